@@ -1,0 +1,69 @@
+// tarnctl: the command-line tool over the program's core.
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string_view>
+
+#include "commands.h"
+
+namespace tarnctl {
+
+std::optional<tarn::Bytes> ReadHostFile(const std::filesystem::path& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + path.string();
+    return std::nullopt;
+  }
+  tarn::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    error = "cannot read " + path.string();
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+bool WriteHostFile(const std::filesystem::path& path, tarn::ByteView bytes, std::string& error) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  if (!out) error = "cannot write " + path.string();
+  return bool(out);
+}
+
+int Fail(const std::string& message) {
+  std::cerr << "tarnctl: " << message << "\n";
+  return 1;
+}
+
+int Usage(const std::string& usage) {
+  std::cerr << "usage: tarnctl " << usage << "\n";
+  return 2;
+}
+
+}  // namespace tarnctl
+
+namespace {
+
+struct Command {
+  std::string_view name;
+  int (*run)(const tarnctl::Args&);
+  std::string_view help;
+};
+
+constexpr Command kCommands[] = {
+    {"profile", tarnctl::ProfileCommand, "profile new OUT.cfg [--name NAME] | profile show FILE.cfg"},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 2) {
+    const std::string_view name = argv[1];
+    for (const auto& command : kCommands)
+      if (command.name == name) return command.run(tarnctl::Args(argv + 2, argv + argc));
+  }
+  std::cerr << "usage:\n";
+  for (const auto& command : kCommands) std::cerr << "  tarnctl " << command.help << "\n";
+  return 2;
+}

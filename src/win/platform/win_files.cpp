@@ -1,0 +1,73 @@
+#include "platform/win_files.h"
+
+#include "platform/win_text.h"
+
+namespace tarn {
+
+namespace {
+
+FileError ErrorOf(DWORD code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND: return FileError::NotFound;
+    case ERROR_PATH_NOT_FOUND: return FileError::PathNotFound;
+    case ERROR_ACCESS_DENIED: return FileError::AccessDenied;
+    default: return FileError::Other;
+  }
+}
+
+class Win32FileStream final : public FileStream {
+ public:
+  explicit Win32FileStream(HANDLE handle) : handle_(handle) {}
+  Win32FileStream(const Win32FileStream&) = delete;
+  Win32FileStream& operator=(const Win32FileStream&) = delete;
+  ~Win32FileStream() override { CloseHandle(handle_); }
+
+  bool Read(std::span<std::uint8_t> buffer, std::size_t& read) override {
+    DWORD got = 0;
+    const BOOL ok = ReadFile(handle_, buffer.data(), DWORD(buffer.size()), &got, nullptr);
+    read = got;
+    return ok != FALSE;
+  }
+  bool Write(std::span<const std::uint8_t> data) override {
+    DWORD written = 0;
+    return WriteFile(handle_, data.data(), DWORD(data.size()), &written, nullptr) && written == data.size();
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+std::unique_ptr<FileStream> Open(std::u16string_view path, DWORD access, DWORD disposition,
+                                 FileError& error) {
+  HANDLE handle = CreateFileW(ToWide(path).c_str(), access, FILE_SHARE_READ, nullptr, disposition,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    error = ErrorOf(GetLastError());
+    return nullptr;
+  }
+  error = FileError::None;
+  return std::make_unique<Win32FileStream>(handle);
+}
+
+}  // namespace
+
+std::unique_ptr<FileStream> Win32Files::OpenForReading(std::u16string_view path, FileError& error) {
+  return Open(path, GENERIC_READ, OPEN_EXISTING, error);
+}
+
+std::unique_ptr<FileStream> Win32Files::OpenForReadingAndWriting(std::u16string_view path,
+                                                                 FileError& error) {
+  return Open(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, error);
+}
+
+std::unique_ptr<FileStream> Win32Files::CreateTruncated(std::u16string_view path, FileError& error) {
+  return Open(path, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, error);
+}
+
+FileError Win32Files::CreateFolder(std::u16string_view path) {
+  if (CreateDirectoryW(ToWide(path).c_str(), nullptr)) return FileError::None;
+  const DWORD code = GetLastError();
+  return code == ERROR_ALREADY_EXISTS ? FileError::None : ErrorOf(code);
+}
+
+}  // namespace tarn

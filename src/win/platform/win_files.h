@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/file_port.h"
+
+namespace tarn {
+
+class Win32Files final : public FilePort {
+ public:
+  std::unique_ptr<FileStream> OpenForReading(std::u16string_view path, FileError& error) override;
+  std::unique_ptr<FileStream> OpenForReadingAndWriting(std::u16string_view path,
+                                                       FileError& error) override;
+  std::unique_ptr<FileStream> CreateTruncated(std::u16string_view path, FileError& error) override;
+  FileError CreateFolder(std::u16string_view path) override;
+};
+
+}  // namespace tarn
