@@ -26,7 +26,10 @@ class FileContract : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(root); }
   std::u16string Path(std::u16string_view name) { return u"C:\\Tarn\\" + std::u16string(name); }
-  void MakeReadOnly(const std::u16string& path) { files.MakeReadOnly(path); }
+  bool MakeReadOnly(const std::u16string& path) {
+    files.MakeReadOnly(path);
+    return true;
+  }
 
   std::filesystem::path root = FreshRoot();
   tarn::FolderFiles files{root};

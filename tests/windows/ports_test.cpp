@@ -1,0 +1,83 @@
+// The Win32 ports against Wine's real registry and file system.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "platform/win_files.h"
+#include "platform/win_keyboard_layout.h"
+#include "platform/win_registry.h"
+#include "platform/win_text.h"
+#include "util/text.h"
+
+class RegistryContract : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base = u"Software\\TarnTest\\" + tarn::Widen(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, tarn::ToWide(base).c_str());
+  }
+  void TearDown() override { RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\TarnTest"); }
+
+  tarn::Win32Registry registry;
+  std::u16string base;
+};
+
+class FileContract : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    wchar_t temp[MAX_PATH];
+    ASSERT_NE(GetTempPathW(MAX_PATH, temp), 0u);
+    folder = tarn::FromWide(temp) + u"tarn-files-" +
+             tarn::Widen(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    RemoveTree(folder);
+    ASSERT_TRUE(CreateDirectoryW(tarn::ToWide(folder).c_str(), nullptr));
+  }
+  void TearDown() override { RemoveTree(folder); }
+
+  std::u16string Path(std::u16string_view name) { return folder + u"\\" + std::u16string(name); }
+  // Wine run by root writes read-only files all the same; there the check is skipped.
+  bool MakeReadOnly(const std::u16string& path) {
+    if (!SetFileAttributesW(tarn::ToWide(path).c_str(), FILE_ATTRIBUTE_READONLY)) return false;
+    HANDLE probe = CreateFileW(tarn::ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) return true;
+    CloseHandle(probe);
+    return false;
+  }
+  static void RemoveTree(const std::u16string& path) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(tarn::ToWide(path + u"\\*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+      do {
+        const std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..") continue;
+        const std::u16string child = path + u"\\" + tarn::FromWide(name);
+        SetFileAttributesW(tarn::ToWide(child).c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(child);
+        else DeleteFileW(tarn::ToWide(child).c_str());
+      } while (FindNextFileW(find, &data));
+      FindClose(find);
+    }
+    RemoveDirectoryW(tarn::ToWide(path).c_str());
+  }
+
+  tarn::Win32Files files;
+  std::u16string folder;
+};
+
+#include "../shared/file_contract.inc"
+#include "../shared/registry_contract.inc"
+
+TEST_F(FileContract, OtherFailures) {
+  tarn::FileError error = tarn::FileError::None;
+  EXPECT_EQ(files.OpenForReading(Path(u"bad<name>.cfg"), error), nullptr);
+  EXPECT_EQ(error, tarn::FileError::Other);
+}
+
+TEST(Win32KeyboardLayout, CharactersOfTheLayout) {
+  tarn::Win32KeyboardLayout layout;
+  EXPECT_EQ(layout.CharacterOfKey('A'), std::optional<std::uint8_t>('a'));
+  EXPECT_EQ(layout.CharacterOfKey('7'), std::optional<std::uint8_t>('7'));
+  EXPECT_EQ(layout.CharacterOfKey(VK_F1), std::nullopt);
+  EXPECT_EQ(layout.CharacterOfKey(VK_LSHIFT), std::nullopt);
+}
