@@ -1,0 +1,207 @@
+#include "settings/settings_store.h"
+
+#include <algorithm>
+#include <array>
+
+#include "i18n/language_table.h"
+#include "platform/file_port.h"
+#include "platform/notification_port.h"
+#include "platform/registry_port.h"
+#include "util/format.h"
+
+namespace tarn {
+
+namespace {
+
+constexpr std::u16string_view kFirstRun = u"FirstRun";
+constexpr std::u16string_view kConfigInfo = u"ConfigInfo";
+constexpr std::u16string_view kDefaultSetting = u"DefaultSetting";
+constexpr std::u16string_view kInfoCaption = u"Info";
+constexpr std::string_view kProfileNameKeys[kProfileCount] = {"str_profile1", "str_profile2", "str_profile3",
+                                                                "str_profile4", "str_profile5"};
+
+std::u16string Field(std::u16string text) {
+  if (text.size() > kTextFieldUnits - 1) text.resize(kTextFieldUnits - 1);
+  return text;
+}
+
+// Reads until the buffer is full or the file ends.
+std::size_t ReadFully(FileStream& file, MutableByteView buffer) {
+  std::size_t total = 0;
+  while (total < buffer.size()) {
+    std::size_t got = 0;
+    if (!file.Read(buffer.subspan(total), got) || got == 0) break;
+    total += got;
+  }
+  return total;
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(SettingsState& state, RegistryPort& registry, FilePort& files,
+                             NotificationPort& notifications, const LanguageTable& language,
+                             std::u16string appDirectory)
+    : state_(state),
+      registry_(registry),
+      files_(files),
+      notifications_(notifications),
+      language_(language),
+      appDirectory_(std::move(appDirectory)) {}
+
+std::u16string SettingsStore::ProfileFilePath(std::size_t index) const {
+  std::u16string name = u"Profile" + std::u16string(1, char16_t(u'1' + index)) + u".cfg";
+  return Field(appDirectory_ + u"Profile\\" + name);
+}
+
+Bytes SettingsStore::FileImage() const {
+  Bytes image = EncodeSettingsModel(state_.model);
+  image.push_back(state_.trailingByte);
+  return image;
+}
+
+void SettingsStore::EnsureFirstRunMarker() {
+  if (RegKey key = RegKey::Open(registry_, kSettingsKeyPath)) {
+    std::array<std::uint8_t, 4> marker = {1, 0, 0, 0};
+    std::uint32_t type = kRegNone, size = 0;
+    const RegStatus status = registry_.QueryValue(key.handle(), kFirstRun, type, marker, size);
+    if (status == RegStatus::Ok && type == kRegBinary) return;
+    registry_.SetValue(key.handle(), kFirstRun, kRegBinary, marker);
+    return;
+  }
+  if (RegKey key = RegKey::Create(registry_, kSettingsKeyPath)) {
+    const std::array<std::uint8_t, 4> marker = {1, 0, 0, 0};
+    registry_.SetValue(key.handle(), kFirstRun, kRegBinary, marker);
+  }
+}
+
+void SettingsStore::LoadProfiles() {
+  ProfileTable& table = state_.profiles;
+  table = ProfileTable{};
+
+  if (RegKey key = RegKey::Open(registry_, kSettingsKeyPath)) {
+    Bytes image(kProfileTableSize, 0);
+    std::uint32_t type = kRegNone, size = 0;
+    const RegStatus status = registry_.QueryValue(key.handle(), kConfigInfo, type, image, size);
+    if (status == RegStatus::Ok) table = DecodeProfileTable(ByteView(image).first(std::min<std::size_t>(size, image.size())));
+    if (status != RegStatus::Ok || type != kRegBinary)
+      registry_.SetValue(key.handle(), kConfigInfo, kRegBinary, EncodeProfileTable(table));
+  } else if (RegKey created = RegKey::Create(registry_, kSettingsKeyPath)) {
+    registry_.SetValue(created.handle(), kConfigInfo, kRegBinary, EncodeProfileTable(table));
+  }
+
+  for (std::size_t k = 0; k < kProfileCount; ++k) {
+    table.entries[k].filePath = ProfileFilePath(k);
+    table.entries[k].entryTag = kEntryTag;
+  }
+
+  // Only a Profile marked current is read here; one that fails to load loses its mark and gets a factory
+  // file. The files of the other Profiles hold the user's settings and are left alone.
+  std::optional<std::size_t> found;
+  for (std::size_t k = 0; k < kProfileCount && !found; ++k) {
+    ProfileEntry& entry = table.entries[k];
+    if (entry.isCurrent == 0) continue;
+    if (ReadProfileFile(entry.filePath, entry.displayName, true) == ProfileReadResult::Loaded) {
+      found = k;
+    } else {
+      entry.isCurrent = 0;
+      CreateDefaultProfileFile(entry.filePath, entry.displayName);
+    }
+  }
+  // A damaged table may mark several Profiles; only the one that loaded stays current.
+  for (std::size_t k = 0; k < kProfileCount; ++k)
+    if (found && k != *found) table.entries[k].isCurrent = 0;
+
+  for (std::size_t k = 0; k < kProfileCount; ++k)
+    table.entries[k].displayName = Field(language_.Text(kProfileNameKeys[k]));
+
+  if (found) {
+    state_.currentProfile = *found;
+    return;
+  }
+  ProfileEntry& first = table.entries[0];
+  if (ReadProfileFile(first.filePath, first.displayName, false) != ProfileReadResult::Loaded)
+    CreateDefaultProfileFile(first.filePath, first.displayName);
+  first.isCurrent = 1;
+  state_.currentProfile = 0;
+}
+
+ProfileReadResult SettingsStore::ReadProfileFile(std::u16string_view path, std::u16string_view name,
+                                                 bool reportMissing) {
+  if (state_.defaultSettingInUse && path.find(u"Profile1.cfg") != std::u16string_view::npos) {
+    if (RegKey key = RegKey::Open(registry_, kSettingsKeyPath)) {
+      Bytes saved(kSettingsModelSize, 0);
+      std::uint32_t type = kRegNone, size = 0;
+      if (registry_.QueryValue(key.handle(), kDefaultSetting, type, saved, size) == RegStatus::Ok) {
+        // The bytes read replace the start of the model; a shorter value leaves the rest as it was.
+        Bytes image = EncodeSettingsModel(state_.model);
+        std::copy_n(saved.begin(), std::min<std::size_t>(size, kSettingsModelSize), image.begin());
+        state_.model = DecodeSettingsModel(image);
+        return ProfileReadResult::Loaded;
+      }
+    }
+  }
+
+  FileError error = FileError::None;
+  auto file = files_.OpenForReading(path, error);
+  if (!file) {
+    if ((error == FileError::NotFound || error == FileError::PathNotFound) && reportMissing)
+      CreateDefaultProfileFile(path, name);
+    return ProfileReadResult::Missing;
+  }
+
+  Bytes image(kProfileFileSize, 0);
+  ReadFully(*file, image);
+  file.reset();
+  state_.model = DecodeSettingsModel(ByteView(image).first(kSettingsModelSize));
+  state_.trailingByte = image.back();
+
+  if (state_.model.modelTag != kModelTag) {
+    notifications_.ShowMessage(SubstituteText(language_.Text("str_msg3"), path), kInfoCaption, MessageButtons::Ok);
+    return ProfileReadResult::NotSettingsFile;
+  }
+  return ProfileReadResult::Loaded;
+}
+
+bool SettingsStore::CreateDefaultProfileFile(std::u16string_view path, std::u16string_view name) {
+  files_.CreateFolder(appDirectory_ + u"Profile");
+  FileError error = FileError::None;
+  auto file = files_.CreateTruncated(path, error);
+  if (!file) return false;
+  LoadDefaults(state_.model, language_);
+  state_.model.profileName = Field(std::u16string(name));
+  state_.trailingByte = 0;
+  return file->Write(FileImage());
+}
+
+void SettingsStore::SaveCurrentProfileFile() {
+  const ProfileEntry& current = state_.Current();
+  FileError error = FileError::None;
+  if (auto file = files_.OpenForReadingAndWriting(current.filePath, error)) {
+    file->Write(FileImage());
+    return;
+  }
+  if (error == FileError::NotFound) {
+    notifications_.ShowMessage(SubstituteText(language_.Text("str_msg2"), current.filePath), kInfoCaption,
+                               MessageButtons::Ok);
+    return;
+  }
+  if (error != FileError::AccessDenied || current.displayName != language_.Text("str_profile1")) return;
+
+  if (RegKey key = RegKey::Open(registry_, kSettingsKeyPath)) {
+    if (registry_.SetValue(key.handle(), kDefaultSetting, kRegBinary, EncodeSettingsModel(state_.model)) ==
+        RegStatus::Ok) {
+      state_.defaultSettingInUse = true;
+      return;
+    }
+  }
+  notifications_.ShowMessage(SubstituteText(language_.Text("str_msg5"), current.filePath), kInfoCaption,
+                             MessageButtons::Ok);
+}
+
+bool SettingsStore::SaveConfigInfo() {
+  RegKey key = RegKey::Open(registry_, kSettingsKeyPath);
+  return key && registry_.SetValue(key.handle(), kConfigInfo, kRegBinary, EncodeProfileTable(state_.profiles)) ==
+                    RegStatus::Ok;
+}
+
+}  // namespace tarn
