@@ -1,0 +1,154 @@
+#include "pages/lighting_page.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+namespace tarn {
+
+namespace {
+
+std::uint32_t ColorByte(std::uint32_t color, int channel) { return (color >> (8 * channel)) & 0xFF; }
+
+std::optional<int> ParseNumber(const std::u16string& text) {
+  std::string ascii;
+  for (char16_t c : text) {
+    if (c > 0x7F) return std::nullopt;
+    ascii.push_back(char(c));
+  }
+  const auto first = ascii.find_first_not_of(' ');
+  const auto last = ascii.find_last_not_of(' ');
+  if (first == std::string::npos) return std::nullopt;
+  int value = 0;
+  const char* begin = ascii.data() + first;
+  const char* end = ascii.data() + last + 1;
+  const auto [ptr, ec] = std::from_chars(begin, end, value);
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::pair<int, int> LightingPage::BoxRange(LightingBox box) {
+  switch (box) {
+    case LightingBox::Brightness: return {0, 10};
+    case LightingBox::Speed: return {1, 5};
+    default: return {0, 255};
+  }
+}
+
+const LightingView& LightingPage::ShowModelValues(bool intoBoxes) {
+  view_.swatches.fill(false);
+  if (model_.ledUseCustom == 0) {
+    view_.customChoice = false;
+    view_.presetChoice = true;
+    if (model_.ledPresetIndex < view_.swatches.size()) view_.swatches[model_.ledPresetIndex] = true;
+  } else {
+    view_.customChoice = true;
+    view_.presetChoice = false;
+  }
+  SyncColorControls();
+  values_[3] = int(model_.ledBrightness);
+  values_[4] = int(model_.ledSpeed);
+  if (model_.ledMode >= 1 && model_.ledMode <= 4) {
+    view_.modes.fill(false);
+    view_.modes[model_.ledMode - 1] = true;
+  }
+  if (intoBoxes) MoveValuesIntoBoxes();
+  return view_;
+}
+
+void LightingPage::SyncColorControls() {
+  view_.colorBox = model_.ledCustomColor;
+  for (int c = 0; c < 3; ++c) {
+    values_[c] = int(ColorByte(model_.ledCustomColor, c));
+    view_.sliderThumbs[c] = ColorByte(model_.ledCustomColor, c);
+  }
+}
+
+void LightingPage::SetCustomColorByte(int channel, std::uint32_t byte) {
+  const std::uint32_t mask = 0xFFu << (8 * channel);
+  model_.ledCustomColor = (model_.ledCustomColor & ~mask) | ((byte & 0xFF) << (8 * channel));
+}
+
+void LightingPage::Command(LightingCommand command, int index) {
+  switch (command) {
+    case LightingCommand::BrightnessUp:
+    case LightingCommand::BrightnessDown:
+      values_[3] = command == LightingCommand::BrightnessUp ? std::min(values_[3] + 1, 10) : std::max(values_[3] - 1, 0);
+      model_.ledBrightness = std::uint32_t(values_[3]);
+      MoveValuesIntoBoxes();
+      break;
+    case LightingCommand::SpeedUp:
+    case LightingCommand::SpeedDown:
+      values_[4] = command == LightingCommand::SpeedUp ? std::min(values_[4] + 1, 5) : std::max(values_[4] - 1, 1);
+      model_.ledSpeed = std::uint32_t(values_[4]);
+      MoveValuesIntoBoxes();
+      break;
+    case LightingCommand::Swatch:
+      if (index >= 0 && std::size_t(index) < kPresetColors.size()) {
+        model_.ledPresetColor = kPresetColors[std::size_t(index)];
+        model_.ledPresetIndex = std::uint32_t(index);
+        model_.ledUseCustom = 0;
+      }
+      break;
+    case LightingCommand::PresetChoice: model_.ledUseCustom = 0; break;
+    case LightingCommand::CustomChoice:
+    case LightingCommand::ColorBox: model_.ledUseCustom = 1; break;
+    case LightingCommand::Mode:
+      if (index >= 1 && index <= 4) model_.ledMode = std::uint32_t(index);
+      break;
+  }
+  ShowModelValues();
+}
+
+int LightingPage::SliderChanged(std::uint32_t value, std::uint32_t sliderId) {
+  if (sliderId >= kRedSliderId && sliderId <= kBlueSliderId) {
+    const int channel = int(sliderId - kRedSliderId);
+    values_[channel] = int(value);
+    view_.sliderThumbs[channel] = value;
+    SetCustomColorByte(channel, value);
+  }
+  view_.colorBox = model_.ledCustomColor;
+  MoveValuesIntoBoxes();
+  model_.ledUseCustom = 1;
+  view_.customChoice = true;
+  view_.presetChoice = false;
+  view_.swatches.fill(false);
+  return 1;
+}
+
+std::vector<LightingBox> LightingPage::BoxChanged(LightingBox changed,
+                                                  const std::array<std::u16string, kLightingBoxCount>& texts) {
+  std::vector<LightingBox> refused;
+  for (std::size_t i = 0; i < kLightingBoxCount; ++i) {
+    const auto box = LightingBox(i);
+    const auto [low, high] = BoxRange(box);
+    const auto value = ParseNumber(texts[i]);
+    if (value && *value >= low && *value <= high) values_[i] = *value;
+    else refused.push_back(box);
+  }
+  switch (changed) {
+    case LightingBox::Red:
+    case LightingBox::Green:
+    case LightingBox::Blue: {
+      const int channel = int(changed);
+      view_.sliderThumbs[channel] = std::uint32_t(values_[channel]);
+      SetCustomColorByte(channel, std::uint32_t(values_[channel]));
+      view_.colorBox = model_.ledCustomColor;
+      break;
+    }
+    case LightingBox::Brightness: model_.ledBrightness = std::uint32_t(values_[3]); break;
+    case LightingBox::Speed: model_.ledSpeed = std::uint32_t(values_[4]); break;
+  }
+  return refused;
+}
+
+void LightingPage::PickSpectrum(std::uint32_t color) {
+  model_.ledUseCustom = 1;
+  model_.ledCustomColor = color & 0x00FFFFFF;
+  SyncColorControls();
+  MoveValuesIntoBoxes();
+}
+
+}  // namespace tarn

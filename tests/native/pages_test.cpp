@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include "buttons/combo_key.h"
+#include "buttons/key_names.h"
+#include "i18n/language_table.h"
+#include "pages/lighting_page.h"
+#include "pages/performance_page.h"
+#include "platform/fake_keyboard_layout.h"
+
+namespace {
+
+tarn::SettingsModel Factory() {
+  tarn::SettingsModel model;
+  tarn::LoadDefaults(model, tarn::LanguageTable());
+  return model;
+}
+
+// Performance page -------------------------------------------------------------------------------
+
+std::size_t Box(std::uint32_t dpi) {
+  return std::size_t(std::find(tarn::kSensitivityValues.begin(), tarn::kSensitivityValues.end(), dpi) -
+                     tarn::kSensitivityValues.begin());
+}
+
+TEST(PerformancePage, SensitivityBoxesKeepOneToThreeLevels) {
+  struct Case {
+    std::array<std::uint32_t, 3> before;
+    std::uint32_t clicked;
+    std::array<std::uint32_t, 3> after;
+  };
+  const Case cases[] = {
+      {{500, 1000, 2000}, 3000, {500, 1000, 2000}},  // a fourth is refused
+      {{500, 1000, 2000}, 1000, {500, 2000, 0}},
+      {{1250, 0, 0}, 1250, {1250, 0, 0}},  // the last one stays
+      {{1250, 0, 0}, 250, {250, 1250, 0}},
+      {{2000, 500, 0}, 3000, {500, 2000, 3000}},  // rebuilt in ascending order
+  };
+  for (const auto& c : cases) {
+    tarn::SettingsModel model = Factory();
+    model.dpiLevels = c.before;
+    tarn::PerformancePage page(model);
+    page.ShowModelValues();
+    page.ClickSensitivity(Box(c.clicked));
+    EXPECT_EQ(model.dpiLevels, c.after) << c.clicked;
+  }
+}
+
+TEST(PerformancePage, AnyCommandRewritesTheLevelsInOrder) {
+  tarn::SettingsModel model = Factory();
+  model.dpiLevels = {2000, 500, 0};
+  tarn::PerformancePage page(model);
+  const auto& view = page.ShowModelValues();
+  EXPECT_TRUE(view.sensitivitySelected[Box(500)]);
+  EXPECT_TRUE(view.sensitivitySelected[Box(2000)]);
+  EXPECT_EQ(std::count(view.sensitivitySelected.begin(), view.sensitivitySelected.end(), true), 2);
+  EXPECT_EQ(model.dpiLevels, (std::array<std::uint32_t, 3>{2000, 500, 0})) << "showing changes nothing";
+  page.ClickPrecision();
+  EXPECT_EQ(model.dpiLevels, (std::array<std::uint32_t, 3>{500, 2000, 0}));
+  EXPECT_EQ(model.pointerPrecision, 1u);
+  page.ClickPrecision();
+  EXPECT_EQ(model.pointerPrecision, 0u);
+}
+
+TEST(PerformancePage, RateButtonsAndSlider) {
+  tarn::SettingsModel model = Factory();
+  model.reportRate = 4;
+  tarn::PerformancePage page(model);
+  EXPECT_EQ(page.ShowModelValues().rateSelected, (std::array<bool, 3>{false, false, true}));
+  EXPECT_EQ(model.reportRate, 4u) << "kept until a rate button is clicked";
+  page.ClickRate(tarn::RateButton::Hz125);
+  EXPECT_EQ(model.reportRate, 8u);
+  EXPECT_EQ(page.View().rateSelected, (std::array<bool, 3>{true, false, false}));
+  page.ClickRate(tarn::RateButton::Hz500);
+  EXPECT_EQ(model.reportRate, 2u);
+
+  EXPECT_EQ(page.SliderChanged(20, 512), 1);
+  EXPECT_EQ(model.pointerSpeed, 20u);
+  page.SliderChanged(3, 0x301);
+  EXPECT_EQ(model.pointerSpeed, 20u) << "another slider's message is ignored";
+}
+
+// Lighting page ----------------------------------------------------------------------------------
+
+TEST(LightingPage, SwatchChoosesThePresetColour) {
+  tarn::SettingsModel model = Factory();
+  tarn::LightingPage page(model);
+  page.ShowModelValues(true);
+  page.Command(tarn::LightingCommand::Swatch, 10);
+  EXPECT_EQ(model.ledPresetColor, 0x00FA8E05u);
+  EXPECT_EQ(model.ledPresetIndex, 10u);
+  EXPECT_EQ(model.ledUseCustom, 0u);
+  const auto& view = page.View();
+  EXPECT_TRUE(view.presetChoice);
+  EXPECT_FALSE(view.customChoice);
+  EXPECT_EQ(std::count(view.swatches.begin(), view.swatches.end(), true), 1);
+  EXPECT_TRUE(view.swatches[10]);
+
+  // The custom colour and back: the preset choice shows the last swatch again.
+  page.Command(tarn::LightingCommand::CustomChoice);
+  EXPECT_EQ(std::count(page.View().swatches.begin(), page.View().swatches.end(), true), 0);
+  page.Command(tarn::LightingCommand::PresetChoice);
+  EXPECT_TRUE(page.View().swatches[10]);
+  EXPECT_EQ(model.ledPresetColor, 0x00FA8E05u);
+}
+
+TEST(LightingPage, SliderSwitchesToTheCustomColour) {
+  tarn::SettingsModel model = Factory();
+  tarn::LightingPage page(model);
+  page.Command(tarn::LightingCommand::Swatch, 3);
+  EXPECT_EQ(page.SliderChanged(128, tarn::kGreenSliderId), 1);
+  EXPECT_EQ(model.ledUseCustom, 1u);
+  EXPECT_EQ(model.ledCustomColor, 0x000080FFu);
+  EXPECT_EQ(std::count(page.View().swatches.begin(), page.View().swatches.end(), true), 0);
+  EXPECT_TRUE(page.View().customChoice);
+  EXPECT_EQ(page.View().colorBox, 0x000080FFu);
+  EXPECT_EQ(page.View().boxes[1], 128);
+}
+
+TEST(LightingPage, StepsStopAtTheirEnds) {
+  struct Case {
+    tarn::LightingCommand command;
+    std::uint32_t brightness, speed, brightnessAfter, speedAfter;
+  };
+  const Case cases[] = {
+      {tarn::LightingCommand::BrightnessUp, 10, 3, 10, 3}, {tarn::LightingCommand::BrightnessUp, 4, 3, 5, 3},
+      {tarn::LightingCommand::BrightnessDown, 0, 3, 0, 3}, {tarn::LightingCommand::SpeedDown, 5, 1, 5, 1},
+      {tarn::LightingCommand::SpeedUp, 5, 5, 5, 5},        {tarn::LightingCommand::SpeedDown, 5, 2, 5, 1},
+  };
+  for (const auto& c : cases) {
+    tarn::SettingsModel model = Factory();
+    model.ledBrightness = c.brightness;
+    model.ledSpeed = c.speed;
+    tarn::LightingPage page(model);
+    page.ShowModelValues(true);
+    page.Command(c.command);
+    EXPECT_EQ(model.ledBrightness, c.brightnessAfter);
+    EXPECT_EQ(model.ledSpeed, c.speedAfter);
+    EXPECT_EQ(page.View().boxes[3], int(c.brightnessAfter));
+    EXPECT_EQ(page.View().boxes[4], int(c.speedAfter));
+  }
+}
+
+TEST(LightingPage, ModesAndNumberBoxes) {
+  tarn::SettingsModel model = Factory();
+  model.ledMode = 3;
+  tarn::LightingPage page(model);
+  EXPECT_EQ(page.ShowModelValues(true).modes, (std::array<bool, 4>{false, false, true, false}));
+  model.ledMode = 9;  // off: the buttons stay as they were
+  EXPECT_EQ(page.ShowModelValues().modes, (std::array<bool, 4>{false, false, true, false}));
+
+  const auto refused = page.BoxChanged(tarn::LightingBox::Blue, {u"255", u"0", u"64", u"5", u"3"});
+  EXPECT_TRUE(refused.empty());
+  EXPECT_EQ(model.ledCustomColor, 0x004000FFu);
+  EXPECT_EQ(page.View().sliderThumbs[2], 64u);
+  EXPECT_EQ(model.ledUseCustom, 1u);
+
+  model.ledUseCustom = 0;
+  const auto bad = page.BoxChanged(tarn::LightingBox::Speed, {u"255", u"0", u"300", u"5", u"0"});
+  EXPECT_EQ(bad, (std::vector<tarn::LightingBox>{tarn::LightingBox::Blue, tarn::LightingBox::Speed}));
+  EXPECT_EQ(model.ledSpeed, 3u) << "a refused value keeps the previous one";
+  EXPECT_EQ(model.ledUseCustom, 0u) << "typing a number does not switch to the custom colour";
+  EXPECT_EQ(page.BoxChanged(tarn::LightingBox::Brightness, {u"", u"x", u"1", u"11", u"2"}).size(), 3u);
+}
+
+TEST(LightingPage, SpectrumPick) {
+  tarn::SettingsModel model = Factory();
+  tarn::LightingPage page(model);
+  page.Command(tarn::LightingCommand::Swatch, 4);
+  EXPECT_TRUE(tarn::LightingPage::InSpectrum(504, 162));
+  EXPECT_FALSE(tarn::LightingPage::InSpectrum(695, 170));
+  page.PickSpectrum(0x00123456);
+  EXPECT_EQ(model.ledUseCustom, 1u);
+  EXPECT_EQ(model.ledCustomColor, 0x00123456u);
+  EXPECT_EQ(page.View().boxes[0], 0x56);
+  EXPECT_EQ(page.View().sliderThumbs[2], 0x12u);
+  EXPECT_TRUE(page.View().swatches[4]) << "the marks stay until the next refresh";
+}
+
+// Combination key --------------------------------------------------------------------------------
+
+TEST(ComboKey, Encoding) {
+  using M = tarn::ComboModifier;
+  struct Case {
+    std::vector<std::uint32_t> keys;
+    std::vector<M> clicked;
+    std::uint32_t code;
+    std::uint8_t byte0, byte1;
+    std::u16string label;
+  };
+  const Case cases[] = {
+      {{0xA2, 0x43}, {}, 0x00060100, 0x01, 0x43, u"Ctrl + C"},
+      {{0x11, 0x10}, {}, 0x00E00000, 0x03, 0x00, u"Ctrl + Shift"},
+      {{}, {M::Alt, M::Win}, 0x00E30000, 0x0C, 0x00, u"Alt + Win"},
+      {{0x74}, {}, 0x003E0000, 0x00, 0x74, u"F5"},
+      {{0x41, 0x42}, {}, 0x00050000, 0x00, 0x42, u"B"},
+      {{0x0D}, {}, 0x00280000, 0x00, 0x0D, u"Enter"},
+      {{0xA2}, {M::Ctrl}, 0x00000000, 0x00, 0x00, u""},  // clicked off again: nothing, cancelled
+      {{0xAF}, {M::Shift}, 0x00E10000, 0x02, 0xAF, u"Shift"},  // a key without usage keeps only the modifier
+  };
+  tarn::UsKeyboardLayout layout;
+  for (const auto& c : cases) {
+    tarn::ComboKeyState state;
+    for (auto k : c.keys) state.KeyReported(k);
+    for (auto m : c.clicked) state.ToggleIndicator(m);
+    EXPECT_EQ(state.EncodeCombo(), c.code);
+    const auto block = state.FinishCombo();
+    if (c.byte0 == 0 && c.byte1 == 0) {
+      EXPECT_FALSE(block) << "nothing chosen ends like Cancel";
+      continue;
+    }
+    ASSERT_TRUE(block);
+    EXPECT_EQ((*block)[0], c.byte0);
+    EXPECT_EQ((*block)[1], c.byte1);
+    EXPECT_EQ(tarn::ReadU32(*block, 4), c.code);
+    EXPECT_TRUE(std::all_of(block->begin() + 8, block->end(), [](auto b) { return b == 0; }));
+    if (c.byte1 != 0xAF) {
+      EXPECT_EQ(tarn::ComboText(tarn::ReadU32(*block, 0), true, layout), c.label);
+    }
+  }
+}
+
+TEST(ComboKey, ParameterBlockReplacesTheButtonsParameters) {
+  tarn::ButtonAssignment button;
+  button.kind = 19;
+  button.actionCode = 0x00D30006;
+  button.actionTarget = u"C:\\game.exe";
+  button.label = u"C:\\game.exe";
+  tarn::ComboKeyState state;
+  state.KeyReported(0xA2);
+  state.KeyReported(0x43);
+  const auto block = state.FinishCombo();
+  tarn::ApplyParameterBlock(button, *block);
+  EXPECT_EQ(button.comboModifiers, 0x4301u);
+  EXPECT_EQ(button.comboCode, 0x00060100u);
+  EXPECT_EQ(button.actionCode, 0u);
+  EXPECT_EQ(button.actionTarget, u"");
+  EXPECT_EQ(button.label, u"C:\\game.exe") << "the label is the page's to set";
+  EXPECT_EQ(button.kind, 19u);
+}
+
+}  // namespace
