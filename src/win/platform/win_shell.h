@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/shell_port.h"
+
+namespace tarn {
+
+class Win32Shell final : public ShellPort {
+ public:
+  void PlaySoundFile(std::u16string_view path) override;
+  void Open(std::u16string_view target) override;
+  void StartProgram(std::u16string_view programPath, std::u16string_view commandLine) override;
+};
+
+}  // namespace tarn
