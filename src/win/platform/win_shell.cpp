@@ -1,5 +1,7 @@
 #include "platform/win_shell.h"
 
+#include <windows.h>
+// after windows.h, which they need
 #include <mmsystem.h>
 #include <shellapi.h>
 
