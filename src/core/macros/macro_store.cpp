@@ -66,6 +66,8 @@ bool IsCompleteMacroRecord(ByteView record) {
 
 std::u16string MacroRecordName(ByteView record) { return ReadTextField(record, kNameOffset, kMacroNameUnits); }
 
+std::uint32_t MacroRecordId(ByteView record) { return ReadU32(record, kMacroIdOffset); }
+
 EventRow MakeKeyRow(std::uint8_t code, std::uint32_t virtualKey) {
   return {code, virtualKey & 0xFFFFFF, std::u16string(KeyNameLookup(std::uint8_t(virtualKey)))};
 }
@@ -82,7 +84,7 @@ bool MacroStore::EnumMacros(std::vector<MacroListItem>& list) {
   for (std::uint32_t index = 0; registry_.EnumSubKey(key.handle(), index, name) == RegStatus::Ok; ++index) {
     const auto value = ReadSubKeyValue(name);
     if (!value || !IsAcceptedMacroValue(value->type, value->data) || !IsCompleteMacroRecord(value->data)) continue;
-    list.push_back({MacroRecordName(value->data), ReadU32(value->data, kMacroIdOffset)});
+    list.push_back({MacroRecordName(value->data), MacroRecordId(value->data)});
   }
   return true;
 }

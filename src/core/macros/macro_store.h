@@ -38,6 +38,7 @@ bool IsAcceptedMacroValue(std::uint32_t type, ByteView value);
 bool IsCompleteMacroRecord(ByteView record);
 // The record's name (at most 19 characters); the record must be complete.
 std::u16string MacroRecordName(ByteView record);
+std::uint32_t MacroRecordId(ByteView record);
 
 struct MacroListItem {
   std::u16string name;

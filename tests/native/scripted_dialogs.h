@@ -1,0 +1,52 @@
+#pragma once
+// Dialogs answered from a script, recording what was asked.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/dialogs_port.h"
+
+namespace tarn::testing {
+
+class ScriptedDialogs final : public DialogsPort {
+ public:
+  bool ShowInfoBox(std::u16string_view text, InfoBoxMode mode) override {
+    infoBoxes.emplace_back(text);
+    infoModes.push_back(mode);
+    return infoAnswer;
+  }
+  std::optional<ComboKeyData> RunComboKeyDialog() override { return Next(combos, "combo"); }
+  std::optional<MacroPick> RunMacroPicker(std::uint32_t preselect) override {
+    pickerPreselects.push_back(preselect);
+    return Next(picks, "picker");
+  }
+  std::optional<std::u16string> ChooseFile(const FileChooser& chooser) override {
+    fileChoosers.push_back(chooser);
+    return Next(files, "file");
+  }
+  std::optional<std::u16string> ChooseFolder() override { return Next(folders, "folder"); }
+
+  bool infoAnswer = true;
+  std::vector<std::u16string> infoBoxes;
+  std::vector<InfoBoxMode> infoModes;
+  std::deque<std::optional<ComboKeyData>> combos;
+  std::deque<std::optional<MacroPick>> picks;
+  std::vector<std::uint32_t> pickerPreselects;
+  std::deque<std::optional<std::u16string>> files;
+  std::vector<FileChooser> fileChoosers;
+  std::deque<std::optional<std::u16string>> folders;
+  std::vector<std::string> opened;
+
+ private:
+  template <typename T>
+  std::optional<T> Next(std::deque<std::optional<T>>& queue, const char* what) {
+    opened.push_back(what);
+    if (queue.empty()) return std::nullopt;  // cancelled
+    auto answer = queue.front();
+    queue.pop_front();
+    return answer;
+  }
+};
+
+}  // namespace tarn::testing
