@@ -5,6 +5,7 @@
 #include "buttons/key_names.h"
 #include "platform/debug_output_port.h"
 #include "platform/registry_port.h"
+#include "util/number.h"
 #include "util/text.h"
 
 namespace tarn {
@@ -130,20 +131,11 @@ bool MacroStore::DeleteMacro(std::uint32_t macroId) {
 }
 
 std::uint32_t ParseLoopCount(std::u16string_view text) {
-  text = text.substr(0, 100);
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
-  const std::size_t digitsStart = i;
-  std::uint64_t magnitude = 0;
-  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-    magnitude = std::min<std::uint64_t>(magnitude * 10 + std::uint64_t(text[i] - u'0'), 0x80000000ull);
-  if (i == digitsStart || i != text.size()) return 1;
-  // The number is a 32-bit signed value compared unsigned: any negative number is above the maximum.
-  if (magnitude == 0) return 1;
-  if (negative || magnitude > kMaxLoopCount) return kMaxLoopCount;
-  return std::uint32_t(magnitude);
+  const auto number = ParseDecimal(text.substr(0, 100));
+  if (!number || *number == 0) return 1;
+  // Compared as an unsigned 32-bit number: a negative count is above the maximum.
+  if (*number < 0 || *number > kMaxLoopCount) return kMaxLoopCount;
+  return std::uint32_t(*number);
 }
 
 void MergeAdjacentDelays(EventListModel& list) {

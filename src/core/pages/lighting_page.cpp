@@ -1,31 +1,14 @@
 #include "pages/lighting_page.h"
 
 #include <algorithm>
-#include <charconv>
-#include <optional>
+
+#include "util/number.h"
 
 namespace tarn {
 
 namespace {
 
 std::uint32_t ColorByte(std::uint32_t color, int channel) { return (color >> (8 * channel)) & 0xFF; }
-
-std::optional<int> ParseNumber(const std::u16string& text) {
-  std::string ascii;
-  for (char16_t c : text) {
-    if (c > 0x7F) return std::nullopt;
-    ascii.push_back(char(c));
-  }
-  const auto first = ascii.find_first_not_of(' ');
-  const auto last = ascii.find_last_not_of(' ');
-  if (first == std::string::npos) return std::nullopt;
-  int value = 0;
-  const char* begin = ascii.data() + first;
-  const char* end = ascii.data() + last + 1;
-  const auto [ptr, ec] = std::from_chars(begin, end, value);
-  if (ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
-}
 
 }  // namespace
 
@@ -124,7 +107,7 @@ std::vector<LightingBox> LightingPage::BoxChanged(LightingBox changed,
   for (std::size_t i = 0; i < kLightingBoxCount; ++i) {
     const auto box = LightingBox(i);
     const auto [low, high] = BoxRange(box);
-    const auto value = ParseNumber(texts[i]);
+    const auto value = ParseDecimal(texts[i]);
     if (value && *value >= low && *value <= high) values_[i] = *value;
     else refused.push_back(box);
   }

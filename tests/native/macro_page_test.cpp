@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include "i18n/language_table.h"
+#include "macros/macro_page.h"
+#include "platform/debug_output_port.h"
+#include "platform/fake_clock.h"
+#include "platform/key_hook_port.h"
+#include "platform/memory_registry.h"
+#include "platform/recording_notifications.h"
+#include "scripted_dialogs.h"
+#include "settings/settings_model.h"
+
+namespace {
+
+class RecordingHook final : public tarn::KeyHookPort {
+ public:
+  void SetReceiveWindow() override { calls.push_back("receive"); }
+  void SetHookStatus(bool on) override {
+    calls.push_back(on ? "on" : "off");
+    this->on = on;
+  }
+  std::vector<std::string> calls;
+  bool on = false;
+};
+
+constexpr std::uint32_t kA = 0x41, kB = 0x42, kRelease = 0x80;
+
+class MacroPageTest : public ::testing::Test {
+ protected:
+  MacroPageTest() { clock.Advance(1000); }
+
+  tarn::Bytes Record(std::uint32_t id, std::u16string name, std::initializer_list<tarn::EventRow> rows) {
+    tarn::EventListModel list;
+    list.rows = rows;
+    return *tarn::MacroStore::BuildMacroRecord(list, u"1", {std::move(name), id});
+  }
+  void Stored(std::uint32_t id, std::u16string name) {
+    store.WriteMacro(Record(id, std::move(name), {tarn::MakeKeyRow(3, kA), tarn::MakeKeyRow(2, kA)}));
+  }
+  std::vector<std::uint32_t> StoredEvents(std::uint32_t id) {
+    const auto record = store.ReadMacro(id);
+    std::vector<std::uint32_t> words;
+    for (std::uint32_t i = 0; i < tarn::ReadU32(*record, 60); ++i) words.push_back(tarn::ReadU32(*record, 64 + 4 * i));
+    return words;
+  }
+  std::vector<std::uint32_t> Items() {
+    std::vector<std::uint32_t> items;
+    for (const auto& row : page.events().rows) items.push_back(row.ItemData());
+    return items;
+  }
+  void Key(std::uint32_t vk, std::uint32_t flags = 0, std::uint32_t after = 0) {
+    clock.Advance(after);
+    page.KeyHooked(vk, flags);
+  }
+
+  tarn::MemoryRegistry registry;
+  tarn::RecordingDebugOutput debug;
+  tarn::MacroStore store{registry, debug};
+  tarn::ProfileTable profiles;
+  tarn::LanguageTable language = tarn::LanguageTable::FromMap(
+      {{"str_new_macro", u"New macro"}, {"str_macro_msg8", u"The macro is in use."}, {"str_macro_msg1", u"Press a key"},
+       {"str_macro_msg2", u"Type a delay"}, {"str_macro_msg4", u"Change it"}});
+  tarn::FakeClock clock;
+  RecordingHook hook;
+  tarn::testing::ScriptedDialogs dialogs;
+  tarn::RecordingNotifications notifications;
+  tarn::RecordedKeyMemory lastKey;
+  tarn::MacroPage page{store, profiles, language, clock, hook, dialogs, notifications, lastKey};
+};
+
+TEST_F(MacroPageTest, OpensOnTheLastMacro) {
+  Stored(0x10, u"First");
+  store.WriteMacro(Record(0x20, u"Second", {tarn::MakeKeyRow(3, kB)}));
+  page.Open();
+  ASSERT_EQ(page.macros().rows.size(), 2u);
+  EXPECT_EQ(page.macros().selection, 1);
+  EXPECT_EQ(page.currentRow(), 1);
+  EXPECT_EQ(Items(), (std::vector<std::uint32_t>{0x03000042}));
+  EXPECT_EQ(page.loopText(), u"1");
+}
+
+TEST_F(MacroPageTest, RecordingWithDelaysRepeatFilterAndLimit) {
+  Stored(0x10, u"First");
+  page.Open();
+  page.RecordClicked();
+  EXPECT_TRUE(page.recording());
+  EXPECT_FALSE(page.buttonsEnabled());
+  EXPECT_EQ(page.recordCaptionKey(), "str_macro_end");
+  EXPECT_EQ(hook.calls, (std::vector<std::string>{"receive", "on"}));
+  EXPECT_TRUE(page.events().rows.empty());
+
+  Key(kA, 0, 0);
+  EXPECT_EQ(page.KeyHooked(kA, 0), 0) << "a held key repeats its press";
+  Key(kA, kRelease, 120);
+  Key(kA, 0, 30);  // pressed again after its release
+  page.RecordClicked();
+  EXPECT_FALSE(page.recording());
+  EXPECT_EQ(hook.calls.back(), "off");
+  EXPECT_EQ(Items(), (std::vector<std::uint32_t>{0x03000041, 0x04000078, 0x02000041, 0x0400001E, 0x03000041}));
+  EXPECT_EQ(StoredEvents(0x10), (std::vector<std::uint32_t>{0xC0000041, 0xA0000078, 0xE0000041, 0xA000001E, 0xC0000041}));
+
+  // The 160th key and those after it are ignored; the recording stays on.
+  page.NoDelayClicked();
+  page.RecordClicked();
+  for (int i = 0; i < 200; ++i) Key(i % 2 ? kA : kB, (i / 2) % 2 ? kRelease : 0);
+  EXPECT_TRUE(page.recording());
+  EXPECT_EQ(page.events().rows.size(), 159u);
+}
+
+TEST_F(MacroPageTest, SelectingAnotherMacroWhileRecordingSavesIntoTheRecordedOne) {
+  Stored(0x10, u"First");
+  Stored(0x20, u"Second");
+  page.Open();  // row 1 selected
+  page.RecordClicked();
+  Key(kB);
+  page.MacroSelectionChanged(0, 0);
+  EXPECT_FALSE(page.recording());
+  EXPECT_EQ(StoredEvents(0x20), (std::vector<std::uint32_t>{0xC0000042}));
+  EXPECT_EQ(page.currentRow(), 0);
+  EXPECT_EQ(Items(), (std::vector<std::uint32_t>{0x03000041, 0x02000041}));
+}
+
+TEST_F(MacroPageTest, NewAndDeleteMacros) {
+  Stored(0x10, u"Used");
+  profiles.entries[3].macroIds[2] = 0x10;
+  page.Open();
+  clock.Advance(0x1000000 + 0x20 - clock.TickCount());  // the tick count wraps onto a stored id
+  Stored(0x20, u"Taken");
+  page.MacroSelectionChanged(0, 0);
+  const auto row = page.NewMacro();
+  ASSERT_EQ(row, 1) << "appended after the listed macro";
+  EXPECT_EQ(page.macros().rows[1].name, u"New macro");
+  EXPECT_EQ(page.macros().rows[1].macroId, 0x21u) << "the id of a stored macro is never reused";
+  EXPECT_TRUE(page.events().rows.empty());
+  EXPECT_FALSE(store.ReadMacro(0x21)) << "stored only with its first event";
+
+  page.MacroSelectionChanged(0, 0);
+  page.DeleteMacro();
+  EXPECT_EQ(dialogs.infoBoxes, (std::vector<std::u16string>{u"The macro is in use."}));
+  EXPECT_TRUE(store.ReadMacro(0x10));
+  EXPECT_TRUE(page.events().rows.empty()) << "the event list empties even when refused";
+
+  page.MacroSelectionChanged(1, 1);
+  page.DeleteMacro();
+  EXPECT_EQ(page.macros().rows.size(), 1u);
+
+  while (page.macros().rows.size() < 101) page.NewMacro();
+  EXPECT_EQ(page.NewMacro(), std::nullopt);
+  EXPECT_EQ(page.macros().rows.size(), 101u);
+}
+
+TEST_F(MacroPageTest, InsertAndModifyEvents) {
+  store.WriteMacro(Record(0x10, u"M", {tarn::MakeKeyRow(3, kA), tarn::MakeDelayRow(100), tarn::MakeKeyRow(2, kA)}));
+  page.Open();
+
+  // A delay inserted under a delay grows it.
+  page.EventSelected(2);
+  page.InsertEvent();
+  EXPECT_FALSE(page.editor().upperPanel);
+  page.DelayChoiceClicked();
+  EXPECT_EQ(page.hintText(), u"Type a delay");
+  page.ValueEdited(u"300");
+  page.OkClicked();
+  EXPECT_EQ(Items(), (std::vector<std::uint32_t>{0x03000041, 0x04000190, 0x02000041}));
+  EXPECT_EQ(page.events().selection, 1);
+  EXPECT_EQ(page.editor(), tarn::MacroEditorView{});
+  EXPECT_EQ(StoredEvents(0x10)[1], 0xA0000190u);
+
+  // A key inserted above row 0: press and release at rows 0 and 1.
+  page.EventSelected(0);
+  page.InsertEvent();
+  page.KeyChoiceClicked();
+  EXPECT_TRUE(hook.on);
+  page.KeyHooked(kB, 0);
+  EXPECT_EQ(page.editor().valueText, u"B");
+  page.OkClicked();
+  EXPECT_FALSE(hook.on);
+  EXPECT_EQ(Items(), (std::vector<std::uint32_t>{0x03000042, 0x02000042, 0x03000041, 0x04000190, 0x02000041}));
+  EXPECT_EQ(page.events().selection, 1);
+
+  // A delay above row 0 does nothing.
+  page.EventSelected(0);
+  page.InsertEvent();
+  page.DelayChoiceClicked();
+  page.ValueEdited(u"50");
+  page.OkClicked();
+  EXPECT_EQ(page.events().rows.size(), 5u);
+
+  // Modify a delay, then a key.
+  page.EventSelected(3);
+  page.ModifyEvent();
+  EXPECT_FALSE(hook.on);
+  page.ValueEdited(u"99999");
+  page.OkClicked();
+  EXPECT_EQ(page.events().rows[3].value, 99999u);
+  page.EventSelected(4);
+  page.ModifyEvent();
+  EXPECT_TRUE(hook.on);
+  page.KeyHooked(0x43, kRelease);
+  page.OkClicked();
+  EXPECT_EQ(page.events().rows[4].ItemData(), 0x02000043u) << "the code stays a release";
+}
+
+TEST_F(MacroPageTest, DeletingTheLastEventKeepsTheRecord) {
+  store.WriteMacro(Record(0x10, u"M", {tarn::MakeKeyRow(3, kA), tarn::MakeKeyRow(2, kA)}));
+  page.Open();
+  page.EventSelected(0);
+  page.DeleteEvent();
+  EXPECT_EQ(StoredEvents(0x10), (std::vector<std::uint32_t>{0xE0000041}));
+  page.EventSelected(0);
+  page.DeleteEvent();
+  EXPECT_TRUE(page.events().rows.empty());
+  EXPECT_EQ(StoredEvents(0x10), (std::vector<std::uint32_t>{0xE0000041}));
+  page.DeleteEvent();  // nothing selected
+}
+
+TEST_F(MacroPageTest, LoopEditAndRename) {
+  Stored(0x10, u"Old");
+  page.Open();
+  page.LoopEdited(u"99999");
+  EXPECT_EQ(tarn::ReadU32(*store.ReadMacro(0x10), 16), 65533u);
+  EXPECT_EQ(page.CheckLoopEdit(), u"65534");
+  for (auto [text, fixed] : {std::pair<std::u16string, std::optional<std::u16string>>{u"0", u"1"},
+                             {u"", u"1"}, {u"-3", u"65534"}, {u"12x", u"1"}, {u"65534", std::nullopt}, {u"7", std::nullopt}}) {
+    page.LoopEdited(text);
+    EXPECT_EQ(page.CheckLoopEdit(), fixed);
+  }
+
+  page.MacroRenamed(0, u"Renamed");
+  EXPECT_EQ(tarn::MacroRecordName(*store.ReadMacro(0x10)), u"Renamed");
+  EXPECT_TRUE(notifications.shown.empty());
+  registry.RefuseWrites(true);
+  page.MacroRenamed(0, u"Again");
+  ASSERT_EQ(notifications.shown.size(), 1u);
+  EXPECT_EQ(notifications.shown[0].text, u"      Rename Error     ");
+  EXPECT_EQ(notifications.shown[0].caption, u"Warning");
+  EXPECT_EQ(page.macros().rows[0].name, u"Again") << "the list keeps the new text";
+}
+
+TEST_F(MacroPageTest, StopRecordingSavesWheneverAMacroIsSelected) {
+  page.Open();
+  page.StopRecording();
+  EXPECT_TRUE(hook.calls.empty()) << "no macro selected";
+  Stored(0x10, u"M");
+  page.Open();
+  page.StopRecording();
+  EXPECT_EQ(hook.calls, (std::vector<std::string>{"off"}));
+}
+
+}  // namespace
