@@ -67,9 +67,9 @@ void MacroPage::StopRecording() {
 
 std::uint32_t MacroPage::FreeMacroId(std::uint32_t wanted) const {
   // The tick count repeats every 4.7 hours: a new macro must not take the id, and so the record, of
-  // another one.
+  // another one. Id 0 is taken too: it means "no macro" in a Profile's macro links.
   auto used = [&](std::uint32_t id) {
-    return std::any_of(macros_.rows.begin(), macros_.rows.end(), [&](const auto& r) { return r.macroId == id; }) ||
+    return id == 0 || std::any_of(macros_.rows.begin(), macros_.rows.end(), [&](const auto& r) { return r.macroId == id; }) ||
            store_.ReadSubKeyValue(MacroSubKeyName(id)).has_value();
   };
   std::uint32_t id = wanted & 0xFFFFFF;

@@ -1,0 +1,178 @@
+#include "app/profile_bar.h"
+
+#include "app/settings_writer.h"
+#include "i18n/language_table.h"
+#include "macros/macro_store.h"
+#include "platform/dialogs_port.h"
+#include "platform/foreground_port.h"
+#include "settings/settings_store.h"
+
+namespace tarn {
+
+namespace {
+
+std::u16string Field(std::u16string text) {
+  if (text.size() > kTextFieldUnits - 1) text.resize(kTextFieldUnits - 1);
+  return text;
+}
+
+// Sets a flag for as long as the scope lasts.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = false; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+void ProfileBar::ShowLoadedProfiles() {
+  view_.tabsChecked.fill(false);
+  for (std::size_t k = 0; k < kProfileCount; ++k) {
+    const ProfileEntry& entry = settings_.profiles.entries[k];
+    if (entry.entryTag == kEntryTag && entry.isCurrent) {
+      view_.tabsChecked[k] = true;
+      view_.currentProfileIndex = int(k);
+    }
+  }
+  // The box shows the binding the current Profile was saved with.
+  view_.autoSwitchChecked = settings_.Current().autoSwitch != 0;
+  RefreshFromModel();
+}
+
+void ProfileBar::TabClicked(int k) {
+  view_.tabsChecked.fill(false);
+  view_.tabsChecked[std::size_t(k)] = true;
+  SelectProfile(k, false);
+}
+
+bool ProfileBar::SelectProfile(int k, bool writeToMouse) {
+  ProfileEntry& entry = settings_.profiles.entries[std::size_t(k)];
+  if (store_.ReadProfileFile(entry.filePath, entry.displayName, true) != ProfileReadResult::Loaded) return false;
+  settings_.currentProfile = std::size_t(k);
+  view_.autoSwitchChecked = entry.autoSwitch != 0;
+  for (auto& e : settings_.profiles.entries) e.isCurrent = 0;
+  entry.isCurrent = 1;
+  view_.tabsChecked.fill(false);
+  view_.tabsChecked[std::size_t(k)] = true;
+  view_.currentProfileIndex = k;
+  if (writeToMouse) writer_.WriteSettingsToMouse(false);
+  RefreshFromModel();
+  return true;
+}
+
+void ProfileBar::AutoSwitchTick() {
+  // A damaged bound profile file shows a message; the ticks that come while it is open must not open
+  // another one each.
+  if (switching_) return;
+  for (std::size_t k = 0; k < kProfileCount; ++k) {
+    const ProfileEntry& entry = settings_.profiles.entries[k];
+    if (entry.entryTag != kEntryTag || !entry.autoSwitch || entry.programPath.empty()) continue;
+    if (foreground_.ForegroundProgramName() != entry.programPath) continue;
+    if (k != settings_.currentProfile) {
+      FlagScope scope(switching_);
+      SelectProfile(int(k), true);
+    }
+    return;
+  }
+}
+
+std::optional<std::u16string> ProfileBar::ChooseProgram() {
+  const auto path = dialogs_.ChooseFile({u"exe(*.exe)|*.exe|", u"*.exe", u"exe", u""});
+  if (!path) return std::nullopt;
+  const auto slash = path->find_last_of(u"\\/");
+  return slash == std::u16string::npos ? *path : path->substr(slash + 1);
+}
+
+bool ProfileBar::ProgramTaken(const std::u16string& name) const {
+  for (const auto& entry : settings_.profiles.entries)
+    if (entry.programPath == name) return true;
+  return false;
+}
+
+void ProfileBar::AutoSwitchBoxClicked() {
+  ProfileEntry& entry = settings_.profiles.entries[std::size_t(view_.currentProfileIndex)];
+  if (view_.autoSwitchChecked) {
+    entry.programPath.clear();
+    view_.programButtonVisible = false;
+    view_.autoSwitchChecked = false;
+    entry.autoSwitch = 0;
+    return;
+  }
+  view_.autoSwitchChecked = true;
+  std::optional<std::u16string> name;
+  {
+    FlagScope scope(flags_.modalDialogOpen);
+    name = ChooseProgram();
+  }
+  if (!name) {
+    view_.autoSwitchChecked = false;
+    return;
+  }
+  if (ProgramTaken(*name)) {
+    dialogs_.ShowInfoBox(language_.Text("str_msg7"), InfoBoxMode::OkOnly);
+    view_.autoSwitchChecked = false;
+    return;
+  }
+  entry.programPath = Field(*name);
+  view_.programCaption = entry.programPath;
+  view_.programButtonVisible = true;
+  entry.autoSwitch = 1;
+}
+
+void ProfileBar::ProgramButtonClicked() {
+  const auto name = ChooseProgram();
+  if (!name) return;
+  if (ProgramTaken(*name)) {
+    dialogs_.ShowInfoBox(language_.Text("str_msg7"), InfoBoxMode::OkOnly);
+    return;
+  }
+  ProfileEntry& entry = settings_.profiles.entries[std::size_t(view_.currentProfileIndex)];
+  entry.programPath = Field(*name);
+  view_.programCaption = entry.programPath;
+}
+
+void ProfileBar::Apply(const std::u16string& nameEdit) {
+  settings_.model.profileName = Field(nameEdit);
+  writer_.WriteSettingsToMouse(true);
+}
+
+void ProfileBar::Reset() {
+  bool confirmed = false;
+  {
+    FlagScope scope(flags_.modalDialogOpen);
+    confirmed = dialogs_.ShowInfoBox(language_.Text("str_resetinfo"), InfoBoxMode::OkCancel);
+  }
+  if (!confirmed) return;
+  LoadDefaults(settings_.model, language_);
+  settings_.Current().macroIds.fill(0);
+  settings_.profiles.entries[std::size_t(view_.currentProfileIndex)].programPath.clear();
+  settings_.model.profileName = settings_.Current().displayName;
+  RefreshFromModel();
+  writer_.WriteSettingsToMouse(true);
+}
+
+void ProfileBar::RefreshMacroNames() {
+  for (std::size_t i = 0; i < kButtonCount; ++i) {
+    if (const auto record = macros_.ReadMacro(settings_.Current().macroIds[i]))
+      settings_.model.buttons[i].label = MacroRecordName(*record);
+  }
+  if (refreshPages_) refreshPages_();
+}
+
+void ProfileBar::RefreshFromModel() {
+  for (const auto& entry : settings_.profiles.entries) {
+    if (entry.entryTag == kEntryTag && entry.isCurrent) {
+      view_.nameEdit = settings_.model.profileName;
+      view_.programCaption = entry.programPath;
+    }
+  }
+  view_.programButtonVisible = view_.autoSwitchChecked;
+  if (refreshPages_) refreshPages_();
+}
+
+}  // namespace tarn

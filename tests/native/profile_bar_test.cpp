@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/profile_bar.h"
+#include "app/settings_writer.h"
+#include "i18n/language_table.h"
+#include "macros/macro_store.h"
+#include "platform/debug_output_port.h"
+#include "platform/folder_files.h"
+#include "platform/foreground_port.h"
+#include "platform/memory_registry.h"
+#include "platform/recording_notifications.h"
+#include "scripted_dialogs.h"
+#include "settings/settings_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CountingWriter final : public tarn::SettingsWriter {
+ public:
+  bool WriteSettingsToMouse(bool showProgress) override {
+    writes.push_back(showProgress);
+    return true;
+  }
+  std::vector<bool> writes;
+};
+
+class ScriptedForeground final : public tarn::ForegroundPort {
+ public:
+  std::u16string ForegroundProgramName() override {
+    ++reads;
+    return name;
+  }
+  std::u16string name = u"explorer.exe";
+  int reads = 0;
+};
+
+class ProfileBarTest : public ::testing::Test {
+ protected:
+  ProfileBarTest()
+      : root(fs::temp_directory_path() / ("tarn-bar-" + std::to_string(getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+        files(root) {
+    fs::remove_all(root);
+    fs::create_directories(root / "C" / "Tarn");
+    store.EnsureFirstRunMarker();
+    store.LoadProfiles();
+    for (int k = 1; k < 5; ++k) store.CreateDefaultProfileFile(settings.profiles.entries[std::size_t(k)].filePath, u"P");
+    store.ReadProfileFile(settings.profiles.entries[0].filePath, u"", false);
+    bar.OnRefresh([this] { ++refreshes; });
+    bar.ShowLoadedProfiles();
+  }
+  ~ProfileBarTest() override { fs::remove_all(root); }
+
+  void Bind(int k, std::u16string program) {
+    settings.profiles.entries[std::size_t(k)].autoSwitch = 1;
+    settings.profiles.entries[std::size_t(k)].programPath = std::move(program);
+  }
+  fs::path root;
+  tarn::MemoryRegistry registry;
+  tarn::FolderFiles files;
+  tarn::RecordingNotifications notifications;
+  tarn::LanguageTable language = tarn::LanguageTable::FromMap(
+      {{"str_profile1", u"Profile 1"}, {"str_profile2", u"Profile 2"}, {"str_msg3", u"Bad file %s"},
+       {"str_msg7", u"Already bound"}, {"str_resetinfo", u"Reset?"}, {"str_click", u"Click"}});
+  tarn::SettingsState settings;
+  tarn::SettingsStore store{settings, registry, files, notifications, language, u"C:\\Tarn\\"};
+  CountingWriter writer;
+  tarn::RecordingDebugOutput debug;
+  tarn::MacroStore macros{registry, debug};
+  ScriptedForeground foreground;
+  tarn::testing::ScriptedDialogs dialogs;
+  tarn::ModalFlags flags;
+  tarn::ProfileBar bar{settings, store, writer, macros, foreground, dialogs, language, flags};
+  int refreshes = 0;
+};
+
+TEST_F(ProfileBarTest, TabLoadsWithoutWriting) {
+  bar.TabClicked(2);
+  EXPECT_EQ(settings.currentProfile, 2u);
+  EXPECT_EQ(bar.View().tabsChecked, (std::array<bool, 5>{false, false, true, false, false}));
+  EXPECT_EQ(bar.View().currentProfileIndex, 2);
+  EXPECT_EQ(settings.profiles.entries[0].isCurrent, 0u);
+  EXPECT_EQ(settings.profiles.entries[2].isCurrent, 1u);
+  EXPECT_TRUE(writer.writes.empty());
+  EXPECT_EQ(bar.View().nameEdit, u"P");
+
+  // A damaged file: the clicked tab stays checked, the current Profile stays.
+  fs::resize_file(root / "C" / "Tarn" / "Profile" / "Profile4.cfg", 0);
+  bar.TabClicked(3);
+  EXPECT_EQ(settings.currentProfile, 2u);
+  EXPECT_EQ(bar.View().tabsChecked, (std::array<bool, 5>{false, false, false, true, false}));
+  EXPECT_EQ(bar.View().currentProfileIndex, 2);
+  EXPECT_EQ(notifications.shown.size(), 1u);
+}
+
+TEST_F(ProfileBarTest, AutoSwitch) {
+  Bind(1, u"game.exe");
+  Bind(3, u"editor.exe");
+  foreground.name = u"game.exe";
+  bar.AutoSwitchTick();
+  EXPECT_EQ(settings.currentProfile, 1u);
+  EXPECT_EQ(writer.writes, (std::vector<bool>{false}));
+  EXPECT_TRUE(bar.View().autoSwitchChecked);
+  bar.AutoSwitchTick();
+  EXPECT_EQ(writer.writes.size(), 1u) << "already current: nothing is written";
+
+  foreground.name = u"editor.exe";
+  bar.AutoSwitchTick();
+  EXPECT_EQ(settings.currentProfile, 3u);
+  foreground.name = u"GAME.EXE";
+  bar.AutoSwitchTick();
+  EXPECT_EQ(settings.currentProfile, 3u) << "names compare with their letter case";
+  foreground.name = std::u16string(tarn::kUnknownProgram);
+  Bind(4, u"Unknow");
+  bar.AutoSwitchTick();
+  EXPECT_EQ(settings.currentProfile, 4u);
+}
+
+// The message about a damaged bound file runs its own message loop, in which the timer ticks again.
+class ReenteringNotifications final : public tarn::NotificationPort {
+ public:
+  tarn::MessageAnswer ShowMessage(std::u16string_view, std::u16string_view, tarn::MessageButtons) override {
+    ++shown;
+    if (bar && shown < 5) bar->AutoSwitchTick();
+    return tarn::MessageAnswer::Ok;
+  }
+  tarn::ProfileBar* bar = nullptr;
+  int shown = 0;
+};
+
+TEST_F(ProfileBarTest, TickDoesNotStackMessagesOfADamagedBoundFile) {
+  ReenteringNotifications reentering;
+  tarn::SettingsStore storeWithBoxes{settings, registry, files, reentering, language, u"C:\\Tarn\\"};
+  tarn::ProfileBar reentrant{settings, storeWithBoxes, writer, macros, foreground, dialogs, language, flags};
+  reentering.bar = &reentrant;
+  tarn::Bytes garbage(100, 0x33);
+  std::ofstream(root / "C" / "Tarn" / "Profile" / "Profile2.cfg", std::ios::binary)
+      .write(reinterpret_cast<const char*>(garbage.data()), 100);
+  Bind(1, u"game.exe");
+  foreground.name = u"game.exe";
+  reentrant.AutoSwitchTick();
+  EXPECT_EQ(reentering.shown, 1);
+  reentrant.AutoSwitchTick();
+  EXPECT_EQ(reentering.shown, 2) << "a later tick tries again";
+  EXPECT_EQ(settings.currentProfile, 0u);
+}
+
+TEST_F(ProfileBarTest, BindingPrograms) {
+  dialogs.files.push_back(u"C:\\Games\\game.exe");
+  bar.AutoSwitchBoxClicked();
+  EXPECT_FALSE(flags.modalDialogOpen);
+  EXPECT_TRUE(bar.View().autoSwitchChecked);
+  EXPECT_TRUE(bar.View().programButtonVisible);
+  EXPECT_EQ(bar.View().programCaption, u"game.exe");
+  EXPECT_EQ(settings.profiles.entries[0].programPath, u"game.exe");
+  EXPECT_EQ(settings.profiles.entries[0].autoSwitch, 1u);
+  EXPECT_EQ(dialogs.fileChoosers[0], (tarn::FileChooser{u"exe(*.exe)|*.exe|", u"*.exe", u"exe", u""}));
+
+  // Another Profile may not take the same program.
+  bar.TabClicked(1);
+  dialogs.files.push_back(u"D:\\Other\\game.exe");
+  bar.AutoSwitchBoxClicked();
+  EXPECT_EQ(dialogs.infoBoxes, (std::vector<std::u16string>{u"Already bound"}));
+  EXPECT_FALSE(bar.View().autoSwitchChecked);
+  EXPECT_EQ(settings.profiles.entries[1].programPath, u"");
+
+  // Cancelled chooser: unchecked again.
+  bar.AutoSwitchBoxClicked();
+  EXPECT_FALSE(bar.View().autoSwitchChecked);
+
+  // Unchecking clears the binding at once.
+  bar.TabClicked(0);
+  EXPECT_TRUE(bar.View().autoSwitchChecked);
+  dialogs.files.push_back(u"C:\\x\\other.exe");
+  bar.ProgramButtonClicked();
+  EXPECT_EQ(settings.profiles.entries[0].programPath, u"other.exe");
+  bar.AutoSwitchBoxClicked();
+  EXPECT_EQ(settings.profiles.entries[0].programPath, u"");
+  EXPECT_EQ(settings.profiles.entries[0].autoSwitch, 0u);
+  EXPECT_FALSE(bar.View().programButtonVisible);
+  EXPECT_TRUE(writer.writes.empty()) << "binding never writes to the mouse";
+}
+
+TEST_F(ProfileBarTest, ApplyAndReset) {
+  bar.Apply(u"My name");
+  EXPECT_EQ(settings.model.profileName, u"My name");
+  EXPECT_EQ(writer.writes, (std::vector<bool>{true}));
+
+  Bind(0, u"game.exe");
+  settings.profiles.entries[0].macroIds = {1, 2, 3, 4, 5, 6, 7};
+  settings.model.dpiLevels = {250, 0, 0};
+  bar.ShowLoadedProfiles();
+  dialogs.infoAnswer = false;
+  bar.Reset();
+  EXPECT_EQ(settings.model.dpiLevels[0], 250u) << "cancel changes nothing";
+  EXPECT_EQ(writer.writes.size(), 1u);
+
+  dialogs.infoAnswer = true;
+  bar.Reset();
+  EXPECT_EQ(dialogs.infoModes.back(), tarn::InfoBoxMode::OkCancel);
+  EXPECT_EQ(settings.model.dpiLevels[0], 500u);
+  EXPECT_EQ(settings.profiles.entries[0].macroIds, (std::array<std::uint32_t, 7>{}));
+  EXPECT_EQ(settings.profiles.entries[0].programPath, u"");
+  EXPECT_EQ(settings.profiles.entries[0].autoSwitch, 1u);
+  EXPECT_EQ(settings.model.profileName, u"Profile 1");
+  EXPECT_TRUE(bar.View().autoSwitchChecked);
+  EXPECT_TRUE(bar.View().programButtonVisible);
+  EXPECT_EQ(bar.View().programCaption, u"");
+  EXPECT_EQ(writer.writes.size(), 2u);
+  EXPECT_FALSE(flags.modalDialogOpen);
+}
+
+TEST_F(ProfileBarTest, MacroNamesAreRenewed) {
+  tarn::EventListModel list;
+  list.rows.push_back(tarn::MakeKeyRow(tarn::kEventListPress, 0x41));
+  macros.WriteMacro(*tarn::MacroStore::BuildMacroRecord(list, u"1", {u"Renamed", 0x77}));
+  settings.model.buttons[2].kind = 6;
+  settings.model.buttons[2].label = u"Old";
+  settings.model.buttons[3].label = u"Gone";
+  settings.Current().macroIds[2] = 0x77;
+  settings.Current().macroIds[3] = 0x99;
+  const int before = refreshes;
+  bar.RefreshMacroNames();
+  EXPECT_EQ(settings.model.buttons[2].label, u"Renamed");
+  EXPECT_EQ(settings.model.buttons[3].label, u"Gone");
+  EXPECT_EQ(refreshes, before + 1);
+}
+
+}  // namespace
