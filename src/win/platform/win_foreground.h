@@ -1,0 +1,11 @@
+#pragma once
+#include "platform/foreground_port.h"
+
+namespace tarn {
+
+class Win32Foreground final : public ForegroundPort {
+ public:
+  std::u16string ForegroundProgramName() override;
+};
+
+}  // namespace tarn
