@@ -389,21 +389,35 @@ bool MarkupDocument::Parse() {
 
   const char16_t* const t = text_.data();
   const bool ignoreCase = (flags_ & kIgnoreCase) != 0;
+  // Children are linked through the stack's last-child; a first child gets its back link to the last
+  // child when its parent closes, which keeps the loop away from records it no longer needs.
   struct OpenElement {
     MarkupPos pos;
     std::uint32_t nameStart;
     std::uint32_t nameLength;
+    MarkupPos firstChild;
+    MarkupPos lastChild;
   };
   std::vector<OpenElement> stack;
   stack.reserve(64);
+  OpenElement document{0, 0, 0, 0, 0};
   std::u16string message;
   bool haveMessage = false;
   bool error = false;
   auto name = [&](std::size_t start, std::size_t length) { return std::u16string_view(t + start, length); };
   auto sameName = [&](const OpenElement& open, std::size_t start, std::size_t length) {
     if (open.nameLength != length) return false;
-    if (!ignoreCase) return std::memcmp(t + open.nameStart, t + start, length * sizeof(char16_t)) == 0;
+    const char16_t* a = t + open.nameStart;
+    const char16_t* b = t + start;
+    if (!ignoreCase) {
+      for (std::size_t i = 0; i < length; ++i)
+        if (a[i] != b[i]) return false;
+      return true;
+    }
     return EqualsIgnoringCase(name(open.nameStart, length), name(start, length));
+  };
+  auto finishChildren = [&](const OpenElement& open) {
+    if (open.firstChild != 0) Rec(open.firstChild).prevSibling = open.lastChild;
   };
   auto closeNotEnded = [&](const OpenElement& open, std::size_t at) {
     ElementRecord& r = Rec(open.pos);
@@ -422,25 +436,22 @@ bool MarkupDocument::Parse() {
     switch (token.kind) {
       case MarkupTokenKind::StartTag:
       case MarkupTokenKind::EmptyElementTag: {
-        const MarkupPos parent = stack.empty() ? 0 : stack.back().pos;
+        OpenElement& up = stack.empty() ? document : stack.back();
         const MarkupPos p = AddRecord();
         ElementRecord& r = Rec(p);
         const auto tagLength = std::int32_t(token.end - token.start);
         r = ElementRecord{std::int32_t(token.start), tagLength, tagLength, 0, std::uint32_t(stack.size()), 0,
-                          parent, 0, 0, 0};
-        ElementRecord& up = Rec(parent);
-        if (up.firstChild == 0) {
+                          up.pos, 0, 0, up.lastChild};
+        if (up.lastChild == 0) {
           up.firstChild = p;
-          r.prevSibling = p;
+          Rec(up.pos).firstChild = p;
           r.marks = kFirstChildMark;
         } else {
-          ElementRecord& first = Rec(up.firstChild);
-          r.prevSibling = first.prevSibling;
-          Rec(first.prevSibling).nextSibling = p;
-          first.prevSibling = p;
+          Rec(up.lastChild).nextSibling = p;
         }
+        up.lastChild = p;
         if (token.kind == MarkupTokenKind::StartTag)
-          stack.push_back({p, std::uint32_t(token.start + 1), std::uint32_t(token.nameEnd - token.start - 1)});
+          stack.push_back({p, std::uint32_t(token.start + 1), std::uint32_t(token.nameEnd - token.start - 1), 0, 0});
         break;
       }
       case MarkupTokenKind::EndTag: {
@@ -459,6 +470,7 @@ bool MarkupDocument::Parse() {
         while (stack.size() > k) {
           const OpenElement& open = stack.back();
           closeNotEnded(open, token.start);
+          finishChildren(open);
           firstMessage([&] {
             return u"End tag '" + std::u16string(name(nameStart, nameLength)) + u"' at offset " +
                    Number(token.start) + u" does not match start tag '" +
@@ -470,6 +482,7 @@ bool MarkupDocument::Parse() {
         ElementRecord& r = Rec(stack.back().pos);
         r.length = std::int32_t(token.end - std::size_t(r.start));
         r.endTagLength = std::int32_t(token.end - token.start);
+        finishChildren(stack.back());
         stack.pop_back();
         break;
       }
@@ -485,6 +498,7 @@ bool MarkupDocument::Parse() {
   while (!stack.empty()) {
     const OpenElement& open = stack.back();
     closeNotEnded(open, n);
+    finishChildren(open);
     firstMessage([&] {
       return u"Element '" + std::u16string(name(open.nameStart, open.nameLength)) + u"' at offset " +
              Number(std::size_t(Record(open.pos).start)) + u" not ended";
@@ -492,6 +506,7 @@ bool MarkupDocument::Parse() {
     stack.pop_back();
   }
 
+  finishChildren(document);
   const MarkupPos root = Record(0).firstChild;
   if (n == 0) message = u"Empty document";
   else if (root == 0) message = u"No root element";

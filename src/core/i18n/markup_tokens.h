@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tarn {
 
 enum class MarkupTokenKind : std::uint8_t {
@@ -47,6 +51,12 @@ struct MarkupToken {
   std::size_t nameEnd;  // tags and processing instructions: end of the name that starts after "<", "</" or "<?"
 };
 
+#if defined(__GNUC__)
+#define TARN_MARKUP_INLINE inline __attribute__((always_inline))
+#else
+#define TARN_MARKUP_INLINE inline
+#endif
+
 namespace markup {
 
 inline bool IsWhite(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
@@ -58,22 +68,33 @@ inline bool StartsName(char16_t c) {
   return true;
 }
 
-inline bool EndsName(char16_t c) {
-  switch (c) {
-    case u' ': case u'\t': case u'\n': case u'\r': case u'<': case u'>': case u'=': case u'\\':
-    case u'/': case u'?': case u'!': case u'"': case u'\'': case u';':
-      return true;
-    default:
-      return false;
+// Character classes of ASCII for the scanning loops: bit 1 ends a name, bit 2 stops a start tag's scan.
+struct AsciiClasses {
+  unsigned char bits[128] = {};
+  constexpr AsciiClasses() {
+    for (char c : {' ', '\t', '\n', '\r', '<', '>', '=', '\\', '/', '?', '!', '"', '\'', ';'}) bits[int(c)] |= 1;
+    for (char c : {' ', '\t', '\n', '\r', '>', '=', '"', '\''}) bits[int(c)] |= 2;
   }
-}
+};
+inline constexpr AsciiClasses kAsciiClasses;
+
+inline bool EndsName(char16_t c) { return c < 128 && (kAsciiClasses.bits[c] & 1); }
 
 inline std::size_t NameEnd(const char16_t* text, std::size_t length, std::size_t from) {
   while (from < length && !EndsName(text[from])) ++from;
   return from;
 }
 
+// Offset of `c` at or after `from`, or `length`. Text runs are long in real files: eight at a time.
 inline std::size_t Find(const char16_t* text, std::size_t length, std::size_t from, char16_t c) {
+#if defined(__SSE2__)
+  const __m128i needle = _mm_set1_epi16(static_cast<short>(c));
+  for (; from + 8 <= length; from += 8) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
+    const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(chunk, needle)));
+    if (mask != 0) return from + std::size_t(__builtin_ctz(mask) >> 1);
+  }
+#endif
   while (from < length && text[from] != c) ++from;
   return from;
 }
@@ -118,12 +139,19 @@ inline MarkupToken Incorrect(const char16_t* text, std::size_t length, std::size
   return {MarkupTokenKind::Error, error, start, close < length ? close + 1 : length, start};
 }
 
-inline MarkupToken StartTag(const char16_t* text, std::size_t length, std::size_t start) {
+// Characters a start tag's scan stops at; everything else is skipped in a tight loop.
+inline bool StopsTagScan(char16_t c) { return c < 128 && (kAsciiClasses.bits[c] & 2); }
+
+TARN_MARKUP_INLINE MarkupToken StartTag(const char16_t* text, std::size_t length, std::size_t start) {
   const std::size_t nameEnd = NameEnd(text, length, start + 1);
   std::size_t closingQuote = 0;  // offset just after the last closing quote of a value
   bool afterEquals = false;
   for (std::size_t i = nameEnd; i < length; ++i) {
     const char16_t c = text[i];
+    if (!StopsTagScan(c)) {
+      afterEquals = false;
+      continue;
+    }
     if (c == u'>') {
       const bool empty = i > nameEnd && text[i - 1] == u'/' &&
                          (i - 1 == nameEnd || IsWhite(text[i - 2]) || i - 1 == closingQuote);
@@ -132,13 +160,12 @@ inline MarkupToken StartTag(const char16_t* text, std::size_t length, std::size_
     }
     if (c == u'=') {
       afterEquals = true;
-    } else if ((c == u'"' || c == u'\'') && afterEquals) {
+    } else if (c == u'"' || c == u'\'') {
+      if (!afterEquals) continue;
       const std::size_t close = Find(text, length, i + 1, c);
       if (close == length) break;
       i = close;
       closingQuote = close + 1;
-      afterEquals = false;
-    } else if (!IsWhite(c)) {
       afterEquals = false;
     }
   }
@@ -203,7 +230,7 @@ inline MarkupToken Bang(const char16_t* text, std::size_t length, std::size_t st
 }  // namespace markup
 
 // The token that starts at `start` (< length).
-inline MarkupToken NextMarkupToken(const char16_t* text, std::size_t length, std::size_t start) {
+TARN_MARKUP_INLINE MarkupToken NextMarkupToken(const char16_t* text, std::size_t length, std::size_t start) {
   using namespace markup;
   if (text[start] != u'<') {
     std::size_t i = start;
