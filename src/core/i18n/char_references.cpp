@@ -107,16 +107,6 @@ struct LowerTable {
 
 constexpr LowerTable kLowerTable;
 
-void AppendChar(std::u16string& out, char32_t c) {
-  if (c >= 0x10000) {
-    c -= 0x10000;
-    out.push_back(char16_t(0xD800 + (c >> 10)));
-    out.push_back(char16_t(0xDC00 + (c & 0x3FF)));
-  } else {
-    out.push_back(char16_t(c));
-  }
-}
-
 // Reads the number of "#65" or "#x41" (already in small letters); digits stop at the first non-digit.
 char32_t NumberOf(std::string_view ref) {
   std::uint64_t value = 0;
@@ -137,6 +127,16 @@ char32_t NumberOf(std::string_view ref) {
 }
 
 }  // namespace
+
+void AppendCodePoint(std::u16string& out, char32_t c) {
+  if (c >= 0x10000) {
+    c -= 0x10000;
+    out.push_back(char16_t(0xD800 + (c >> 10)));
+    out.push_back(char16_t(0xDC00 + (c & 0x3FF)));
+  } else {
+    out.push_back(char16_t(c));
+  }
+}
 
 std::optional<char32_t> NamedReference(std::string_view lowerName) {
   const auto* begin = kLowerTable.entries.begin();
@@ -185,7 +185,7 @@ void AppendDecodedText(std::u16string& out, std::u16string_view text) {
       out.push_back(u'&');  // not a reference: keep the ampersand and go on after it
       continue;
     }
-    AppendChar(out, ch);
+    AppendCodePoint(out, ch);
     i = amp + 1 + len + 1;
   }
 }

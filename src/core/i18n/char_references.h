@@ -11,6 +11,9 @@ namespace tarn {
 // The 252 named references of HTML 4 and apos.
 inline constexpr std::size_t kNamedReferenceCount = 253;
 
+// Appends one character (U+0000 to U+10FFFF, no surrogate), as a surrogate pair from U+10000 up.
+void AppendCodePoint(std::u16string& out, char32_t c);
+
 // The character of a named reference, looked up by its small-letter form. Of two names that differ only
 // in letter case, the one with a capital letter wins ("oslash" gives U+00D8).
 std::optional<char32_t> NamedReference(std::string_view lowerName);

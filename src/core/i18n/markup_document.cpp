@@ -183,13 +183,7 @@ std::u16string Utf32ToUtf16(ByteView bytes) {
   for (; bytes.size() - i >= 4; i += 4) {
     char32_t c = ReadU32(bytes, i);
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      text.push_back(char16_t(0xD800 + (c >> 10)));
-      text.push_back(char16_t(0xDC00 + (c & 0x3FF)));
-    } else {
-      text.push_back(char16_t(c));
-    }
+    AppendCodePoint(text, c);
   }
   if (i < bytes.size()) text.push_back(u'\xFFFD');
   return text;
