@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "i18n/language_table.h"
 #include "util/bytes.h"
 
 namespace tarnctl {
@@ -14,11 +15,15 @@ namespace tarnctl {
 using Args = std::vector<std::string>;
 
 int ProfileCommand(const Args& args);
+int LanguageCommand(const Args& args);
+int MarkupCommand(const Args& args);
 
 // Shared helpers.
 std::optional<tarn::Bytes> ReadHostFile(const std::filesystem::path& path, std::string& error);
 bool WriteHostFile(const std::filesystem::path& path, tarn::ByteView bytes, std::string& error);
 int Fail(const std::string& message);   // prints "tarnctl: message", returns 1
 int Usage(const std::string& usage);    // prints the usage, returns 2
+// The texts of a language file on the host; nothing (and `error`) when it cannot be read.
+std::optional<tarn::LanguageTable> ReadLanguageFile(const std::string& path, std::string& error);
 
 }  // namespace tarnctl

@@ -52,7 +52,10 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"profile", tarnctl::ProfileCommand, "profile new OUT.cfg [--name NAME] | profile show FILE.cfg"},
+    {"profile", tarnctl::ProfileCommand,
+     "profile new OUT.cfg [--name NAME] [--language FILE.xml] | profile show FILE.cfg"},
+    {"language", tarnctl::LanguageCommand, "language FILE.xml"},
+    {"markup", tarnctl::MarkupCommand, "markup FILE"},
 };
 
 }  // namespace

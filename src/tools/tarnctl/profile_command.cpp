@@ -14,7 +14,8 @@ namespace {
 
 using nlohmann::ordered_json;
 
-constexpr const char* kUsage = "profile new OUT.cfg [--name NAME] | profile show FILE.cfg";
+constexpr const char* kUsage =
+    "profile new OUT.cfg [--name NAME] [--language FILE.xml] | profile show FILE.cfg";
 
 ordered_json ButtonJson(const tarn::ButtonAssignment& b) {
   return ordered_json{{"kind", b.kind},
@@ -49,9 +50,12 @@ ordered_json ModelJson(const tarn::SettingsModel& m, std::uint8_t trailingByte) 
 int New(const Args& args) {
   std::string out;
   std::u16string name;
+  std::string languageFile;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--name" && i + 1 < args.size()) {
       name = tarn::FromUtf8(args[++i]);
+    } else if (args[i] == "--language" && i + 1 < args.size()) {
+      languageFile = args[++i];
     } else if (out.empty() && !args[i].starts_with("--")) {
       out = args[i];
     } else {
@@ -60,8 +64,15 @@ int New(const Args& args) {
   }
   if (out.empty()) return Usage(kUsage);
 
+  tarn::LanguageTable labels;
+  if (!languageFile.empty()) {
+    std::string error;
+    auto loaded = ReadLanguageFile(languageFile, error);
+    if (!loaded) return Fail(error);
+    labels = std::move(*loaded);
+  }
   tarn::SettingsModel model;
-  tarn::LoadDefaults(model, tarn::LanguageTable());
+  tarn::LoadDefaults(model, labels);
   model.profileName = name.substr(0, tarn::kTextFieldUnits - 1);
   tarn::Bytes image = tarn::EncodeSettingsModel(model);
   image.push_back(0);  // the trailing byte of a profile file

@@ -1,0 +1,622 @@
+#include "i18n/markup_document.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <optional>
+
+#include "i18n/char_references.h"
+#include "i18n/encoding_names.h"
+#include "i18n/markup_tokens.h"
+#include "util/text.h"
+
+namespace tarn {
+
+namespace {
+
+constexpr std::uint32_t kFirstChildMark = 0x80000000u;
+constexpr std::uint32_t kNotEndedMark = 0x40000000u;
+constexpr std::uint32_t kDocumentErrorMark = 0x20000000u;
+
+// Offsets are 32-bit: a text must stay below 2^31 characters.
+constexpr std::size_t kMaxFileBytes = std::size_t(std::numeric_limits<std::int32_t>::max()) - 1;
+constexpr std::size_t kEncodingProbeBytes = 1024;
+
+std::u16string Number(std::size_t n) { return Widen(std::to_string(n)); }
+
+char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+
+bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
+}
+
+// The words Windows uses for these failures.
+std::u16string SystemMessage(FileError error) {
+  switch (error) {
+    case FileError::NotFound: return u"The system cannot find the file specified.";
+    case FileError::PathNotFound: return u"The system cannot find the path specified.";
+    case FileError::AccessDenied: return u"Access is denied.";
+    default: return u"The system cannot read from the specified device.";
+  }
+}
+
+// --- Encoding detection ------------------------------------------------------------------------------
+
+// The value of one attribute inside a tag, between `from` (after the name) and `to`.
+std::optional<std::u16string_view> AttributeValue(std::u16string_view text, std::size_t from, std::size_t to,
+                                                  std::u16string_view wanted) {
+  std::size_t i = from;
+  auto skipWhite = [&] {
+    while (i < to && markup::IsWhite(text[i])) ++i;
+  };
+  while (i < to) {
+    skipWhite();
+    if (i >= to) break;
+    const std::size_t nameStart = i;
+    while (i < to && !markup::IsWhite(text[i]) && text[i] != u'=' && text[i] != u'>' && text[i] != u'/' &&
+           text[i] != u'?' && text[i] != u'"' && text[i] != u'\'')
+      ++i;
+    if (i == nameStart) {
+      ++i;
+      continue;
+    }
+    const std::u16string_view name = text.substr(nameStart, i - nameStart);
+    skipWhite();
+    std::u16string_view value;
+    if (i < to && text[i] == u'=') {
+      ++i;
+      skipWhite();
+      if (i < to && (text[i] == u'"' || text[i] == u'\'')) {
+        const char16_t quote = text[i];
+        std::size_t close = i + 1;
+        while (close < to && text[close] != quote) ++close;
+        value = text.substr(i + 1, close - i - 1);
+        i = close + 1;
+      } else {
+        const std::size_t valueStart = i;
+        while (i < to && !markup::IsWhite(text[i]) && text[i] != u'>') ++i;
+        value = text.substr(valueStart, i - valueStart);
+      }
+    }
+    if (EqualsIgnoringCase(name, wanted)) return value;
+  }
+  return std::nullopt;
+}
+
+// "text/html; charset=windows-1252" -> "windows-1252".
+std::u16string_view CharsetOf(std::u16string_view content) {
+  for (std::size_t i = 0; i + 7 <= content.size(); ++i) {
+    if (!EqualsIgnoringCase(content.substr(i, 7), u"charset")) continue;
+    std::size_t k = i + 7;
+    while (k < content.size() && markup::IsWhite(content[k])) ++k;
+    if (k >= content.size() || content[k] != u'=') continue;
+    ++k;
+    while (k < content.size() && markup::IsWhite(content[k])) ++k;
+    const std::size_t start = k;
+    while (k < content.size() && content[k] != u';' && !markup::IsWhite(content[k]) && content[k] != u'"' &&
+           content[k] != u'\'')
+      ++k;
+    return content.substr(start, k - start);
+  }
+  return {};
+}
+
+// The encoding a file names in its XML declaration or its HTML meta tag, from its first bytes.
+std::u16string DeclaredEncoding(ByteView head) {
+  const std::u16string text = FromUtf8(std::string_view(reinterpret_cast<const char*>(head.data()), head.size()));
+  const std::u16string_view view = text;
+  bool html = false;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const MarkupToken token = NextMarkupToken(text.data(), text.size(), pos);
+    const std::size_t nameStart = token.start + (token.kind == MarkupTokenKind::EndTag ||
+                                                         token.kind == MarkupTokenKind::ProcessingInstruction
+                                                     ? 2
+                                                     : 1);
+    const auto name = [&] { return view.substr(nameStart, token.nameEnd - nameStart); };
+    switch (token.kind) {
+      case MarkupTokenKind::Error:
+        return {};
+      case MarkupTokenKind::ProcessingInstruction:
+        if (token.start == 0 && EqualsIgnoringCase(name(), u"xml")) {
+          const auto value = AttributeValue(view, token.nameEnd, token.end - 2, u"encoding");
+          return value ? std::u16string(*value) : std::u16string();
+        }
+        break;
+      case MarkupTokenKind::StartTag:
+      case MarkupTokenKind::EmptyElementTag:
+        if (EqualsIgnoringCase(name(), u"html")) {
+          html = true;
+        } else if (!html) {
+          return {};
+        } else if (EqualsIgnoringCase(name(), u"meta")) {
+          const auto equiv = AttributeValue(view, token.nameEnd, token.end - 1, u"http-equiv");
+          const auto content = AttributeValue(view, token.nameEnd, token.end - 1, u"content");
+          if (equiv && content && EqualsIgnoringCase(*equiv, u"Content-Type")) {
+            const std::u16string_view charset = CharsetOf(*content);
+            if (!charset.empty()) return std::u16string(charset);
+          }
+        }
+        break;
+      case MarkupTokenKind::EndTag:
+        if (EqualsIgnoringCase(name(), u"head")) return {};
+        break;
+      default:
+        break;
+    }
+    pos = token.end;
+  }
+  return {};
+}
+
+// A loose UTF-8 test: a lead byte's bits 5, 4 and 3 give the count of following bytes, and every
+// following byte must have its top bit set and lie inside the buffer.
+bool LooksLikeUtf8(ByteView bytes) {
+  const std::size_t n = bytes.size();
+  for (std::size_t i = 0; i < n;) {
+    const std::uint8_t b = bytes[i];
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t more;
+    if (!(b & 0x20)) more = 1;
+    else if (!(b & 0x10)) more = 2;
+    else if (!(b & 0x08)) more = 3;
+    else return false;
+    if (n - i <= more) return false;
+    for (std::size_t k = 1; k <= more; ++k)
+      if (!(bytes[i + k] & 0x80)) return false;
+    i += more + 1;
+  }
+  return true;
+}
+
+// 4-byte little-endian units; a value that is no character, and a short tail, become U+FFFD.
+std::u16string Utf32ToUtf16(ByteView bytes) {
+  std::u16string text;
+  text.reserve(bytes.size() / 4 + 1);
+  std::size_t i = 0;
+  for (; bytes.size() - i >= 4; i += 4) {
+    char32_t c = ReadU32(bytes, i);
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+    AppendCodePoint(text, c);
+  }
+  if (i < bytes.size()) text.push_back(u'\xFFFD');
+  return text;
+}
+
+struct DecodedFile {
+  std::u16string text;
+  std::uint32_t flags = 0;
+  std::u16string notes;
+};
+
+void AddNote(std::u16string& notes, std::u16string_view note) {
+  if (!notes.empty()) notes.push_back(u' ');
+  notes.append(note);
+}
+
+bool DecodeFile(ByteView bytes, CodePagePort& codePages, DecodedFile& out) {
+  std::u16string name;
+  bool sixteenBit = false;
+  std::size_t skip = 0;
+  if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+    name = u"UTF-8", out.flags = MarkupDocument::kUtf8BomFile, skip = 3;
+  } else if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+    name = u"UTF-16LE", out.flags = MarkupDocument::kUtf16LeFile, skip = 2, sixteenBit = true;
+  } else if (bytes.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
+    name = u"UTF-16BE", out.flags = MarkupDocument::kUtf16BeFile, skip = 2, sixteenBit = true;
+  } else {
+    name = DeclaredEncoding(bytes.first(std::min(bytes.size(), kEncodingProbeBytes)));
+    if (name.empty() && !bytes.empty() && bytes[0] == '<') name = u"UTF-8";
+  }
+  const ByteView rest = bytes.subspan(skip);
+  std::u16string& notes = out.notes;
+  if (rest.empty()) {
+    AddNote(notes, name.empty() ? u"ANSI" : name);
+    AddNote(notes, u"0 length");
+    return true;
+  }
+
+  if (sixteenBit) {
+    const bool bigEndian = out.flags == MarkupDocument::kUtf16BeFile;
+    const std::size_t units = rest.size() / 2;
+    out.text.resize(units);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < units; ++i) {
+      const std::uint8_t a = rest[2 * i], b = rest[2 * i + 1];
+      const char16_t unit = bigEndian ? char16_t(a << 8 | b) : char16_t(b << 8 | a);
+      if (unit != 0) out.text[kept++] = unit;
+    }
+    out.text.resize(kept);
+    AddNote(notes, name);
+    AddNote(notes, u"length " + Number(units));
+    if (kept != units) AddNote(notes, u"(" + Number(units - kept) + u" nulls removed)");
+    if (bigEndian) AddNote(notes, u"endian swap");
+    return true;
+  }
+
+  Bytes filtered;
+  filtered.reserve(rest.size());
+  for (std::uint8_t b : rest)
+    if (b != 0) filtered.push_back(b);
+  const bool namedBeforeReading = !name.empty();
+  if (!namedBeforeReading && LooksLikeUtf8(filtered)) name = u"UTF-8";
+  AddNote(notes, namedBeforeReading || !name.empty() ? name : u"ANSI");
+  AddNote(notes, u"length " + Number(rest.size()));
+  if (filtered.size() != rest.size()) AddNote(notes, u"(" + Number(rest.size() - filtered.size()) + u" nulls removed)");
+  if (!namedBeforeReading) AddNote(notes, u"(used UTF-8 detection)");
+
+  if (name.starts_with(u"UTF-32")) {
+    out.text = Utf32ToUtf16(filtered);
+  } else {
+    const std::uint32_t codePage = CodePageOfEncodingName(name).value_or(kAnsiCodePage);
+    if (!codePages.ToUtf16(codePage, filtered, out.text)) {
+      AddNote(notes, u"code page " + Number(codePage) + u" is not available");
+      return false;
+    }
+  }
+  AddNote(notes, u"to " + Number(out.text.size()) + u" wide chars");
+  return true;
+}
+
+}  // namespace
+
+std::u16string MarkupTokenMessage(MarkupTokenError error, std::size_t offset) {
+  const std::u16string at = u" at offset " + Number(offset);
+  switch (error) {
+    case MarkupTokenError::BadNameCharacter: return u"Incorrect tag name character" + at;
+    case MarkupTokenError::BadBangTag: return u"Incorrect ! tag" + at;
+    case MarkupTokenError::BadCommentTag: return u"Incorrect comment tag" + at;
+    case MarkupTokenError::BadCDataTag: return u"Incorrect tag" + at;
+    case MarkupTokenError::UnterminatedElementTag: return u"Element tag" + at + u" unterminated";
+    case MarkupTokenError::UnterminatedEndTag: return u"Element end tag" + at + u" unterminated";
+    case MarkupTokenError::UnterminatedCData: return u"CDATA Section" + at + u" unterminated";
+    case MarkupTokenError::UnterminatedProcessingInstruction:
+      return u"Processing instruction" + at + u" unterminated";
+    case MarkupTokenError::UnterminatedComment: return u"Comment" + at + u" unterminated";
+    case MarkupTokenError::UnterminatedDoctype: return u"Doctype" + at + u" unterminated";
+    case MarkupTokenError::UnterminatedTag: return u"tag" + at + u" unterminated";
+    case MarkupTokenError::None: break;
+  }
+  return {};
+}
+
+// --- The document ------------------------------------------------------------------------------------
+
+MarkupDocument::MarkupDocument() { Parse(); }
+
+bool MarkupDocument::ReadTextFile(FilePort& files, std::u16string_view path, CodePagePort& codePages) {
+  FileError error = FileError::None;
+  const auto stream = files.OpenForReading(path, error);
+  if (!stream) {
+    diagnostic_ = SystemMessage(error);
+    return false;
+  }
+  Bytes bytes;
+  std::size_t chunk = kEncodingProbeBytes;
+  for (;;) {
+    const std::size_t had = bytes.size();
+    if (had >= kMaxFileBytes) {
+      diagnostic_ = u"The file is too large.";
+      return false;
+    }
+    bytes.resize(had + std::min(chunk, kMaxFileBytes - had));
+    std::size_t got = 0;
+    if (!stream->Read(std::span(bytes).subspan(had), got)) {
+      diagnostic_ = SystemMessage(FileError::Other);
+      return false;
+    }
+    bytes.resize(had + got);
+    if (got == 0) break;
+    chunk = std::min<std::size_t>(std::max(chunk, bytes.size()), 16u << 20);
+  }
+  return ReadTextBytes(bytes, codePages);
+}
+
+bool MarkupDocument::ReadTextBytes(ByteView bytes, CodePagePort& codePages) {
+  if (bytes.size() > kMaxFileBytes) {
+    diagnostic_ = u"The file is too large.";
+    return false;
+  }
+  DecodedFile decoded;
+  if (!DecodeFile(bytes, codePages, decoded)) {
+    diagnostic_ = decoded.notes;
+    return false;
+  }
+  if (decoded.text.size() > kMaxFileBytes) {
+    diagnostic_ = u"The file is too large.";
+    return false;
+  }
+  text_ = std::move(decoded.text);
+  readingNotes_ = decoded.notes;
+  diagnostic_ = decoded.notes;
+  flags_ = (flags_ & kIgnoreCase) | kOpenForReading | decoded.flags;
+  return true;
+}
+
+void MarkupDocument::SetText(std::u16string text) {
+  text_ = std::move(text);
+  readingNotes_.clear();
+  diagnostic_.clear();
+}
+
+bool MarkupDocument::HasError() const { return (Record(0).marks & kDocumentErrorMark) != 0; }
+
+void MarkupDocument::Reserve(std::uint32_t records) {
+  if (records <= capacity_) return;
+  // The first segment starts small and grows to a whole one; later segments are allocated whole.
+  const std::uint32_t firstSize = std::min(records, kSegmentRecords);
+  if (firstSegmentSize_ < firstSize) {
+    auto grown = std::make_unique_for_overwrite<ElementRecord[]>(firstSize);
+    if (!segments_.empty()) std::copy_n(segments_[0].get(), std::min(used_, firstSegmentSize_), grown.get());
+    if (segments_.empty()) segments_.push_back(std::move(grown));
+    else segments_[0] = std::move(grown);
+    firstSegmentSize_ = firstSize;
+  }
+  const std::size_t segmentsNeeded = (std::size_t(records) + kSegmentRecords - 1) / kSegmentRecords;
+  while (segments_.size() < segmentsNeeded)
+    segments_.push_back(std::make_unique_for_overwrite<ElementRecord[]>(kSegmentRecords));
+  capacity_ = segments_.size() > 1 ? std::uint32_t(segments_.size() * kSegmentRecords) : firstSegmentSize_;
+}
+
+MarkupPos MarkupDocument::AddRecord() {
+  if (used_ == capacity_) {
+    // 2^32 records would need a text far above the 2^31 characters a document may have.
+    Reserve(std::max(used_ + used_ / 2, used_ + 1));
+  }
+  return used_++;
+}
+
+bool MarkupDocument::Parse() {
+  ResetPosition();
+  nodeOffset_ = nodeLength_ = 0;
+  used_ = 0;
+  const std::size_t n = text_.size();
+  Reserve(std::uint32_t(n / 64 + 8));
+  AddRecord();
+  Rec(0) = ElementRecord{0, std::int32_t(n), 0, 0, 0, 0, 0, 0, 0, 0};
+
+  const char16_t* const t = text_.data();
+  const bool ignoreCase = (flags_ & kIgnoreCase) != 0;
+  // Children are linked through the stack's last-child; a first child gets its back link to the last
+  // child when its parent closes, which keeps the loop away from records it no longer needs.
+  struct OpenElement {
+    MarkupPos pos;
+    std::uint32_t nameStart;
+    std::uint32_t nameLength;
+    MarkupPos firstChild;
+    MarkupPos lastChild;
+  };
+  std::vector<OpenElement> stack;
+  stack.reserve(64);
+  OpenElement document{0, 0, 0, 0, 0};
+  std::u16string message;
+  bool haveMessage = false;
+  bool error = false;
+  auto name = [&](std::size_t start, std::size_t length) { return std::u16string_view(t + start, length); };
+  auto sameName = [&](const OpenElement& open, std::size_t start, std::size_t length) {
+    if (open.nameLength != length) return false;
+    const char16_t* a = t + open.nameStart;
+    const char16_t* b = t + start;
+    if (!ignoreCase) {
+      for (std::size_t i = 0; i < length; ++i)
+        if (a[i] != b[i]) return false;
+      return true;
+    }
+    return EqualsIgnoringCase(name(open.nameStart, length), name(start, length));
+  };
+  auto finishChildren = [&](const OpenElement& open) {
+    if (open.firstChild != 0) Rec(open.firstChild).prevSibling = open.lastChild;
+  };
+  auto closeNotEnded = [&](const OpenElement& open, std::size_t at) {
+    ElementRecord& r = Rec(open.pos);
+    r.length = std::int32_t(at - std::size_t(r.start));
+    r.endTagLength = 0;
+    r.marks |= kNotEndedMark;
+    error = true;
+  };
+  auto firstMessage = [&](auto&& make) {
+    if (!haveMessage) message = make(), haveMessage = true;
+  };
+
+  std::size_t pos = 0;
+  while (pos < n) {
+    const MarkupToken token = NextMarkupToken(t, n, pos);
+    switch (token.kind) {
+      case MarkupTokenKind::StartTag:
+      case MarkupTokenKind::EmptyElementTag: {
+        OpenElement& up = stack.empty() ? document : stack.back();
+        const MarkupPos p = AddRecord();
+        ElementRecord& r = Rec(p);
+        const auto tagLength = std::int32_t(token.end - token.start);
+        r = ElementRecord{std::int32_t(token.start), tagLength, tagLength, 0, std::uint32_t(stack.size()), 0,
+                          up.pos, 0, 0, up.lastChild};
+        if (up.lastChild == 0) {
+          up.firstChild = p;
+          Rec(up.pos).firstChild = p;
+          r.marks = kFirstChildMark;
+        } else {
+          Rec(up.lastChild).nextSibling = p;
+        }
+        up.lastChild = p;
+        if (token.kind == MarkupTokenKind::StartTag)
+          stack.push_back({p, std::uint32_t(token.start + 1), std::uint32_t(token.nameEnd - token.start - 1), 0, 0});
+        break;
+      }
+      case MarkupTokenKind::EndTag: {
+        const std::size_t nameStart = token.start + 2;
+        const std::size_t nameLength = token.nameEnd - nameStart;
+        std::size_t k = stack.size();
+        while (k > 0 && !sameName(stack[k - 1], nameStart, nameLength)) --k;
+        if (k == 0) {
+          error = true;
+          firstMessage([&] {
+            return u"No start tag for end tag '" + std::u16string(name(nameStart, nameLength)) + u"' at offset " +
+                   Number(token.start);
+          });
+          break;
+        }
+        while (stack.size() > k) {
+          const OpenElement& open = stack.back();
+          closeNotEnded(open, token.start);
+          finishChildren(open);
+          firstMessage([&] {
+            return u"End tag '" + std::u16string(name(nameStart, nameLength)) + u"' at offset " +
+                   Number(token.start) + u" does not match start tag '" +
+                   std::u16string(name(open.nameStart, open.nameLength)) + u"' at offset " +
+                   Number(std::size_t(Record(open.pos).start));
+          });
+          stack.pop_back();
+        }
+        ElementRecord& r = Rec(stack.back().pos);
+        r.length = std::int32_t(token.end - std::size_t(r.start));
+        r.endTagLength = std::int32_t(token.end - token.start);
+        finishChildren(stack.back());
+        stack.pop_back();
+        break;
+      }
+      case MarkupTokenKind::Error:
+        error = true;
+        firstMessage([&] { return MarkupTokenMessage(token.error, token.start); });
+        break;
+      default:
+        break;
+    }
+    pos = token.end;
+  }
+  while (!stack.empty()) {
+    const OpenElement& open = stack.back();
+    closeNotEnded(open, n);
+    finishChildren(open);
+    firstMessage([&] {
+      return u"Element '" + std::u16string(name(open.nameStart, open.nameLength)) + u"' at offset " +
+             Number(std::size_t(Record(open.pos).start)) + u" not ended";
+    });
+    stack.pop_back();
+  }
+
+  finishChildren(document);
+  const MarkupPos root = Record(0).firstChild;
+  if (n == 0) message = u"Empty document";
+  else if (root == 0) message = u"No root element";
+  else if (Record(root).nextSibling != 0) message = u"Root element has sibling";
+  diagnostic_ = readingNotes_;
+  if (!diagnostic_.empty() && !message.empty()) diagnostic_.push_back(u' ');
+  diagnostic_ += message;
+  if (error) Rec(0).marks |= kDocumentErrorMark;
+  return !error && root != 0 && Record(root).nextSibling == 0;
+}
+
+// --- Navigation --------------------------------------------------------------------------------------
+
+void MarkupDocument::ResetPosition() {
+  parentPos_ = currentPos_ = childPos_ = 0;
+  nodeKind_ = 0;
+}
+
+std::u16string_view MarkupDocument::ElementName(MarkupPos pos) const {
+  const ElementRecord& r = Record(pos);
+  const std::size_t from = std::size_t(r.start) + 1;
+  const std::size_t end = markup::NameEnd(text_.data(), std::size_t(r.start) + std::size_t(r.startTagLength), from);
+  return std::u16string_view(text_).substr(from, end - from);
+}
+
+bool MarkupDocument::NameMatches(MarkupPos pos, std::u16string_view name) const {
+  const std::u16string_view own = ElementName(pos);
+  if (name.size() < own.size()) return false;
+  const std::u16string_view head = name.substr(0, own.size());
+  if (!((flags_ & kIgnoreCase) ? EqualsIgnoringCase(own, head) : own == head)) return false;
+  if (name.size() == own.size()) return true;
+  // A name given with more after it ("config attr=1", "a/b") matches on its first part.
+  switch (name[own.size()]) {
+    case u' ': case u'=': case u'/': case u'[': case u']': return true;
+    default: return false;
+  }
+}
+
+bool MarkupDocument::NextSiblingMatching(MarkupPos parent, MarkupPos after, const std::u16string_view* name,
+                                         MarkupPos& found) const {
+  for (MarkupPos p = after ? Record(after).nextSibling : Record(parent).firstChild; p != 0;
+       p = Record(p).nextSibling) {
+    if (!name || NameMatches(p, *name)) {
+      found = p;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool MarkupDocument::FindSibling() {
+  MarkupPos found = 0;
+  if (!NextSiblingMatching(parentPos_, currentPos_, nullptr, found)) return false;
+  currentPos_ = found;
+  childPos_ = 0;
+  nodeKind_ = 1;
+  return true;
+}
+
+bool MarkupDocument::FindSibling(std::u16string_view name) {
+  MarkupPos found = 0;
+  if (!NextSiblingMatching(parentPos_, currentPos_, &name, found)) return false;
+  currentPos_ = found;
+  childPos_ = 0;
+  nodeKind_ = 1;
+  return true;
+}
+
+bool MarkupDocument::FindChild(std::u16string_view name) {
+  if (currentPos_ == 0 && !FindSibling()) return false;
+  // childPos is a child of currentPos here, or 0 for "before the first child".
+  MarkupPos found = 0;
+  if (!NextSiblingMatching(currentPos_, childPos_, &name, found)) return false;
+  childPos_ = found;
+  return true;
+}
+
+bool MarkupDocument::EnterChild() {
+  if (currentPos_ == 0 || nodeKind_ != 1) return false;
+  parentPos_ = currentPos_;
+  currentPos_ = childPos_;
+  childPos_ = 0;
+  nodeKind_ = currentPos_ != 0 ? 1 : 0;
+  return true;
+}
+
+std::u16string MarkupDocument::ChildData() const { return childPos_ != 0 ? ElementData(childPos_) : std::u16string(); }
+
+std::u16string MarkupDocument::ElementData(MarkupPos pos) const {
+  const ElementRecord& r = Record(pos);
+  std::u16string out;
+  if (pos == 0 || r.firstChild != 0 || r.endTagLength == 0) return out;
+  const std::size_t from = std::size_t(r.start) + std::size_t(r.startTagLength);
+  const std::size_t to = std::size_t(r.start) + std::size_t(r.length) - std::size_t(r.endTagLength);
+  const std::u16string_view content = std::u16string_view(text_).substr(from, to - from);
+  if (content.find(u'<') == std::u16string_view::npos) {
+    AppendDecodedText(out, content);
+    return out;
+  }
+  for (std::size_t i = 0; i < content.size();) {
+    const MarkupToken token = NextMarkupToken(content.data(), content.size(), i);
+    if (token.kind == MarkupTokenKind::Text) {
+      AppendDecodedText(out, content.substr(token.start, token.end - token.start));
+    } else if (token.kind == MarkupTokenKind::CDataSection) {
+      const std::size_t rawEnd = token.end - 3;  // before "]]>"
+      const std::size_t rawStart = std::min(token.start + 9, rawEnd);  // after "<![CDATA["
+      out.append(content.substr(rawStart, rawEnd - rawStart));
+    }
+    i = token.end;
+  }
+  return out;
+}
+
+MarkupElementInfo MarkupDocument::Element(MarkupPos pos) const {
+  const ElementRecord& r = Record(pos);
+  return {ElementName(pos), r.start, r.length, r.depth, (r.marks & kNotEndedMark) == 0};
+}
+
+}  // namespace tarn
