@@ -10,22 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include "i18n/language_table.h"
+#include "tarnctl_runner.h"
 
 namespace {
 
-struct ToolResult {
-  int exitCode;
-  std::string out;
-};
-
-ToolResult Tool(const std::string& args) {
-  FILE* pipe = popen((std::string(TARN_TARNCTL) + " " + args + " 2>&1").c_str(), "r");
-  std::string out;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using tarn::testing::ToolResult;
+ToolResult Tool(const std::string& args) { return tarn::testing::Tarnctl(args); }
 
 const std::string kLanguageFile = std::string(TARN_SOURCE_DIR) + "/lang/language.xml";
 

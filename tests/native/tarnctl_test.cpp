@@ -11,24 +11,12 @@
 #include <nlohmann/json.hpp>
 
 #include "settings/settings_model.h"
+#include "tarnctl_runner.h"
 
 namespace {
 
-struct ToolRun {
-  int exitCode;
-  std::string out;
-};
-
-ToolRun Tarnctl(const std::string& args) {
-  const std::string command = std::string(TARN_TARNCTL) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using ToolRun = tarn::testing::ToolResult;
+using tarn::testing::Tarnctl;
 
 class TarnctlProfile : public ::testing::Test {
  protected:

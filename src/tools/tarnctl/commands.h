@@ -10,6 +10,10 @@
 #include "i18n/language_table.h"
 #include "util/bytes.h"
 
+namespace tarn {
+class MemoryRegistry;
+}
+
 namespace tarnctl {
 
 using Args = std::vector<std::string>;
@@ -17,6 +21,7 @@ using Args = std::vector<std::string>;
 int ProfileCommand(const Args& args);
 int LanguageCommand(const Args& args);
 int MarkupCommand(const Args& args);
+int MenuCommand(const Args& args);
 
 // Shared helpers.
 std::optional<tarn::Bytes> ReadHostFile(const std::filesystem::path& path, std::string& error);
@@ -25,5 +30,8 @@ int Fail(const std::string& message);   // prints "tarnctl: message", returns 1
 int Usage(const std::string& usage);    // prints the usage, returns 2
 // The texts of a language file on the host; nothing (and `error`) when it cannot be read.
 std::optional<tarn::LanguageTable> ReadLanguageFile(const std::string& path, std::string& error);
+// Puts every file of the folder named by eight lower-case hex digits into the registry as the record of
+// the macro with that id.
+bool LoadMacroFolder(const std::string& folder, tarn::MemoryRegistry& registry, std::string& error);
 
 }  // namespace tarnctl

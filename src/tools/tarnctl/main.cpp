@@ -56,6 +56,7 @@ constexpr Command kCommands[] = {
      "profile new OUT.cfg [--name NAME] [--language FILE.xml] | profile show FILE.cfg"},
     {"language", tarnctl::LanguageCommand, "language FILE.xml"},
     {"markup", tarnctl::MarkupCommand, "markup FILE"},
+    {"menu", tarnctl::MenuCommand, "menu A|B|C [--language FILE.xml] [--macros DIR]"},
 };
 
 }  // namespace
