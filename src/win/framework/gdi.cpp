@@ -1,5 +1,7 @@
 #include "framework/gdi.h"
 
+#include <map>
+
 namespace tarn::win {
 
 BackBuffer::BackBuffer(HDC target, int width, int height)
@@ -35,6 +37,17 @@ Bitmap LoadResourceBitmap(int id, HINSTANCE module) {
   if (!module) module = GetModuleHandleW(nullptr);
   return Bitmap(static_cast<HBITMAP>(
       LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+}
+
+std::shared_ptr<const Bitmap> SharedResourceBitmap(int id) {
+  // User-interface thread only, like every window.
+  static std::map<int, std::weak_ptr<const Bitmap>> loaded;
+  if (auto held = loaded[id].lock()) return held;
+  Bitmap bitmap = LoadResourceBitmap(id);
+  if (!bitmap) return nullptr;
+  auto shared = std::make_shared<const Bitmap>(std::move(bitmap));
+  loaded[id] = shared;
+  return shared;
 }
 
 void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y) {

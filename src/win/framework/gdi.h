@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <utility>
 
 namespace tarn::win {
@@ -126,6 +127,8 @@ SIZE BitmapSize(HBITMAP bitmap);
 Bitmap CopyBitmapArea(HBITMAP source, int left, int top, int width, int height);
 // A resource bitmap of this module (or of the given module); empty when missing.
 Bitmap LoadResourceBitmap(int id, HINSTANCE module = nullptr);
+// One loaded copy of a resource bitmap shared by everyone holding it; freed with the last holder.
+std::shared_ptr<const Bitmap> SharedResourceBitmap(int id);
 // Copies bitmap at its full size to dc at (x, y).
 void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y);
 // The font our skins use: "MS Shell Dlg", Swiss family, given pixel height and weight.
