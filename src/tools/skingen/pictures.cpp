@@ -144,7 +144,7 @@ void HotSpot(Canvas& c, const Rect& r, Look look) {
 
 void ButtonPage(Canvas& c, Look look) {
   namespace B = L::button_page;
-  c.VerticalGradient(Rect{0, 0, c.Width(), c.Height()}, Rgb(16, 18, 21), Rgb(10, 11, 13));
+  PageBackdrop(c);
   GroupFrame(c, Rect{110, 40, 285, 300});
   MouseDrawing(c);
   for (int i = 0; i < 7; ++i) {
@@ -154,16 +154,8 @@ void ButtonPage(Canvas& c, Look look) {
     double sx = (spot.left + spot.right) / 2.0, sy = (spot.top + spot.bottom) / 2.0;
     c.Line(label.right + 2, y, 300, y, Rgb(40, 48, 54));
     c.Line(300, y, sx, sy, Rgb(40, 48, 54, 0.8));
-    // Label slot: a small numbered badge at its left and the field the caption is drawn on.
-    if (look == Look::kNormal) {
-      c.FillRounded(label, 2, kField);
-      c.StrokeRounded(label, 2, kFrame);
-    } else if (look == Look::kHover) {
-      c.FillRounded(label, 2, kFieldHover);
-      c.StrokeRounded(label, 2, kAccent);
-    } else {
-      c.VerticalGradient(label, kAccent, kAccentDark, 2);
-    }
+    // Label slot: the field the caption is drawn on, and a small number at its left.
+    SlotFace(c, label, look);
     char number[4];
     std::snprintf(number, sizeof(number), "%d", i + 1);
     c.Text(number, Rect{116, label.top, 130, label.bottom}, 10, look == Look::kNormal ? kText : kAccentLight);
@@ -175,7 +167,7 @@ void ButtonPage(Canvas& c, Look look) {
 
 void PerformancePage(Canvas& c, Look look) {
   namespace P = L::performance_page;
-  c.VerticalGradient(Rect{0, 0, c.Width(), c.Height()}, Rgb(16, 18, 21), Rgb(10, 11, 13));
+  PageBackdrop(c);
   GroupFrame(c, Rect{115, 78, 715, 160});
   GroupFrame(c, Rect{115, 212, 400, 300});
   GroupFrame(c, Rect{420, 212, 715, 300});
@@ -232,7 +224,7 @@ void Swatch(Canvas& c, const Rect& r, unsigned colour, Look look) {
 
 void LightingPage(Canvas& c, Look look) {
   namespace G = L::lighting_page;
-  c.VerticalGradient(Rect{0, 0, c.Width(), c.Height()}, Rgb(16, 18, 21), Rgb(10, 11, 13));
+  PageBackdrop(c);
   GroupFrame(c, Rect{88, 24, 395, 200});
   GroupFrame(c, Rect{415, 24, 712, 200});
   GroupFrame(c, Rect{130, 222, 712, 312});
@@ -278,7 +270,7 @@ void LightingPage(Canvas& c, Look look) {
 
 void MacroPage(Canvas& c, Look look) {
   namespace K = L::macro_page;
-  c.VerticalGradient(Rect{0, 0, c.Width(), c.Height()}, Rgb(16, 18, 21), Rgb(10, 11, 13));
+  PageBackdrop(c);
   GroupFrame(c, Rect{88, 12, 540, 336});
   GroupFrame(c, Rect{550, 60, 785, 305});
   Field(c, K::kMacroList);

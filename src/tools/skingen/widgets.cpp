@@ -79,19 +79,26 @@ void Radio(Canvas& c, const Rect& r, Look look) {
   if (look == Look::kHover) c.Circle(cx, cy, radius * 0.35, Rgb(60, 90, 105), true);
 }
 
-void LabelBox(Canvas& c, const Rect& r, Look look, const char* text, double size) {
-  Colour textColour = kText;
-  if (look == Look::kNormal) {
-    c.FillRounded(r, 2, kField);
-    c.StrokeRounded(r, 2, kFrame);
-  } else if (look == Look::kHover) {
-    c.FillRounded(r, 2, kFieldHover);
-    c.StrokeRounded(r, 2, kAccent);
-    textColour = kWhite;
-  } else {
-    c.VerticalGradient(r, kAccent, kAccentDark, 2);
-    textColour = kWhite;
+void PageBackdrop(Canvas& c) { c.VerticalGradient(Rect{0, 0, c.Width(), c.Height()}, Rgb(16, 18, 21), Rgb(10, 11, 13)); }
+
+Colour SlotFace(Canvas& c, const Rect& r, Look look) {
+  switch (look) {
+    case Look::kNormal:
+      c.FillRounded(r, 2, kField);
+      c.StrokeRounded(r, 2, kFrame);
+      return kText;
+    case Look::kHover:
+      c.FillRounded(r, 2, kFieldHover);
+      c.StrokeRounded(r, 2, kAccent);
+      return kWhite;
+    default:
+      c.VerticalGradient(r, kAccent, kAccentDark, 2);
+      return kWhite;
   }
+}
+
+void LabelBox(Canvas& c, const Rect& r, Look look, const char* text, double size) {
+  Colour textColour = SlotFace(c, r, look);
   c.Text(text, r, size, textColour, Canvas::Align::kCentre, look == Look::kPressed);
 }
 

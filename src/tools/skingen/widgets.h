@@ -15,6 +15,10 @@ void WindowButton(Canvas& c, const Rect& r, Look look, Glyph glyph);
 void ToolButton(Canvas& c, const Rect& r, Look look, Glyph glyph);
 void CheckBox(Canvas& c, const Rect& r, Look look);
 void Radio(Canvas& c, const Rect& r, Look look);
+// The background of a page: the main window's page area continues in it.
+void PageBackdrop(Canvas& c);
+// The face of a field-like control (label slot, value box) in a look; returns the colour for text on it.
+Colour SlotFace(Canvas& c, const Rect& r, Look look);
 // A caption painted into the picture itself, in the colour of the look.
 void LabelBox(Canvas& c, const Rect& r, Look look, const char* text, double size);
 // A sunken field, as under edits and lists.

@@ -33,26 +33,6 @@ void CGDIBitmapBtn::SetCaption(const std::wstring& text) {
   if (hwnd_) Invalidate();
 }
 
-void CGDIBitmapBtn::SetChecked(bool value) {
-  if (checked_ == value) return;
-  checked_ = value;
-  if (hwnd_) Invalidate();
-}
-
-void CGDIBitmapBtn::SetTooltip(const std::wstring& text) { tooltip_.SetText(hwnd_, text); }
-
-bool CGDIBitmapBtn::PreTranslateMessage(MSG* message) {
-  if (message->hwnd == hwnd_) tooltip_.Relay(hwnd_, message);
-  return CButton::PreTranslateMessage(message);
-}
-
-bool CGDIBitmapBtn::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
-  if (message != WM_DRAWITEM) return false;
-  DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-  *result = TRUE;
-  return true;
-}
-
 void CGDIBitmapBtn::DrawItem(const DRAWITEMSTRUCT& draw) {
   const bool pushed = (draw.itemState & ODS_SELECTED) != 0;
   const bool disabled = (draw.itemState & ODS_DISABLED) != 0;
@@ -144,13 +124,10 @@ LRESULT CGDIBitmapBtn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     }
-    case WM_DESTROY:
-      tooltip_.Destroy();
-      break;
     default:
       break;
   }
-  return CButton::WindowProc(message, wParam, lParam);
+  return CSkinButton::WindowProc(message, wParam, lParam);
 }
 
 }  // namespace tarn::win

@@ -42,26 +42,6 @@ bool CIrrButton::Create(const std::wstring& caption, HRGN outline, HWND parent) 
 
 void CIrrButton::PreSubclassWindow() { ModifyStyle(0, BS_OWNERDRAW); }
 
-void CIrrButton::SetChecked(bool value) {
-  if (checked_ == value) return;
-  checked_ = value;
-  if (hwnd_) Invalidate();
-}
-
-void CIrrButton::SetTooltip(const std::wstring& text) { tooltip_.SetText(hwnd_, text); }
-
-bool CIrrButton::PreTranslateMessage(MSG* message) {
-  if (message->hwnd == hwnd_) tooltip_.Relay(hwnd_, message);
-  return CButton::PreTranslateMessage(message);
-}
-
-bool CIrrButton::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
-  if (message != WM_DRAWITEM) return false;
-  DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-  *result = TRUE;
-  return true;
-}
-
 void CIrrButton::DrawItem(const DRAWITEMSTRUCT& draw) {
   const std::shared_ptr<const Bitmap>* image = &normalImage_;
   COLORREF colour = captionNormal;
@@ -138,13 +118,10 @@ LRESULT CIrrButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (GetCapture() == hwnd_) ReleaseCapture();
       TrackHover(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
       break;
-    case WM_DESTROY:
-      tooltip_.Destroy();
-      break;
     default:
       break;
   }
-  return CButton::WindowProc(message, wParam, lParam);
+  return CSkinButton::WindowProc(message, wParam, lParam);
 }
 
 }  // namespace tarn::win

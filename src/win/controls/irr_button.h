@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "controls/button_tooltip.h"
+#include "controls/skin_button.h"
 #include "framework/gdi.h"
 #include "framework/wnd.h"
 #include "layout/rect.h"
@@ -14,15 +14,12 @@ namespace tarn::win {
 // A closed polygon (owner's client coordinates) as a region.
 Region PolygonRegion(const layout::Point* points, int count);
 
-class CIrrButton : public CButton {
+class CIrrButton : public CSkinButton {
  public:
   // Copies the outline; the window covers its bounding box and takes the outline as its shape.
   bool Create(const std::wstring& caption, HRGN outline, HWND parent);
-  void SetChecked(bool value);
-  bool IsChecked() const { return checked_; }
   bool IsHover() const { return hover_; }
   bool IsPressed() const { return pressed_; }
-  void SetTooltip(const std::wstring& text);
   const RECT& RegionBox() const { return regionBox_; }
   POINT Centre() const { return centre_; }
 
@@ -30,19 +27,13 @@ class CIrrButton : public CButton {
   static POINT CaptionOrigin(POINT centre, int characters);
 
   bool tabMode = false;
-  COLORREF captionNormal = RGB(189, 189, 200);
-  COLORREF captionHover = RGB(255, 255, 255);
-  COLORREF captionPressed = RGB(38, 29, 5);
-
-  bool PreTranslateMessage(MSG* message) override;
 
  protected:
+  void DrawItem(const DRAWITEMSTRUCT& draw) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  bool OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void PreSubclassWindow() override;
 
  private:
-  void DrawItem(const DRAWITEMSTRUCT& draw);
   bool HitTest(int x, int y) const;
   void TrackHover(int x, int y);
 
@@ -51,8 +42,7 @@ class CIrrButton : public CButton {
   POINT centre_{};
   std::shared_ptr<const Bitmap> normalImage_, pressedImage_, hoverImage_, disabledImage_;
   Font font_;
-  bool pressed_ = false, hover_ = false, checked_ = false;
-  ButtonTooltip tooltip_;
+  bool pressed_ = false, hover_ = false;
 };
 
 }  // namespace tarn::win

@@ -101,16 +101,6 @@ void CPngHSlider::DoPaint(HDC dc) {
 
 LRESULT CPngHSlider::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT: {
-      PaintDc paint(hwnd_);
-      DoPaint(paint.Get());
-      return 0;
-    }
-    case WM_PRINTCLIENT:
-      DoPaint(reinterpret_cast<HDC>(wParam));
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_LBUTTONDOWN:
       SetCapture(hwnd_);
       dragging = true;
@@ -129,7 +119,7 @@ LRESULT CPngHSlider::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return CWnd::WindowProc(message, wParam, lParam);
+  return CPaintedWnd::WindowProc(message, wParam, lParam);
 }
 
 // ---- bar ----
@@ -175,16 +165,6 @@ LRESULT CPngHSliderBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!thumb.Create(*this, thumbPicture_.get())) return -1;
       thumb.SetPos(thumb.minimum);
       return 0;
-    case WM_PAINT: {
-      PaintDc paint(hwnd_);
-      DoPaint(paint.Get());
-      return 0;
-    }
-    case WM_PRINTCLIENT:
-      DoPaint(reinterpret_cast<HDC>(wParam));
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_LBUTTONDOWN:
       OnClick(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
       return 0;
@@ -194,7 +174,7 @@ LRESULT CPngHSliderBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return CWnd::WindowProc(message, wParam, lParam);
+  return CPaintedWnd::WindowProc(message, wParam, lParam);
 }
 
 // ---- progress bar ----
@@ -240,24 +220,6 @@ void CPngHProgressBar::DoPaint(HDC dc) {
     }
   }
   buffer.Present();
-}
-
-LRESULT CPngHProgressBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_PAINT: {
-      PaintDc paint(hwnd_);
-      DoPaint(paint.Get());
-      return 0;
-    }
-    case WM_PRINTCLIENT:
-      DoPaint(reinterpret_cast<HDC>(wParam));
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    default:
-      break;
-  }
-  return CWnd::WindowProc(message, wParam, lParam);
 }
 
 }  // namespace tarn::win

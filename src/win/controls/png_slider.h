@@ -13,7 +13,7 @@ namespace tarn::win {
 
 class CPngHSliderBar;
 
-class CPngHSlider : public CWnd {
+class CPngHSlider : public CPaintedWnd {
  public:
   // Child of the bar with the thumb picture (may be null: then no picture and an empty size).
   bool Create(CPngHSliderBar& bar, Gdiplus::Bitmap* picture);
@@ -33,14 +33,14 @@ class CPngHSlider : public CWnd {
 
  private:
   void OnDrag(int x);
-  void DoPaint(HDC dc);
+  void DoPaint(HDC dc) override;
 
   CPngHSliderBar* bar_ = nullptr;
   Gdiplus::Bitmap* picture_ = nullptr;
   int width_ = 0, height_ = 0;
 };
 
-class CPngHSliderBar : public CWnd {
+class CPngHSliderBar : public CPaintedWnd {
  public:
   // Reads the thumb's picture, creates the bar as a child of owner at rect and the thumb at the minimum.
   bool Create(const std::wstring& thumbImagePath, HWND owner, UINT controlId, const RECT& rect);
@@ -60,7 +60,7 @@ class CPngHSliderBar : public CWnd {
 
  private:
   void OnClick(int x, int y);
-  void DoPaint(HDC dc);
+  void DoPaint(HDC dc) override;
 
   std::unique_ptr<Gdiplus::Bitmap> thumbPicture_;
   int thumbWidth_ = 0, thumbHeight_ = 0;
@@ -69,7 +69,7 @@ class CPngHSliderBar : public CWnd {
   Bitmap background_;
 };
 
-class CPngHProgressBar : public CWnd {
+class CPngHProgressBar : public CPaintedWnd {
  public:
   static constexpr UINT kControlId = 769;
   bool Create(HWND owner, const RECT& rect);
@@ -81,10 +81,9 @@ class CPngHProgressBar : public CWnd {
   int minimum = 0, maximum = 10, value = 0;
 
  protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void DoPaint(HDC dc) override;
 
  private:
-  void DoPaint(HDC dc);
 
   std::unique_ptr<Gdiplus::Bitmap> backgroundImage_, fillImage_;
 };

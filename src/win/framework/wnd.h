@@ -86,6 +86,14 @@ class CWnd {
   WNDPROC previousProc_ = nullptr;  // set when a foreign window was attached
 };
 
+// A window of our own class that paints itself through one DoPaint(HDC): on WM_PAINT, and into the DC of
+// WM_PRINTCLIENT; background erasing does nothing, as DoPaint covers the whole client area.
+class CPaintedWnd : public CWnd {
+ protected:
+  virtual void DoPaint(HDC dc) = 0;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
 // The class name registered for our own windows (double clicks on, no background brush).
 extern const wchar_t kWindowClass[];
 bool RegisterWindowClass();
