@@ -1,0 +1,93 @@
+#pragma once
+// Geometry of the button, performance and lighting pages (822 x 342 each) and of the macro page (822 x 458).
+
+#include "layout/rect.h"
+
+namespace tarn::layout {
+
+namespace button_page {
+inline constexpr Size kSize{822, 342};
+// Index = control index 0..6.
+inline constexpr Rect kLabels[7] = {{132, 57, 263, 82},   {132, 87, 263, 112},  {132, 115, 263, 141},
+                                    {132, 156, 263, 182}, {132, 185, 263, 211}, {132, 230, 263, 256},
+                                    {132, 260, 263, 286}};
+inline constexpr Rect kHotSpots[7] = {{396, 187, 427, 218}, {356, 143, 386, 171}, {433, 122, 463, 152},
+                                      {533, 179, 565, 214}, {600, 149, 635, 180}, {397, 143, 428, 173},
+                                      {475, 105, 507, 131}};
+}  // namespace button_page
+
+namespace performance_page {
+inline constexpr Size kSize{822, 342};
+inline constexpr int kSensitivityValues[8] = {250, 500, 1000, 1250, 1500, 2000, 2500, 3000};
+inline constexpr Rect kSensitivityBoxes[8] = {{131, 124, 181, 139}, {206, 124, 253, 139}, {277, 124, 323, 139},
+                                              {352, 124, 397, 139}, {427, 124, 475, 139}, {502, 124, 549, 139},
+                                              {576, 124, 625, 139}, {651, 124, 699, 139}};
+// 125Hz, 500Hz, 1000Hz.
+inline constexpr Rect kRates[3] = {{436, 252, 493, 273}, {505, 252, 565, 273}, {572, 252, 637, 273}};
+inline constexpr const char* kRateLabels[3] = {"125Hz", "500Hz", "1000Hz"};
+inline constexpr Rect kPrecisionBox{135, 271, 150, 286};
+inline constexpr Rect kSpeedSlider{144, 249, 351, 266};
+inline constexpr int kSpeedClickLeft = 140, kSpeedClickRight = 360;
+inline constexpr int kSpeedMinimum = 1, kSpeedMaximum = 20;
+inline constexpr Rect kDpiTitle{132, 83, 352, 103};
+inline constexpr Rect kSpeedTitle{132, 220, 292, 240};
+inline constexpr Rect kPrecisionLabel{157, 270, 339, 290};
+inline constexpr Rect kRateTitle{440, 220, 583, 236};
+}  // namespace performance_page
+
+namespace lighting_page {
+inline constexpr Size kSize{822, 342};
+inline constexpr Rect kPresetChoice{95, 30, 118, 52};
+inline constexpr Rect kCustomChoice{423, 30, 445, 52};
+constexpr Rect Swatch(int k) {
+  constexpr int tops[4] = {62, 95, 127, 158}, bottoms[4] = {92, 125, 157, 191};
+  const int column = k % 8, row = k / 8;
+  return Rect{108 + 32 * column, tops[row], 141 + 32 * column, bottoms[row]};
+}
+inline constexpr int kSwatchCount = 26;
+// COLORREF values 0x00BBGGRR of the swatches.
+inline constexpr unsigned kPresetColours[26] = {
+    0x007E05FA, 0x000012FA, 0x000179F8, 0x0000EDF9, 0x0009F0C1, 0x0000F927, 0x002AA418, 0x0093E713, 0x00DFE90D,
+    0x00FAC101, 0x00FA8E05, 0x00F96F00, 0x00F80024, 0x00E3185A, 0x00E21B7F, 0x00E218C1, 0x0054FAE6, 0x0030B900,
+    0x007D63FA, 0x00233BC4, 0x001603DE, 0x00AD7A17, 0x0012B900, 0x00C05A4A, 0x00EE4E6F, 0x00B95401};
+inline constexpr Rect kColourBox{448, 80, 469, 101};
+// Red, green, blue.
+inline constexpr Rect kSliders[3] = {{496, 73, 662, 88}, {496, 101, 662, 116}, {496, 129, 662, 144}};
+inline constexpr Rect kColourEdits[3] = {{670, 73, 695, 88}, {670, 101, 695, 116}, {670, 129, 695, 144}};
+inline constexpr int kSliderClickLeft = 500, kSliderClickRight = 657;
+inline constexpr Rect kSpectrum{504, 162, 695, 178};
+// Modes 1, 2, 4, 3 in creation order; kModeValues gives each one's mode.
+inline constexpr Rect kModes[4] = {{145, 255, 165, 275}, {442, 255, 461, 275}, {145, 280, 165, 305},
+                                   {442, 280, 461, 305}};
+inline constexpr int kModeValues[4] = {1, 2, 4, 3};
+inline constexpr Rect kBrightnessEdit{325, 258, 342, 270};
+inline constexpr Rect kBrightnessUp{344, 255, 359, 265};
+inline constexpr Rect kBrightnessDown{344, 265, 359, 275};
+inline constexpr Rect kSpeedEdit{640, 258, 655, 270};
+inline constexpr Rect kSpeedUp{657, 255, 672, 265};
+inline constexpr Rect kSpeedDown{657, 265, 672, 275};
+}  // namespace lighting_page
+
+namespace macro_page {
+inline constexpr Size kSize{822, 458};
+inline constexpr Rect kRecord{563, 71, 688, 98};
+inline constexpr Rect kNewMacro{97, 302, 123, 327};
+inline constexpr Rect kDeleteMacro{124, 302, 150, 327};
+inline constexpr Rect kInsertEvent{317, 302, 343, 327};
+inline constexpr Rect kDeleteEvent{344, 302, 370, 327};
+inline constexpr Rect kModifyEvent{371, 302, 397, 327};
+inline constexpr Rect kNoDelayCheck{563, 111, 576, 124};
+inline constexpr Rect kKeyChoice{560, 160, 580, 185};
+inline constexpr Rect kDelayChoice{560, 191, 580, 207};
+inline constexpr Rect kUpperPanel{532, 160, 775, 208};
+inline constexpr Rect kLowerPanel{532, 209, 775, 300};
+inline constexpr Rect kLoopEdit{645, 128, 686, 145};
+inline constexpr Rect kValueEdit{585, 235, 667, 256};
+inline constexpr Rect kOk{672, 233, 724, 259};
+inline constexpr Rect kMacroList{98, 44, 307, 288};
+inline constexpr Rect kEventList{318, 44, 527, 288};
+inline constexpr Rect kMacroListTitle{95, 17, 309, 39};
+inline constexpr Rect kEventListTitle{316, 17, 529, 39};
+}  // namespace macro_page
+
+}  // namespace tarn::layout

@@ -1,0 +1,30 @@
+#pragma once
+// Names and sizes of the pictures in the skin folder beside the program.
+
+#include "layout/rect.h"
+
+namespace tarn::layout::skin_files {
+
+inline constexpr const char* kIconFolder = "Icon";
+inline constexpr const char* kMenuFolder = "Menu";
+inline constexpr const char* kMacroEditorFolder = "Macro_editor";
+inline constexpr const char* kProgressFolder = "Progress_Bar";
+
+inline constexpr const char* kSliderThumb = "Slider.png";
+// The thumb's corner pixel is transparent: it is the key colour of the thumb's window shape.
+inline constexpr Size kSliderThumbSize{11, 15};
+
+inline constexpr const char* kProgressNormal = "Progress_Normal.png";
+inline constexpr const char* kProgressOver = "Progress_Over.png";
+
+// Event icons by row kind: key release (2), key press (3), delay (4); normal and selected.
+inline constexpr const char* kEventIcons[3][2] = {
+    {"up_normal.png", "up_select.png"}, {"down_normal.png", "down_select.png"}, {"delay_normal.png", "delay_select.png"}};
+inline constexpr Size kEventIconSize{16, 16};
+
+// Menu item pictures: plain items, then items that open a sub-menu.
+inline constexpr const char* kMenuPictures[6] = {"MenuNor.BMP",        "MenuOver.BMP",        "MenuDown.BMP",
+                                                 "MenuNorHaveSub.BMP", "MenuOverHaveSub.BMP", "MenuDownHaveSub.BMP"};
+inline constexpr Size kMenuPictureSize{160, 24};
+
+}  // namespace tarn::layout::skin_files

@@ -1,0 +1,67 @@
+#pragma once
+// A small drawing kit over cairo for the skin pictures, and the writers of the file formats they go into.
+
+#include <cairo.h>
+
+#include <string>
+#include <vector>
+
+#include "layout/rect.h"
+
+namespace skingen {
+
+using tarn::layout::Look;
+using tarn::layout::Rect;
+
+struct Colour {
+  double r, g, b, a = 1.0;
+};
+constexpr Colour Rgb(int r, int g, int b, double a = 1.0) { return Colour{r / 255.0, g / 255.0, b / 255.0, a}; }
+// A Windows COLORREF (0x00BBGGRR).
+constexpr Colour FromColorRef(unsigned ref) { return Rgb(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF); }
+
+// The theme: near-black panels, the text grey and the accent blue of the program.
+namespace theme {
+inline constexpr Colour kPanelTop = Rgb(24, 27, 31), kPanelBottom = Rgb(10, 11, 13);
+inline constexpr Colour kFrame = Rgb(44, 51, 57), kFrameLight = Rgb(64, 74, 82);
+inline constexpr Colour kField = Rgb(14, 16, 18), kFieldHover = Rgb(28, 38, 46);
+inline constexpr Colour kText = Rgb(83, 97, 103), kTextBright = Rgb(190, 200, 206), kWhite = Rgb(255, 255, 255);
+inline constexpr Colour kAccent = Rgb(21, 140, 185), kAccentDark = Rgb(12, 84, 112), kAccentLight = Rgb(80, 190, 230);
+}  // namespace theme
+
+class Canvas {
+ public:
+  Canvas(int width, int height, bool transparent = false);
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  cairo_t* Cr() const { return cr_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  void Fill(const Rect& r, Colour c);
+  void FillRounded(const Rect& r, double radius, Colour c);
+  void StrokeRounded(const Rect& r, double radius, Colour c, double width = 1.0);
+  void VerticalGradient(const Rect& r, Colour top, Colour bottom, double radius = 0);
+  void Line(double x0, double y0, double x1, double y1, Colour c, double width = 1.0);
+  void Circle(double cx, double cy, double radius, Colour c, bool fill, double width = 1.0);
+  enum class Align { kLeft, kCentre, kRight };
+  void Text(const std::string& text, const Rect& r, double size, Colour c, Align align = Align::kCentre,
+            bool bold = false);
+
+  // Pixel (x, y) as 0xAARRGGBB (premultiplied as cairo keeps it).
+  unsigned Pixel(int x, int y) const;
+  bool WriteBmp24(const std::string& path) const;
+  bool WritePng(const std::string& path) const;
+
+ private:
+  int width_, height_;
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
+};
+
+// A .ico holding one 32-bit image per canvas (sizes 16, 32, 48 ...).
+bool WriteIcon(const std::string& path, const std::vector<const Canvas*>& images);
+
+}  // namespace skingen

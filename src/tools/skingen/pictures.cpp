@@ -1,0 +1,491 @@
+#include "pictures.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "layout/dialogs.h"
+#include "layout/main_window.h"
+#include "layout/pages.h"
+#include "layout/skin_files.h"
+#include "widgets.h"
+
+namespace skingen {
+
+using namespace theme;
+namespace L = tarn::layout;
+
+namespace {
+
+Rect Inflate(const Rect& r, int by) { return Rect{r.left - by, r.top - by, r.right + by, r.bottom + by}; }
+
+// ---- main window ----
+
+void ProfileTab(Canvas& c, const L::main_window::Outline& outline, Look look) {
+  cairo_t* cr = c.Cr();
+  cairo_new_path(cr);
+  for (int i = 0; i < outline.count; ++i) cairo_line_to(cr, outline.points[i].x, outline.points[i].y);
+  cairo_close_path(cr);
+  cairo_pattern_t* fill = cairo_pattern_create_linear(0, 438, 0, 468);
+  Colour top = Rgb(30, 34, 38), bottom = Rgb(16, 18, 21);
+  if (look == Look::kHover) top = Rgb(40, 62, 76), bottom = Rgb(22, 36, 45);
+  if (look == Look::kPressed) top = kAccent, bottom = kAccentDark;
+  cairo_pattern_add_color_stop_rgb(fill, 0, top.r, top.g, top.b);
+  cairo_pattern_add_color_stop_rgb(fill, 1, bottom.r, bottom.g, bottom.b);
+  cairo_set_source(cr, fill);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(fill);
+  Colour edge = look == Look::kNormal ? kFrameLight : kAccentLight;
+  cairo_set_source_rgb(cr, edge.r, edge.g, edge.b);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+}
+
+void MainWindow(Canvas& c, Look look) {
+  namespace M = L::main_window;
+  Backdrop(c, 34);
+  c.Text("KELVO", Rect{14, 4, 80, 30}, 15, kAccent, Canvas::Align::kLeft, true);
+  c.Text("TARN", Rect{77, 4, 140, 30}, 15, kTextBright, Canvas::Align::kLeft);
+  c.Text("gaming mouse configurator", Rect{132, 4, 400, 30}, 10, kText, Canvas::Align::kLeft);
+  WindowButton(c, M::kMinimise, look, Glyph::kMinimise);
+  WindowButton(c, M::kClose, look, Glyph::kClose);
+
+  // Page tab strip.
+  c.Fill(Rect{1, 48, c.Width() - 1, 92}, Rgb(14, 16, 19));
+  c.Line(1, 92.5, c.Width() - 1, 92.5, Rgb(38, 44, 50));
+  const Glyph tabGlyphs[4] = {Glyph::kMouse, Glyph::kGauge, Glyph::kBulb, Glyph::kMacro};
+  for (int i = 0; i < 4; ++i) {
+    const Rect& r = M::kPageTabs[i];
+    if (look == Look::kHover) c.FillRounded(r, 3, Rgb(30, 40, 48));
+    if (look == Look::kPressed) {
+      c.FillRounded(r, 3, Rgb(16, 44, 58));
+      c.Fill(Rect{r.left + 3, r.bottom - 3, r.right - 3, r.bottom - 1}, kAccent);
+    }
+    DrawGlyph(c, tabGlyphs[i], (r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0 - 1, 16, GlyphColour(look));
+  }
+
+  // Page area: the pages cover it, but it shows while they are created.
+  c.Fill(M::kPageArea, Rgb(12, 14, 16));
+
+  // Profile bar.
+  c.VerticalGradient(Rect{1, 428, c.Width() - 1, c.Height() - 1}, Rgb(16, 18, 21), Rgb(8, 9, 11));
+  c.Line(1, 428.5, c.Width() - 1, 428.5, Rgb(38, 44, 50));
+  for (const auto& tab : M::kProfileTabs) ProfileTab(c, tab, look);
+  Field(c, M::kNameEdit);
+  c.Fill(M::kNameEdit, Rgb(6, 6, 6));
+  CheckBox(c, M::kAutoSwitchBox, look);
+  // The program button takes its normal look from the pressed picture: a quiet field there.
+  Rect program = M::kProgramButton;
+  if (look == Look::kHover) {
+    c.FillRounded(program, 2, kFieldHover);
+    c.StrokeRounded(program, 2, kAccent);
+  } else {
+    c.FillRounded(program, 2, kField);
+    c.StrokeRounded(program, 2, kFrame);
+  }
+  PushButton(c, M::kApply, look);
+  PushButton(c, M::kReset, look);
+}
+
+// ---- button page ----
+
+void MouseDrawing(Canvas& c) {
+  cairo_t* cr = c.Cr();
+  // A three-quarter view of the mouse: a long rounded body, its two main buttons, the wheel and the side buttons.
+  cairo_save(cr);
+  cairo_translate(cr, 492, 170);
+  cairo_rotate(cr, 0.42);
+  cairo_scale(cr, 1.0, 0.52);
+  cairo_new_path(cr);
+  cairo_arc(cr, 0, 0, 175, 0, 2 * M_PI);
+  cairo_restore(cr);
+  cairo_pattern_t* body = cairo_pattern_create_radial(450, 130, 20, 490, 170, 200);
+  cairo_pattern_add_color_stop_rgb(body, 0, 0.22, 0.25, 0.28);
+  cairo_pattern_add_color_stop_rgb(body, 1, 0.07, 0.08, 0.09);
+  cairo_set_source(cr, body);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(body);
+  cairo_set_source_rgb(cr, 0.26, 0.30, 0.33);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  // Seam between the buttons and the palm rest, and the button split.
+  c.Line(372, 118, 470, 206, Rgb(50, 58, 64), 1.2);
+  c.Line(340, 168, 455, 98, Rgb(50, 58, 64), 1.2);
+  // Wheel.
+  cairo_save(cr);
+  cairo_translate(cr, 448, 137);
+  cairo_rotate(cr, -0.55);
+  cairo_rectangle(cr, -6, -16, 12, 32);
+  cairo_restore(cr);
+  cairo_set_source_rgb(cr, 0.12, 0.14, 0.16);
+  cairo_fill(cr);
+  // Side buttons.
+  c.FillRounded(Rect{538, 186, 562, 208}, 5, Rgb(30, 35, 40));
+  c.FillRounded(Rect{604, 155, 630, 175}, 5, Rgb(30, 35, 40));
+  // Accent stripe along the body.
+  c.Line(500, 230, 660, 150, kAccentDark, 2);
+}
+
+void HotSpot(Canvas& c, const Rect& r, Look look) {
+  double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
+  double radius = std::min(r.Width(), r.Height()) / 2.0 - 2;
+  if (look == Look::kNormal) {
+    c.Circle(cx, cy, radius, Rgb(90, 104, 112, 0.9), false, 1.2);
+    c.Circle(cx, cy, 3, kAccent, true);
+  } else if (look == Look::kHover) {
+    c.Circle(cx, cy, radius, Rgb(21, 140, 185, 0.35), true);
+    c.Circle(cx, cy, radius, kAccentLight, false, 1.5);
+    c.Circle(cx, cy, 3.5, kWhite, true);
+  } else {
+    c.Circle(cx, cy, radius, kAccent, true);
+    c.Circle(cx, cy, radius, kWhite, false, 1.5);
+    c.Circle(cx, cy, 3.5, kWhite, true);
+  }
+}
+
+void ButtonPage(Canvas& c, Look look) {
+  namespace B = L::button_page;
+  PageBackdrop(c);
+  GroupFrame(c, Rect{110, 40, 285, 300});
+  MouseDrawing(c);
+  for (int i = 0; i < 7; ++i) {
+    const Rect& label = B::kLabels[i];
+    const Rect& spot = B::kHotSpots[i];
+    double y = (label.top + label.bottom) / 2.0;
+    double sx = (spot.left + spot.right) / 2.0, sy = (spot.top + spot.bottom) / 2.0;
+    c.Line(label.right + 2, y, 300, y, Rgb(40, 48, 54));
+    c.Line(300, y, sx, sy, Rgb(40, 48, 54, 0.8));
+    // Label slot: the field the caption is drawn on, and a small number at its left.
+    SlotFace(c, label, look);
+    char number[4];
+    std::snprintf(number, sizeof(number), "%d", i + 1);
+    c.Text(number, Rect{116, label.top, 130, label.bottom}, 10, look == Look::kNormal ? kText : kAccentLight);
+    HotSpot(c, spot, look);
+  }
+}
+
+// ---- performance page ----
+
+void PerformancePage(Canvas& c, Look look) {
+  namespace P = L::performance_page;
+  PageBackdrop(c);
+  GroupFrame(c, Rect{115, 78, 715, 160});
+  GroupFrame(c, Rect{115, 212, 400, 300});
+  GroupFrame(c, Rect{420, 212, 715, 300});
+  // Sensitivity scale: a rail under the boxes.
+  c.Line(140, 150.5, 690, 150.5, kFrame, 2);
+  for (int i = 0; i < 8; ++i) {
+    const Rect& r = P::kSensitivityBoxes[i];
+    char text[8];
+    std::snprintf(text, sizeof(text), "%d", P::kSensitivityValues[i]);
+    LabelBox(c, r, look, text, 10);
+    c.Circle((r.left + r.right) / 2.0, 150.5, 2.5, look == Look::kNormal ? kFrameLight : kAccent, true);
+  }
+  for (int i = 0; i < 3; ++i) LabelBox(c, P::kRates[i], look, P::kRateLabels[i], 11);
+  CheckBox(c, P::kPrecisionBox, look);
+
+  // Pointer speed: groove, a tick per step and the step numbers above it.
+  const Rect& s = P::kSpeedSlider;
+  const int thumb = L::skin_files::kSliderThumbSize.width;
+  double grooveY = s.bottom - 5;
+  c.FillRounded(Rect{s.left + 2, static_cast<int>(grooveY) - 2, s.right - 2, static_cast<int>(grooveY) + 2}, 2,
+                Rgb(6, 7, 8));
+  for (int v = P::kSpeedMinimum; v <= P::kSpeedMaximum; ++v) {
+    double x = s.left + thumb / 2.0 +
+               (s.Width() - thumb) * static_cast<double>(v - P::kSpeedMinimum) / (P::kSpeedMaximum - P::kSpeedMinimum);
+    bool major = v == 1 || v % 5 == 0;
+    c.Line(x, s.top + 2, x, s.top + (major ? 7 : 5), major ? kFrameLight : kFrame);
+    if (major) {
+      char text[4];
+      std::snprintf(text, sizeof(text), "%02d", v);
+      c.Text(text, Rect{static_cast<int>(x) - 10, s.top - 10, static_cast<int>(x) + 10, s.top}, 8, kText);
+    }
+  }
+}
+
+// ---- lighting page ----
+
+// Hue h in 0..1 at full saturation and value.
+Colour Hue(double h) {
+  double r = std::fabs(h * 6 - 3) - 1, g = 2 - std::fabs(h * 6 - 2), b = 2 - std::fabs(h * 6 - 4);
+  auto clamp = [](double v) { return v < 0 ? 0.0 : (v > 1 ? 1.0 : v); };
+  return Colour{clamp(r), clamp(g), clamp(b)};
+}
+
+void Swatch(Canvas& c, const Rect& r, unsigned colour, Look look) {
+  Rect chip{r.left + 4, r.top + 4, r.right - 4, r.bottom - 4};
+  if (look == Look::kHover) c.StrokeRounded(Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, 4, kWhite);
+  if (look == Look::kPressed) c.StrokeRounded(Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, 4, kAccentLight, 2);
+  c.FillRounded(chip, 3, FromColorRef(colour));
+  c.StrokeRounded(chip, 3, Rgb(0, 0, 0, 0.5));
+  if (look == Look::kPressed) {
+    DrawGlyph(c, Glyph::kCheck, (chip.left + chip.right) / 2.0, (chip.top + chip.bottom) / 2.0, 10, kWhite);
+  }
+}
+
+void LightingPage(Canvas& c, Look look) {
+  namespace G = L::lighting_page;
+  PageBackdrop(c);
+  GroupFrame(c, Rect{88, 24, 395, 200});
+  GroupFrame(c, Rect{415, 24, 712, 200});
+  GroupFrame(c, Rect{130, 222, 712, 312});
+  Radio(c, G::kPresetChoice, look);
+  Radio(c, G::kCustomChoice, look);
+  for (int k = 0; k < G::kSwatchCount; ++k) Swatch(c, G::Swatch(k), G::kPresetColours[k], look);
+
+  Field(c, G::kColourBox);
+  const Colour ends[3] = {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255)};
+  for (int i = 0; i < 3; ++i) {
+    const Rect& s = G::kSliders[i];
+    int y = s.bottom - 6;
+    cairo_pattern_t* ramp = cairo_pattern_create_linear(s.left, 0, s.right, 0);
+    cairo_pattern_add_color_stop_rgb(ramp, 0, 0.05, 0.05, 0.05);
+    cairo_pattern_add_color_stop_rgb(ramp, 1, ends[i].r, ends[i].g, ends[i].b);
+    cairo_set_source(c.Cr(), ramp);
+    cairo_rectangle(c.Cr(), s.left + 4, y - 2, s.Width() - 8, 4);
+    cairo_fill(c.Cr());
+    cairo_pattern_destroy(ramp);
+    Field(c, G::kColourEdits[i]);
+    c.Fill(G::kColourEdits[i], kField);
+  }
+  // The spectrum the page picks colours from: pure hues from left to right.
+  const Rect& sp = G::kSpectrum;
+  for (int x = sp.left; x < sp.right; ++x) {
+    Colour hue = Hue(static_cast<double>(x - sp.left) / sp.Width());
+    c.Fill(Rect{x, sp.top, x + 1, sp.bottom}, hue);
+  }
+  c.StrokeRounded(Inflate(sp, 1), 0, kFrameLight);
+
+  for (const Rect& mode : G::kModes) Radio(c, mode, look);
+  for (const Rect& box : {G::kBrightnessEdit, G::kSpeedEdit}) {
+    Field(c, box);
+    c.Fill(box, kField);
+  }
+  ToolButton(c, G::kBrightnessUp, look, Glyph::kUp);
+  ToolButton(c, G::kBrightnessDown, look, Glyph::kDown);
+  ToolButton(c, G::kSpeedUp, look, Glyph::kUp);
+  ToolButton(c, G::kSpeedDown, look, Glyph::kDown);
+}
+
+// ---- macro page ----
+
+void MacroPage(Canvas& c, Look look) {
+  namespace K = L::macro_page;
+  PageBackdrop(c);
+  GroupFrame(c, Rect{88, 12, 540, 336});
+  GroupFrame(c, Rect{550, 60, 785, 305});
+  Field(c, K::kMacroList);
+  c.Fill(K::kMacroList, Rgb(0, 0, 0));
+  Field(c, K::kEventList);
+  c.Fill(K::kEventList, Rgb(0, 0, 0));
+  ToolButton(c, K::kNewMacro, look, Glyph::kPlus);
+  ToolButton(c, K::kDeleteMacro, look, Glyph::kMinus);
+  ToolButton(c, K::kInsertEvent, look, Glyph::kInsert);
+  ToolButton(c, K::kDeleteEvent, look, Glyph::kCross);
+  ToolButton(c, K::kModifyEvent, look, Glyph::kPencil);
+  PushButton(c, K::kRecord, look);
+  CheckBox(c, K::kNoDelayCheck, look);
+  Field(c, K::kLoopEdit);
+  c.Fill(K::kLoopEdit, Rgb(15, 15, 15));
+  if (look == Look::kHover) {
+    // The hover picture is also what the two cover panels show: a plain panel, with only the OK button's
+    // hover outline inside it.
+    c.Fill(K::kUpperPanel, Rgb(15, 17, 20));
+    c.Fill(K::kLowerPanel, Rgb(15, 17, 20));
+    c.StrokeRounded(Inflate(K::kOk, -1), 3, kAccent);
+    return;
+  }
+  Radio(c, K::kKeyChoice, look);
+  Radio(c, K::kDelayChoice, look);
+  Field(c, K::kValueEdit);
+  c.Fill(K::kValueEdit, Rgb(15, 15, 15));
+  PushButton(c, K::kOk, look);
+}
+
+// ---- dialogs ----
+
+void InfoBox(Canvas& c, Look look, bool twoButtons) {
+  namespace I = L::info_box;
+  Backdrop(c, 30);
+  WindowButton(c, I::kClose, look, Glyph::kClose);
+  DrawGlyph(c, Glyph::kInfo, 50, 82, 30, kAccent);
+  if (twoButtons) {
+    PushButton(c, I::kOkWithCancel, look);
+    PushButton(c, I::kCancel, look);
+  } else {
+    PushButton(c, I::kOkAlone, look);
+  }
+}
+
+void ComboDialog(Canvas& c, Look look) {
+  namespace C = L::combo_dialog;
+  Backdrop(c, 28);
+  WindowButton(c, C::kClose, look, Glyph::kClose);
+  for (int i = 0; i < 4; ++i) LabelBox(c, C::kIndicators[i], look, C::kIndicatorNames[i], 10);
+  c.Text("+", Rect{105, 54, 140, 143}, 20, kFrameLight);
+  Field(c, C::kKeyArea);
+  c.Fill(C::kKeyArea, kField);
+  PushButton(c, C::kOk, look);
+}
+
+void MacroPicker(Canvas& c, Look look) {
+  namespace P = L::macro_picker;
+  Backdrop(c, 27);
+  WindowButton(c, P::kClose, look, Glyph::kClose);
+  Field(c, P::kList);
+  c.Fill(P::kList, Rgb(1, 1, 1));
+  PushButton(c, P::kOk, look);
+}
+
+// ---- skin folder ----
+
+void SliderThumb(Canvas& c) {
+  Rect body{1, 1, c.Width() - 1, c.Height() - 1};
+  c.VerticalGradient(body, Rgb(210, 220, 226), Rgb(120, 134, 142), 3);
+  c.StrokeRounded(body, 3, Rgb(40, 48, 54));
+  c.Line(c.Width() / 2.0, 4, c.Width() / 2.0, c.Height() - 4, kAccent, 2);
+}
+
+void ProgressWindow(Canvas& c, bool filled) {
+  namespace Q = L::progress;
+  Backdrop(c, 0);
+  Field(c, Q::kBar);
+  c.Fill(Q::kBar, Rgb(6, 7, 8));
+  if (filled) {
+    c.VerticalGradient(Q::kBar, kAccentLight, kAccent);
+    for (int x = Q::kBar.left + 6; x < Q::kBar.right; x += 8) {
+      c.Line(x, Q::kBar.top, x - 4, Q::kBar.bottom, Rgb(255, 255, 255, 0.15), 2);
+    }
+  }
+}
+
+void EventIcon(Canvas& c, int kind, bool selected) {
+  Colour colour = selected ? kAccent : Rgb(110, 125, 132);
+  if (kind == 2 || kind == 3) {  // key release: arrow up; key press: arrow down
+    bool up = kind == 2;
+    cairo_t* cr = c.Cr();
+    cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
+    double tip = up ? 2 : 14, base = up ? 8 : 8;
+    cairo_move_to(cr, 8, tip);
+    cairo_line_to(cr, 14, base);
+    cairo_line_to(cr, 10.5, base);
+    cairo_line_to(cr, 10.5, up ? 14 : 2);
+    cairo_line_to(cr, 5.5, up ? 14 : 2);
+    cairo_line_to(cr, 5.5, base);
+    cairo_line_to(cr, 2, base);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+  } else {  // delay: a clock
+    c.Circle(8, 8, 6.3, colour, false, 1.6);
+    c.Line(8, 8, 8, 4, colour, 1.5);
+    c.Line(8, 8, 11, 9.5, colour, 1.5);
+  }
+}
+
+void MenuPicture(Canvas& c, Look look, bool hasSub) {
+  Rect all{0, 0, c.Width(), c.Height()};
+  if (look == Look::kNormal) c.VerticalGradient(all, Rgb(24, 27, 31), Rgb(18, 21, 24));
+  if (look == Look::kHover) {
+    c.VerticalGradient(all, Rgb(34, 56, 70), Rgb(22, 38, 48));
+    c.Fill(Rect{0, 0, 3, c.Height()}, kAccent);
+  }
+  if (look == Look::kPressed) c.VerticalGradient(all, kAccent, kAccentDark);
+  c.Line(0, c.Height() - 0.5, c.Width(), c.Height() - 0.5, Rgb(10, 11, 13));
+  if (hasSub) {
+    cairo_t* cr = c.Cr();
+    Colour a = look == Look::kNormal ? kText : kWhite;
+    cairo_set_source_rgb(cr, a.r, a.g, a.b);
+    double x = c.Width() - 12, y = c.Height() / 2.0;
+    cairo_move_to(cr, x, y - 4);
+    cairo_line_to(cr, x + 5, y);
+    cairo_line_to(cr, x, y + 4);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+  }
+}
+
+// ---- icons ----
+
+void AppIcon(Canvas& c) {
+  double s = c.Width();
+  Rect all{0, 0, c.Width(), c.Height()};
+  c.VerticalGradient(all, kAccentLight, kAccentDark, s / 5);
+  DrawGlyph(c, Glyph::kMouse, s / 2, s / 2, s * 0.7, kWhite);
+}
+
+void ConfigIcon(Canvas& c) {
+  double s = c.Width();
+  c.FillRounded(Rect{0, 0, c.Width(), c.Height()}, s / 5, Rgb(40, 48, 54));
+  DrawGlyph(c, Glyph::kMouse, s / 2, s / 2, s * 0.7, kAccentLight);
+}
+
+void ExitIcon(Canvas& c) {
+  double s = c.Width();
+  c.FillRounded(Rect{0, 0, c.Width(), c.Height()}, s / 5, Rgb(150, 40, 40));
+  cairo_t* cr = c.Cr();
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_set_line_width(cr, std::max(1.5, s / 9));
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_arc(cr, s / 2, s / 2 + s * 0.04, s * 0.28, -M_PI / 2 + 0.7, 3 * M_PI / 2 - 0.7);
+  cairo_stroke(cr);
+  cairo_move_to(cr, s / 2, s * 0.16);
+  cairo_line_to(cr, s / 2, s * 0.5);
+  cairo_stroke(cr);
+}
+
+template <class Fn>
+std::function<void(Canvas&)> At(Fn fn, Look look) {
+  return [fn, look](Canvas& c) { fn(c, look); };
+}
+
+}  // namespace
+
+std::vector<BitmapPicture> ResourceBitmaps() {
+  const Look N = Look::kNormal, H = Look::kHover, P = Look::kPressed;
+  auto info = [](bool two) { return [two](Canvas& c, Look look) { InfoBox(c, look, two); }; };
+  return {
+      {129, 822, 544, At(MainWindow, P)},       {130, 822, 544, At(MainWindow, N)},
+      {131, 822, 544, At(MainWindow, H)},       {133, 822, 342, At(ButtonPage, H)},
+      {134, 822, 342, At(ButtonPage, P)},       {135, 822, 342, At(ButtonPage, N)},
+      {137, 822, 342, At(PerformancePage, H)},  {138, 822, 342, At(PerformancePage, P)},
+      {139, 822, 342, At(PerformancePage, N)},  {141, 822, 342, At(LightingPage, H)},
+      {142, 822, 342, At(LightingPage, P)},     {143, 822, 342, At(LightingPage, N)},
+      {144, 330, 160, At(info(false), H)},      {145, 330, 160, At(info(true), P)},
+      {146, 330, 160, At(info(false), P)},      {147, 330, 160, At(info(true), N)},
+      {148, 330, 160, At(info(false), N)},      {149, 330, 160, At(info(true), H)},
+      {154, 822, 458, At(MacroPage, H)},        {155, 822, 458, At(MacroPage, P)},
+      {156, 822, 458, At(MacroPage, N)},        {159, 349, 185, At(ComboDialog, H)},
+      {160, 349, 185, At(ComboDialog, P)},      {161, 349, 185, At(ComboDialog, N)},
+      {163, 242, 257, At(MacroPicker, H)},      {164, 242, 257, At(MacroPicker, P)},
+      {165, 242, 257, At(MacroPicker, N)},
+  };
+}
+
+std::vector<IconPicture> ResourceIcons() { return {{128, AppIcon}, {152, ExitIcon}, {153, ConfigIcon}}; }
+
+std::vector<SkinFile> SkinFiles() {
+  namespace F = L::skin_files;
+  std::vector<SkinFile> files;
+  files.push_back({F::kIconFolder, F::kSliderThumb, F::kSliderThumbSize.width, F::kSliderThumbSize.height, false,
+                   SliderThumb});
+  files.push_back({F::kProgressFolder, F::kProgressNormal, L::progress::kSize.width, L::progress::kSize.height, false,
+                   [](Canvas& c) { ProgressWindow(c, false); }});
+  files.push_back({F::kProgressFolder, F::kProgressOver, L::progress::kSize.width, L::progress::kSize.height, false,
+                   [](Canvas& c) { ProgressWindow(c, true); }});
+  for (int kind = 2; kind <= 4; ++kind) {
+    for (int selected = 0; selected < 2; ++selected) {
+      files.push_back({F::kMacroEditorFolder, F::kEventIcons[kind - 2][selected], F::kEventIconSize.width,
+                       F::kEventIconSize.height, false,
+                       [kind, selected](Canvas& c) { EventIcon(c, kind, selected != 0); }});
+    }
+  }
+  const Look looks[3] = {Look::kNormal, Look::kHover, Look::kPressed};
+  for (int i = 0; i < 6; ++i) {
+    Look look = looks[i % 3];
+    bool sub = i >= 3;
+    files.push_back({F::kMenuFolder, F::kMenuPictures[i], F::kMenuPictureSize.width, F::kMenuPictureSize.height, true,
+                     [look, sub](Canvas& c) { MenuPicture(c, look, sub); }});
+  }
+  return files;
+}
+
+}  // namespace skingen

@@ -1,0 +1,33 @@
+#pragma once
+// Every picture of the program: the resource bitmaps by number, the icons, and the skin-folder files.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+
+namespace skingen {
+
+struct BitmapPicture {
+  int id;
+  int width, height;
+  std::function<void(Canvas&)> paint;
+};
+std::vector<BitmapPicture> ResourceBitmaps();
+
+struct IconPicture {
+  int id;
+  std::function<void(Canvas&)> paint;  // drawn at each icon size
+};
+std::vector<IconPicture> ResourceIcons();
+
+struct SkinFile {
+  std::string folder, name;
+  int width, height;
+  bool bmp;  // else PNG with transparency
+  std::function<void(Canvas&)> paint;
+};
+std::vector<SkinFile> SkinFiles();
+
+}  // namespace skingen

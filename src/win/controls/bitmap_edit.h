@@ -1,0 +1,32 @@
+#pragma once
+// A number edit without a box of its own: its background is the owner's picture under it, and typed numbers
+// are held within minimumValue..maximumValue.
+
+#include "framework/gdi.h"
+#include "framework/wnd.h"
+
+namespace tarn::win {
+
+class CBitmapEdit : public CEdit {
+ public:
+  bool Create(DWORD style, const RECT& rect, HWND parent, UINT id);
+  // Copies that area of the picture (the edit's own rectangle) as the background.
+  void SetBackground(HBITMAP picture, int left, int top, int width, int height);
+
+  int fontHeight = 12;
+  unsigned minimumValue = 0;
+  unsigned maximumValue = 10;
+  static constexpr COLORREF kTextColour = RGB(88, 95, 103);
+
+ protected:
+  bool OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+ private:
+  void OnTextChanged();
+
+  Bitmap backgroundImage_;
+  Brush backgroundBrush_;
+  Font font_;
+};
+
+}  // namespace tarn::win

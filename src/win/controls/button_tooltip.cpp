@@ -1,0 +1,50 @@
+#include "controls/button_tooltip.h"
+
+#include <commctrl.h>
+
+namespace tarn::win {
+
+bool ButtonTooltip::Ensure(HWND button) {
+  if (tooltip_) return true;
+  static const bool commonControls = [] {
+    INITCOMMONCONTROLSEX init{sizeof(init), ICC_WIN95_CLASSES};
+    return InitCommonControlsEx(&init) != FALSE;
+  }();
+  (void)commonControls;
+  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, button, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+  if (!tooltip_) return false;
+  SendMessageW(tooltip_, TTM_ACTIVATE, FALSE, 0);
+  return true;
+}
+
+void ButtonTooltip::SetText(HWND button, const std::wstring& text) {
+  if (!Ensure(button)) return;
+  text_ = text;
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = button;
+  tool.uId = 1;
+  tool.lpszText = text_.data();
+  if (SendMessageW(tooltip_, TTM_GETTOOLCOUNT, 0, 0) == 0) {
+    GetClientRect(button, &tool.rect);
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(tooltip_, TTM_ACTIVATE, TRUE, 0);
+}
+
+void ButtonTooltip::Relay(HWND button, const MSG* message) {
+  if (message->message < WM_MOUSEFIRST || message->message > WM_MOUSELAST) return;
+  if (!Ensure(button)) return;
+  MSG copy = *message;
+  SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&copy));
+}
+
+void ButtonTooltip::Destroy() {
+  if (tooltip_) DestroyWindow(tooltip_);
+  tooltip_ = nullptr;
+}
+
+}  // namespace tarn::win

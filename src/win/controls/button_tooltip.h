@@ -1,0 +1,30 @@
+#pragma once
+// The tooltip of a skinned button: created on first use, one tool covering the button, destroyed with it.
+
+#include <windows.h>
+
+#include <string>
+
+namespace tarn::win {
+
+class ButtonTooltip {
+ public:
+  ButtonTooltip() = default;
+  ~ButtonTooltip() { Destroy(); }
+  ButtonTooltip(const ButtonTooltip&) = delete;
+  ButtonTooltip& operator=(const ButtonTooltip&) = delete;
+
+  // Creates the (deactivated) control when there is none yet.
+  bool Ensure(HWND button);
+  void SetText(HWND button, const std::wstring& text);
+  // Passes mouse messages on, so the tooltip knows when to show.
+  void Relay(HWND button, const MSG* message);
+  void Destroy();
+  HWND Handle() const { return tooltip_; }
+
+ private:
+  HWND tooltip_ = nullptr;
+  std::wstring text_;
+};
+
+}  // namespace tarn::win

@@ -1,0 +1,133 @@
+#include "controls/gdi_bitmap_btn.h"
+
+#include <windowsx.h>
+
+namespace tarn::win {
+
+bool CGDIBitmapBtn::Create(const RECT& rect, HWND owner) {
+  return CButton::Create(L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, rect, owner, 0);
+}
+
+void CGDIBitmapBtn::PreSubclassWindow() { ModifyStyle(WS_TABSTOP, 0); }
+
+void CGDIBitmapBtn::SetBitmaps(HBITMAP normalSource, HBITMAP hoverSource, HBITMAP pressedSource,
+                               HBITMAP disabledSource, int left, int top, int right, int bottom) {
+  const int width = right - left, height = bottom - top;
+  auto cut = [&](HBITMAP source, Bitmap& image) {
+    if (!source) return;
+    Bitmap copy = CopyBitmapArea(source, left, top, width, height);
+    if (copy) image = std::move(copy);
+  };
+  cut(normalSource, normalImage_);
+  cut(hoverSource, hoverImage_);
+  cut(pressedSource, pressedImage_);
+  cut(disabledSource, disabledImage_);
+  if (hwnd_) {
+    ModifyStyle(WS_BORDER | WS_TABSTOP, 0);
+    Invalidate();
+  }
+}
+
+void CGDIBitmapBtn::SetCaption(const std::wstring& text) {
+  caption_ = text;
+  if (hwnd_) Invalidate();
+}
+
+void CGDIBitmapBtn::DrawItem(const DRAWITEMSTRUCT& draw) {
+  const bool pushed = (draw.itemState & ODS_SELECTED) != 0;
+  const bool disabled = (draw.itemState & ODS_DISABLED) != 0;
+  HBITMAP image = normalImage_.Get();
+  COLORREF colour = captionNormal;
+  if (checkMode ? checked_ : pushed) {
+    image = pressedImage_.Get(), colour = captionPressed;
+  } else if (hover_ && hoverEnabled) {
+    image = hoverImage_.Get(), colour = captionHover;
+  } else if (disabled) {
+    image = disabledImage_.Get(), colour = kCaptionDisabled;
+  }
+  const RECT& client = draw.rcItem;
+  const int width = client.right - client.left, height = client.bottom - client.top;
+  if (caption_.empty()) {
+    DrawBitmap(draw.hDC, image, client.left, client.top);
+    return;
+  }
+  BackBuffer buffer(draw.hDC, width, height);
+  if (!buffer.Ok()) return;
+  DrawBitmap(buffer.Dc(), image, 0, 0);
+  if (!font_ || fontLarge_ != largeFont) {
+    font_ = CreateShellFont(largeFont ? 20 : 14, 300);
+    fontLarge_ = largeFont;
+  }
+  SelectScope selectFont(buffer.Dc(), font_.Get());
+  SIZE extent{};
+  GetTextExtentPoint32W(buffer.Dc(), caption_.c_str(), static_cast<int>(caption_.size()), &extent);
+  RECT text{8, height / 2 - extent.cy / 2, width - 5, height};
+  SetBkMode(buffer.Dc(), TRANSPARENT);
+  SetTextColor(buffer.Dc(), colour);
+  DrawTextW(buffer.Dc(), caption_.c_str(), static_cast<int>(caption_.size()), &text,
+            DT_SINGLELINE | DT_CENTER | DT_END_ELLIPSIS);
+  buffer.Present(client.left, client.top);
+}
+
+void CGDIBitmapBtn::OnMouseMove(WPARAM keys, LPARAM point) {
+  const bool leftHeld = (keys & MK_LBUTTON) != 0;
+  if (leftHeld && !hover_) return;
+  HWND parent = GetParent();
+  if (GetCapture() != hwnd_ && GetActiveWindow() && parent) {
+    hover_ = true;
+    SetCapture(hwnd_);
+    Invalidate();
+  } else {
+    POINT cursor{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+    ClientToScreen(hwnd_, &cursor);
+    if (WindowFromPoint(cursor) != hwnd_) {
+      if (hover_) {
+        hover_ = false;
+        Invalidate();
+      }
+      if (!leftHeld) ReleaseCapture();
+    }
+  }
+  Invalidate();
+  if (parent) {
+    POINT inParent{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+    MapWindowPoints(hwnd_, parent, &inParent, 1);
+    ::PostMessageW(parent, WM_MOUSEMOVE, keys, MAKELPARAM(inParent.x, inParent.y));
+  }
+}
+
+LRESULT CGDIBitmapBtn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_MOUSEMOVE: {
+      LRESULT result = Default(message, wParam, lParam);
+      OnMouseMove(wParam, lParam);
+      return result;
+    }
+    case WM_CAPTURECHANGED:
+      if (hover_) {
+        // The capture is gone already; ask for no new one, just show the state again.
+        if (GetCapture() == hwnd_) ReleaseCapture();
+        Invalidate();
+      }
+      break;
+    case WM_KILLFOCUS:
+      hover_ = false;
+      Invalidate();
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      HWND top = GetAncestor(hwnd_, GA_ROOT);
+      if (top && GetActiveWindow() != top) SetActiveWindow(top);
+      if (clickToggles) {
+        checked_ = !checked_;
+        Invalidate();
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return CSkinButton::WindowProc(message, wParam, lParam);
+}
+
+}  // namespace tarn::win

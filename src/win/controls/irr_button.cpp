@@ -1,0 +1,127 @@
+#include "controls/irr_button.h"
+
+#include <windowsx.h>
+
+#include <vector>
+
+#include "res/resource.h"
+
+namespace tarn::win {
+
+Region PolygonRegion(const layout::Point* points, int count) {
+  std::vector<POINT> vertices;
+  for (int i = 0; i < count; ++i) vertices.push_back(POINT{points[i].x, points[i].y});
+  return Region(CreatePolygonRgn(vertices.data(), count, WINDING));
+}
+
+POINT CIrrButton::CaptionOrigin(POINT centre, int characters) {
+  // Short captions get a wider step so that both kinds start at the same place for the usual lengths.
+  const int x = characters < 6 ? centre.x + 5 - 6 * characters : centre.x + 5 - 3 * characters;
+  return POINT{x, centre.y - 6};
+}
+
+bool CIrrButton::Create(const std::wstring& caption, HRGN outline, HWND parent) {
+  if (hwnd_ || !outline) return false;
+  Region copy(CreateRectRgn(0, 0, 0, 0));
+  if (!copy || CombineRgn(copy.Get(), outline, nullptr, RGN_COPY) == ERROR) return false;
+  if (GetRgnBox(copy.Get(), &regionBox_) == NULLREGION) return false;
+  centre_ = POINT{(regionBox_.left + regionBox_.right) / 2, (regionBox_.top + regionBox_.bottom) / 2};
+  OffsetRgn(copy.Get(), -regionBox_.left, -regionBox_.top);
+  region_ = std::move(copy);
+  normalImage_ = SharedResourceBitmap(IDB_MAIN_NORMAL);
+  pressedImage_ = SharedResourceBitmap(IDB_MAIN_PRESSED);
+  hoverImage_ = SharedResourceBitmap(IDB_MAIN_HOVER);
+  disabledImage_ = SharedResourceBitmap(IDB_MAIN_NORMAL);
+  if (!CButton::Create(caption.c_str(), WS_CHILD | WS_VISIBLE, regionBox_, parent, 0)) return false;
+  // The window owns the region it is given; we keep our own copy for hit tests and clipping.
+  HRGN shape = CreateRectRgn(0, 0, 0, 0);
+  CombineRgn(shape, region_.Get(), nullptr, RGN_COPY);
+  if (!SetWindowRgn(hwnd_, shape, TRUE)) DeleteObject(shape);
+  return true;
+}
+
+void CIrrButton::PreSubclassWindow() { ModifyStyle(0, BS_OWNERDRAW); }
+
+void CIrrButton::DrawItem(const DRAWITEMSTRUCT& draw) {
+  const std::shared_ptr<const Bitmap>* image = &normalImage_;
+  COLORREF colour = captionNormal;
+  if (tabMode) {
+    if (checked_) {
+      image = &pressedImage_, colour = captionPressed;
+    } else if (hover_) {
+      image = &hoverImage_, colour = captionHover;
+    }
+  } else if (draw.itemState & ODS_DISABLED) {
+    image = &disabledImage_;
+  } else if (draw.itemState & ODS_SELECTED) {
+    image = &pressedImage_, colour = captionPressed;
+  } else if (hover_) {
+    image = &hoverImage_, colour = captionHover;
+  }
+  const int width = regionBox_.right - regionBox_.left, height = regionBox_.bottom - regionBox_.top;
+  BackBuffer buffer(draw.hDC, width, height);
+  if (!buffer.Ok()) return;
+  if (*image && (*image)->Get()) {
+    MemoryDc source(draw.hDC);
+    SelectScope select(source.Get(), (*image)->Get());
+    BitBlt(buffer.Dc(), 0, 0, width, height, source.Get(), regionBox_.left, regionBox_.top, SRCCOPY);
+  }
+  std::wstring caption = GetWindowText();
+  if (!font_) font_ = CreateShellFont(14, 300);
+  SelectScope selectFont(buffer.Dc(), font_.Get());
+  SetBkMode(buffer.Dc(), TRANSPARENT);
+  SetTextColor(buffer.Dc(), colour);
+  POINT origin = CaptionOrigin(centre_, static_cast<int>(caption.size()));
+  TextOutW(buffer.Dc(), origin.x - regionBox_.left, origin.y - regionBox_.top, caption.c_str(),
+           static_cast<int>(caption.size()));
+  // Only the outline is copied to the button.
+  int saved = SaveDC(draw.hDC);
+  ExtSelectClipRgn(draw.hDC, region_.Get(), RGN_AND);
+  buffer.Present();
+  RestoreDC(draw.hDC, saved);
+}
+
+bool CIrrButton::HitTest(int x, int y) const {
+  const int width = regionBox_.right - regionBox_.left, height = regionBox_.bottom - regionBox_.top;
+  return x >= 0 && y >= 0 && x < width && y < height && PtInRegion(region_.Get(), x, y);
+}
+
+void CIrrButton::TrackHover(int x, int y) {
+  if (HitTest(x, y)) {
+    if (GetCapture() != hwnd_) SetCapture(hwnd_);
+    if (hover_) return;
+    hover_ = true;
+  } else {
+    if (GetCapture() == hwnd_) ReleaseCapture();
+    hover_ = false;
+  }
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+LRESULT CIrrButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_MOUSEMOVE:
+      if (!pressed_) TrackHover(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (HWND parent = GetParent()) {
+        ::PostMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd_), 0), reinterpret_cast<LPARAM>(hwnd_));
+      }
+      pressed_ = true;
+      if (GetCapture() != hwnd_) SetCapture(hwnd_);
+      // A double click is a second press for the button class too.
+      return Default(WM_LBUTTONDOWN, wParam, lParam);
+    case WM_LBUTTONUP:
+      pressed_ = false;
+      // Releasing first also clears the button class's pushed state, so the release sends no second command.
+      if (GetCapture() == hwnd_) ReleaseCapture();
+      TrackHover(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      break;
+    default:
+      break;
+  }
+  return CSkinButton::WindowProc(message, wParam, lParam);
+}
+
+}  // namespace tarn::win

@@ -1,0 +1,48 @@
+#pragma once
+// A button of any outline (the profile tabs): shaped by a window region, drawn from full-window pictures, and
+// reporting its press when the left button goes down.
+
+#include <string>
+
+#include "controls/skin_button.h"
+#include "framework/gdi.h"
+#include "framework/wnd.h"
+#include "layout/rect.h"
+
+namespace tarn::win {
+
+// A closed polygon (owner's client coordinates) as a region.
+Region PolygonRegion(const layout::Point* points, int count);
+
+class CIrrButton : public CSkinButton {
+ public:
+  // Copies the outline; the window covers its bounding box and takes the outline as its shape.
+  bool Create(const std::wstring& caption, HRGN outline, HWND parent);
+  bool IsHover() const { return hover_; }
+  bool IsPressed() const { return pressed_; }
+  const RECT& RegionBox() const { return regionBox_; }
+  POINT Centre() const { return centre_; }
+
+  // Where the caption starts (owner's coordinates) for a caption of n characters.
+  static POINT CaptionOrigin(POINT centre, int characters);
+
+  bool tabMode = false;
+
+ protected:
+  void DrawItem(const DRAWITEMSTRUCT& draw) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void PreSubclassWindow() override;
+
+ private:
+  bool HitTest(int x, int y) const;
+  void TrackHover(int x, int y);
+
+  Region region_;  // window coordinates
+  RECT regionBox_{};
+  POINT centre_{};
+  std::shared_ptr<const Bitmap> normalImage_, pressedImage_, hoverImage_, disabledImage_;
+  Font font_;
+  bool pressed_ = false, hover_ = false;
+};
+
+}  // namespace tarn::win

@@ -1,0 +1,270 @@
+#include "controls/list_box_ex.h"
+
+#include "controls/control_messages.h"
+#include "framework/gdiplus_util.h"
+#include "layout/skin_files.h"
+
+namespace tarn::win {
+
+namespace {
+
+// One name editor in the whole program at a time.
+const CListBoxEx* openEditorOwner = nullptr;
+
+std::wstring ExecutableFolder() {
+  wchar_t path[MAX_PATH];
+  DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder(path, length);
+  return folder.substr(0, folder.find_last_of(L"\\/") + 1);
+}
+
+unsigned ItemData(unsigned code, unsigned value) { return (code << 24) | (value & 0xFFFFFF); }
+
+}  // namespace
+
+// The edit over the row; the list sees its keys and its loss of focus.
+class CListBoxEx::NameEditor : public CEdit {
+ public:
+  explicit NameEditor(CListBoxEx& list) : list_(list) {}
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_KEYUP && wParam == VK_RETURN) {
+      list_.CommitRename();
+      return 0;
+    }
+    if (message == WM_KEYUP && wParam == VK_ESCAPE) {
+      list_.CancelRename();
+      return 0;
+    }
+    if (message == WM_KILLFOCUS) {
+      LRESULT result = CEdit::WindowProc(message, wParam, lParam);
+      list_.CommitRename();
+      return result;
+    }
+    return CEdit::WindowProc(message, wParam, lParam);
+  }
+
+ private:
+  CListBoxEx& list_;
+};
+
+CListBoxEx::CListBoxEx()
+    : programFolder(ExecutableFolder()),
+      selectedTextColour(GetSysColor(COLOR_HIGHLIGHTTEXT)),
+      textColour(GetSysColor(COLOR_WINDOWTEXT)),
+      selectionColour(GetSysColor(COLOR_HIGHLIGHT)) {}
+
+CListBoxEx::~CListBoxEx() {
+  if (openEditorOwner == this) openEditorOwner = nullptr;
+}
+
+bool CListBoxEx::Create(DWORD style, const RECT& rect, HWND parent, UINT id) {
+  font_ = Font(CreateFontW(14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Shell Dlg"));
+  itemHeight = 20;
+  selectedTextColour = GetSysColor(COLOR_HIGHLIGHTTEXT);
+  textColour = GetSysColor(COLOR_WINDOWTEXT);
+  selectionColour = GetSysColor(COLOR_HIGHLIGHT);
+  if (!CListBox::Create(style, rect, parent, id)) return false;
+  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
+  return true;
+}
+
+void CListBoxEx::SetBackgroundBrush(Brush brush) {
+  backgroundBrush_ = std::move(brush);
+  if (hwnd_) Invalidate(true);
+}
+
+HWND CListBoxEx::EditorWindow() const { return editor_ ? editor_->GetSafeHwnd() : nullptr; }
+
+std::wstring CListBoxEx::RowText(int row) const {
+  LRESULT length = SendMessage(LB_GETTEXTLEN, row);
+  if (length == LB_ERR) return std::wstring();
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  LRESULT copied = SendMessage(LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(copied == LB_ERR ? 0 : static_cast<size_t>(copied));
+  return text;
+}
+
+int CListBoxEx::AddRow(unsigned value, const std::wstring& text, unsigned code, bool openEditor) {
+  CloseEditor();
+  LRESULT row = SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  if (row < 0) return -1;
+  SendMessage(LB_SETITEMDATA, row, code != 0 ? ItemData(code, value) : value);
+  SendMessage(LB_SETCURSEL, row);
+  if (openEditor) StartRename(static_cast<int>(row));
+  return static_cast<int>(row);
+}
+
+int CListBoxEx::InsertRow(int row, const std::wstring& text, unsigned code, unsigned value) {
+  LRESULT at = SendMessage(LB_INSERTSTRING, row, reinterpret_cast<LPARAM>(text.c_str()));
+  if (at < 0) return -1;
+  SendMessage(LB_SETITEMDATA, at, ItemData(code, value));
+  SendMessage(LB_SETCURSEL, at);
+  return static_cast<int>(at);
+}
+
+int CListBoxEx::ReplaceRow(int row, const std::wstring& text, unsigned code, unsigned value) {
+  if (SendMessage(LB_DELETESTRING, row) == LB_ERR) return -1;
+  LRESULT at = SendMessage(LB_INSERTSTRING, row, reinterpret_cast<LPARAM>(text.c_str()));
+  if (at < 0) return -1;
+  SendMessage(LB_SETITEMDATA, at, code != 0 ? ItemData(code, value) : value);
+  SendMessage(LB_SETCURSEL, at);
+  return static_cast<int>(at);
+}
+
+int CListBoxEx::RowUnderCursor() const {
+  POINT cursor;
+  GetCursorPos(&cursor);
+  ScreenToClient(hwnd_, &cursor);
+  return LOWORD(SendMessage(LB_ITEMFROMPOINT, 0, MAKELPARAM(cursor.x, cursor.y)));
+}
+
+bool CListBoxEx::StartRename(int row) {
+  if (openEditorOwner || editingRow_ >= 0) return false;
+  RECT rect;
+  if (SendMessage(LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect)) == LB_ERR) return false;
+  InvalidateRect(hwnd_, &rect, FALSE);
+  std::wstring text = RowText(row);
+  auto editor = std::make_unique<NameEditor>(*this);
+  if (!editor->CreateEx(0, L"EDIT", text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_WANTRETURN | ES_AUTOHSCROLL,
+                        rect, hwnd_, 0)) {
+    return false;
+  }
+  editingRow_ = row;
+  openEditorOwner = this;
+  editor->SendMessage(EM_LIMITTEXT, 10);
+  editor->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), TRUE);
+  editor->SendMessage(EM_SETSEL, 0, -1);
+  editor_ = std::move(editor);
+  SetFocus(*editor_);
+  return true;
+}
+
+void CListBoxEx::CloseEditor() {
+  if (editingRow_ < 0) return;
+  editingRow_ = -1;  // first, so the editor's loss of focus while it goes commits nothing
+  if (openEditorOwner == this) openEditorOwner = nullptr;
+  // The object stays until the next editor: this may run inside one of its own messages.
+  if (editor_) editor_->DestroyWindow();
+  Invalidate(true);
+}
+
+void CListBoxEx::CommitRename() {
+  if (editingRow_ < 0 || !editor_ || !editor_->GetSafeHwnd()) return;
+  const int row = editingRow_;
+  std::wstring text = editor_->GetWindowText();
+  if (text.size() > 2048) text.resize(2048);
+  LRESULT data = SendMessage(LB_GETITEMDATA, row);
+  SendMessage(LB_DELETESTRING, row);
+  LRESULT at = SendMessage(LB_INSERTSTRING, row, reinterpret_cast<LPARAM>(text.c_str()));
+  if (at >= 0) {
+    SendMessage(LB_SETITEMDATA, at, data);
+    SendMessage(LB_SETCURSEL, at);
+  }
+  CloseEditor();
+  if (HWND parent = GetParent()) ::PostMessageW(parent, ListRenameMessage, GetDlgCtrlID(hwnd_), row);
+}
+
+void CListBoxEx::CancelRename() {
+  if (editingRow_ < 0) return;
+  SendMessage(LB_SETCURSEL, editingRow_);
+  CloseEditor();
+}
+
+bool CListBoxEx::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  switch (message) {
+    case WM_MEASUREITEM:
+      reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = static_cast<UINT>(itemHeight);
+      *result = TRUE;
+      return true;
+    case WM_DRAWITEM:
+      DrawRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      *result = TRUE;
+      return true;
+    case WM_COMMAND: {
+      HWND parent = GetParent();
+      switch (HIWORD(wParam)) {
+        case LBN_SELCHANGE:
+          if (parent) ::PostMessageW(parent, ListSelChangeMessage, GetDlgCtrlID(hwnd_), RowUnderCursor());
+          break;
+        case LBN_DBLCLK:
+          if (renameEnabled && !IsEditing() && parent) StartRename(RowUnderCursor());
+          break;
+        default:
+          return false;
+      }
+      *result = 0;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void CListBoxEx::DrawRow(const DRAWITEMSTRUCT& draw) {
+  HDC dc = draw.hDC;
+  const RECT& r = draw.rcItem;
+  const bool selected = (draw.itemState & ODS_SELECTED) != 0;
+  auto fill = [&](COLORREF colour) {
+    Brush brush(CreateSolidBrush(colour));
+    FillRect(dc, &r, brush.Get());
+  };
+  if (selected) {
+    fill(selectionColour);
+  } else if (backgroundBrush_) {
+    // Also for a whole redraw, so a row drawn again never shows old text under the new.
+    FillRect(dc, &r, backgroundBrush_.Get());
+  }
+  SetTextColor(dc, selected ? selectedTextColour : textColour);
+  if ((draw.itemAction & ODA_FOCUS) && selected) fill(selectionColour);
+  if (draw.itemState & ODS_DISABLED) SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
+  if (static_cast<int>(draw.itemID) < 0) return;
+
+  std::wstring text = RowText(static_cast<int>(draw.itemID));
+  SelectScope font(dc, font_.Get());
+  SetBkMode(dc, TRANSPARENT);
+  const unsigned code = static_cast<unsigned>(draw.itemData) >> 24;
+  if (code >= 2 && code <= 4) {
+    std::wstring name;
+    for (const char* c = layout::skin_files::kEventIcons[code - 2][selected ? 1 : 0]; *c; ++c) name += *c;
+    auto icon = LoadPicture(programFolder + L"skins\\Macro_editor\\" + name);
+    if (icon) {
+      Gdiplus::Graphics graphics(dc);
+      graphics.DrawImage(icon.get(), r.left + 5, r.top + 1, iconWidth, iconHeight);
+    }
+  }
+  RECT textRect{code == 0 ? r.left + 5 : r.left + iconWidth + 10, r.top, r.right, r.bottom};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
+            DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOCLIP);
+}
+
+LRESULT CListBoxEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ERASEBKGND: {
+      RECT client = GetClientRect();
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      if (IsWindowEnabled()) {
+        if (!backgroundBrush_) break;
+        FillRect(dc, &client, backgroundBrush_.Get());
+      } else {
+        FillRect(dc, &client, GetSysColorBrush(COLOR_INACTIVEBORDER));
+      }
+      return 1;
+    }
+    case WM_ENABLE:
+      Invalidate(true);
+      break;
+    case WM_KILLFOCUS:
+      return 0;  // the list keeps its look when the focus goes
+    case WM_DESTROY:
+      CloseEditor();
+      break;
+    default:
+      break;
+  }
+  return CListBox::WindowProc(message, wParam, lParam);
+}
+
+}  // namespace tarn::win

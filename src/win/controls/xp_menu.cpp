@@ -1,0 +1,59 @@
+#include "controls/xp_menu.h"
+
+namespace tarn::win {
+
+bool CXPMenu::AppendItem(UINT commandId, int icon, int selectedIcon, const std::wstring& text) {
+  auto look = std::make_unique<MenuItemLook>();
+  look->icon = icon;
+  look->selectedIcon = selectedIcon;
+  look->text = text;
+  if (!AppendOwnerDrawn(commandId, look.get())) return false;
+  looks_.push_back(std::move(look));
+  return true;
+}
+
+void CXPMenu::MeasureItem(MEASUREITEMSTRUCT* measure) {
+  measure->itemWidth = kItemWidth;
+  measure->itemHeight = kItemHeight;
+}
+
+void CXPMenu::DrawItem(const DRAWITEMSTRUCT* draw) {
+  const auto* look = reinterpret_cast<const MenuItemLook*>(draw->itemData);
+  if (!look) return;
+  HDC dc = draw->hDC;
+  RECT r = draw->rcItem;
+  SetBkMode(dc, TRANSPARENT);
+  const bool selected = (draw->itemState & ODS_SELECTED) != 0;
+  auto fill = [dc](const RECT& area, COLORREF colour) {
+    Brush brush(CreateSolidBrush(colour));
+    FillRect(dc, &area, brush.Get());
+  };
+  auto drawIcon = [dc](int id, int x, int y) {
+    HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, 16, 16, 0));
+    if (!icon) return;
+    DrawIconEx(dc, x, y, icon, 16, 16, 0, nullptr, DI_NORMAL);
+    DestroyIcon(icon);
+  };
+  if (selected) {
+    {
+      SelectScope pen(dc, GetStockObject(BLACK_PEN)), brush(dc, GetStockObject(NULL_BRUSH));
+      Rectangle(dc, r.left, r.top, r.right, r.bottom);
+    }
+    RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    fill(inner, kSelectedFill);
+    drawIcon(look->selectedIcon, r.left + 2, r.top + 2);
+    SetTextColor(dc, kSelectedText);
+  } else {
+    fill(RECT{r.left, r.top, r.left + 25, r.bottom}, kFill);
+    fill(RECT{r.left + 25, r.top, r.right, r.bottom}, kFill);
+    drawIcon(look->icon, r.left + 3, r.top + 3);
+    SetTextColor(dc, RGB(0, 0, 0));
+  }
+  if (!font_) font_ = CreateShellFont(14, 500);
+  SelectScope font(dc, font_.Get());
+  RECT text{r.left + 33, r.top, r.right, r.bottom};
+  DrawTextW(dc, look->text.c_str(), static_cast<int>(look->text.size()), &text,
+            DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS);
+}
+
+}  // namespace tarn::win

@@ -1,0 +1,35 @@
+#pragma once
+// The owner-drawn popup menu of the tray: each item an icon and a text.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/gdi.h"
+#include "framework/wnd.h"
+
+namespace tarn::win {
+
+struct MenuItemLook : MenuItemBase {
+  int icon = 0;          // icon resource drawn when the item is not selected
+  int selectedIcon = 0;  // icon resource drawn when it is selected
+  std::wstring text;
+};
+
+class CXPMenu : public CMenu {
+ public:
+  static constexpr int kItemWidth = 75, kItemHeight = 22;
+  static constexpr COLORREF kSelectedFill = RGB(177, 185, 207), kSelectedText = RGB(0, 60, 145);
+  static constexpr COLORREF kFill = RGB(219, 216, 209);
+
+  // Appends an owner-drawn item; the menu keeps its look.
+  bool AppendItem(UINT commandId, int icon, int selectedIcon, const std::wstring& text);
+  void MeasureItem(MEASUREITEMSTRUCT* measure) override;
+  void DrawItem(const DRAWITEMSTRUCT* draw) override;
+
+ private:
+  std::vector<std::unique_ptr<MenuItemLook>> looks_;
+  Font font_;
+};
+
+}  // namespace tarn::win

@@ -1,0 +1,41 @@
+#pragma once
+// Dialogs from the program's own dialog resources, modal or modeless.
+
+#include "framework/wnd.h"
+
+namespace tarn::win {
+
+class CDialog : public CWnd {
+ public:
+  explicit CDialog(UINT templateId, HWND parent = nullptr) : templateId_(templateId), parent_(parent) {}
+
+  // Runs the dialog with its own loop while the owner is disabled. A template marked visible is shown when the
+  // queue first goes idle, so whatever OnInitDialog hides shows again once start-up is done. Returns the
+  // EndDialog result, or -1 when the dialog could not be created.
+  INT_PTR DoModal();
+  // Creates the dialog modeless (as a child when the template says so).
+  bool Create(HWND parent = nullptr);
+  // Ends a modal run with the result; a modeless dialog is destroyed.
+  void EndDialog(INT_PTR result);
+  bool IsModal() const { return modal_; }
+
+  bool PreTranslateMessage(MSG* message) override;
+
+ protected:
+  virtual BOOL OnInitDialog() { return TRUE; }
+  virtual void OnOK() { EndDialog(IDOK); }
+  virtual void OnCancel() { EndDialog(IDCANCEL); }
+  bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  static INT_PTR CALLBACK StaticDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+  UINT templateId_;
+  HWND parent_;
+  bool modal_ = false;
+  bool ended_ = false;
+  INT_PTR result_ = 0;
+};
+
+}  // namespace tarn::win

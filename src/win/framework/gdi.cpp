@@ -1,0 +1,66 @@
+#include "framework/gdi.h"
+
+#include <map>
+
+namespace tarn::win {
+
+BackBuffer::BackBuffer(HDC target, int width, int height)
+    : target_(target),
+      width_(width),
+      height_(height),
+      memory_(target),
+      bitmap_(CreateCompatibleBitmap(target, width > 0 ? width : 1, height > 0 ? height : 1)),
+      select_(memory_.Get(), bitmap_.Get()) {}
+
+void BackBuffer::Present(int x, int y) const {
+  if (Ok()) BitBlt(target_, x, y, width_, height_, memory_.Get(), 0, 0, SRCCOPY);
+}
+
+SIZE BitmapSize(HBITMAP bitmap) {
+  BITMAP info{};
+  if (!bitmap || !GetObjectW(bitmap, sizeof(info), &info)) return SIZE{0, 0};
+  return SIZE{info.bmWidth, info.bmHeight};
+}
+
+Bitmap CopyBitmapArea(HBITMAP source, int left, int top, int width, int height) {
+  if (!source || width <= 0 || height <= 0) return Bitmap();
+  ClientDc screen(nullptr);
+  Bitmap copy(CreateCompatibleBitmap(screen.Get(), width, height));
+  if (!copy) return copy;
+  MemoryDc from(screen.Get()), to(screen.Get());
+  SelectScope selectFrom(from.Get(), source), selectTo(to.Get(), copy.Get());
+  BitBlt(to.Get(), 0, 0, width, height, from.Get(), left, top, SRCCOPY);
+  return copy;
+}
+
+Bitmap LoadResourceBitmap(int id, HINSTANCE module) {
+  if (!module) module = GetModuleHandleW(nullptr);
+  return Bitmap(static_cast<HBITMAP>(
+      LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+}
+
+std::shared_ptr<const Bitmap> SharedResourceBitmap(int id) {
+  // User-interface thread only, like every window.
+  static std::map<int, std::weak_ptr<const Bitmap>> loaded;
+  if (auto held = loaded[id].lock()) return held;
+  Bitmap bitmap = LoadResourceBitmap(id);
+  if (!bitmap) return nullptr;
+  auto shared = std::make_shared<const Bitmap>(std::move(bitmap));
+  loaded[id] = shared;
+  return shared;
+}
+
+void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y) {
+  if (!bitmap) return;
+  SIZE size = BitmapSize(bitmap);
+  MemoryDc memory(dc);
+  SelectScope select(memory.Get(), bitmap);
+  BitBlt(dc, x, y, size.cx, size.cy, memory.Get(), 0, 0, SRCCOPY);
+}
+
+Font CreateShellFont(int height, int weight) {
+  return Font(CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Shell Dlg"));
+}
+
+}  // namespace tarn::win

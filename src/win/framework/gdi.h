@@ -1,0 +1,137 @@
+#pragma once
+// RAII for GDI: owning wrappers delete what they hold; scopes restore what they replaced.
+// Owners are move-only; a raw handle passed around is always a borrowed one.
+
+#include <windows.h>
+
+#include <memory>
+#include <utility>
+
+namespace tarn::win {
+
+// Owns one GDI object (bitmap, font, brush, pen or region) and deletes it.
+template <class Handle>
+class GdiObject {
+ public:
+  GdiObject() = default;
+  explicit GdiObject(Handle handle) : handle_(handle) {}
+  ~GdiObject() { Reset(); }
+  GdiObject(const GdiObject&) = delete;
+  GdiObject& operator=(const GdiObject&) = delete;
+  GdiObject(GdiObject&& other) noexcept : handle_(other.Release()) {}
+  GdiObject& operator=(GdiObject&& other) noexcept {
+    if (this != &other) Reset(other.Release());
+    return *this;
+  }
+
+  Handle Get() const { return handle_; }
+  explicit operator bool() const { return handle_ != nullptr; }
+  // Gives up ownership without deleting.
+  Handle Release() { return std::exchange(handle_, nullptr); }
+  void Reset(Handle handle = nullptr) {
+    Handle old = std::exchange(handle_, handle);
+    if (old && old != handle) DeleteObject(old);
+  }
+
+ private:
+  Handle handle_ = nullptr;
+};
+
+using Bitmap = GdiObject<HBITMAP>;
+using Font = GdiObject<HFONT>;
+using Brush = GdiObject<HBRUSH>;
+using Pen = GdiObject<HPEN>;
+using Region = GdiObject<HRGN>;
+
+// Selects an object into a DC for one scope and puts the previous one back.
+class SelectScope {
+ public:
+  SelectScope(HDC dc, HGDIOBJ object) : dc_(dc), old_(object ? SelectObject(dc, object) : nullptr) {}
+  ~SelectScope() {
+    if (old_ && old_ != HGDI_ERROR) SelectObject(dc_, old_);
+  }
+  SelectScope(const SelectScope&) = delete;
+  SelectScope& operator=(const SelectScope&) = delete;
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+// A memory DC compatible with another DC (or the screen); deleted at the end.
+class MemoryDc {
+ public:
+  explicit MemoryDc(HDC compatibleWith = nullptr) : dc_(CreateCompatibleDC(compatibleWith)) {}
+  ~MemoryDc() {
+    if (dc_) DeleteDC(dc_);
+  }
+  MemoryDc(const MemoryDc&) = delete;
+  MemoryDc& operator=(const MemoryDc&) = delete;
+  HDC Get() const { return dc_; }
+  explicit operator bool() const { return dc_ != nullptr; }
+
+ private:
+  HDC dc_;
+};
+
+// The client-area DC of a window (GetDC / ReleaseDC).
+class ClientDc {
+ public:
+  explicit ClientDc(HWND window) : window_(window), dc_(GetDC(window)) {}
+  ~ClientDc() {
+    if (dc_) ReleaseDC(window_, dc_);
+  }
+  ClientDc(const ClientDc&) = delete;
+  ClientDc& operator=(const ClientDc&) = delete;
+  HDC Get() const { return dc_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
+// BeginPaint / EndPaint for one WM_PAINT.
+class PaintDc {
+ public:
+  explicit PaintDc(HWND window) : window_(window) { dc_ = BeginPaint(window, &paint_); }
+  ~PaintDc() { EndPaint(window_, &paint_); }
+  PaintDc(const PaintDc&) = delete;
+  PaintDc& operator=(const PaintDc&) = delete;
+  HDC Get() const { return dc_; }
+  const RECT& Dirty() const { return paint_.rcPaint; }
+
+ private:
+  HWND window_;
+  PAINTSTRUCT paint_{};
+  HDC dc_;
+};
+
+// An off-screen picture of width x height: draw into Dc(), then Present() copies it in one step.
+class BackBuffer {
+ public:
+  BackBuffer(HDC target, int width, int height);
+  HDC Dc() const { return memory_.Get(); }
+  bool Ok() const { return memory_ && bitmap_; }
+  void Present(int x = 0, int y = 0) const;
+
+ private:
+  HDC target_;
+  int width_, height_;
+  MemoryDc memory_;
+  Bitmap bitmap_;
+  SelectScope select_;
+};
+
+SIZE BitmapSize(HBITMAP bitmap);
+// A new screen-compatible bitmap holding the width x height area of source at (left, top); empty when source is.
+Bitmap CopyBitmapArea(HBITMAP source, int left, int top, int width, int height);
+// A resource bitmap of this module (or of the given module); empty when missing.
+Bitmap LoadResourceBitmap(int id, HINSTANCE module = nullptr);
+// One loaded copy of a resource bitmap shared by everyone holding it; freed with the last holder.
+std::shared_ptr<const Bitmap> SharedResourceBitmap(int id);
+// Copies bitmap at its full size to dc at (x, y).
+void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y);
+// The font our skins use: "MS Shell Dlg", Swiss family, given pixel height and weight.
+Font CreateShellFont(int height, int weight);
+
+}  // namespace tarn::win

@@ -1,0 +1,291 @@
+#include "framework/wnd.h"
+
+#include <cwchar>
+
+namespace tarn::win {
+
+const wchar_t kWindowClass[] = L"TarnWindow";
+
+bool RegisterWindowClass() {
+  static const bool registered = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = &CWnd::StaticWindowProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kWindowClass;
+    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  }();
+  return registered;
+}
+
+CWnd::~CWnd() {
+  if (hwnd_) ::DestroyWindow(hwnd_);
+}
+
+CWnd* CWnd::FromHandle(HWND window) {
+  // The user data is ours only while our procedure runs the window.
+  if (!window || GetWindowLongPtrW(window, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&StaticWindowProc)) {
+    return nullptr;
+  }
+  return reinterpret_cast<CWnd*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+LRESULT CALLBACK CWnd::StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  CWnd* self = FromHandle(window);
+  if (!self && message == WM_NCCREATE) {
+    self = static_cast<CWnd*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    if (self) self->Bind(window);
+  }
+  if (!self) return DefWindowProcW(window, message, wParam, lParam);
+  return self->Dispatch(message, wParam, lParam);
+}
+
+LRESULT CWnd::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (ReflectToChild(message, wParam, lParam, &result)) return result;
+  result = WindowProc(message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    Unbind();
+    PostNcDestroy();
+  }
+  return result;
+}
+
+bool CWnd::ReflectToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  HWND child = nullptr;
+  switch (message) {
+    case WM_COMMAND:
+      child = reinterpret_cast<HWND>(lParam);
+      break;
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSTATIC:
+      child = reinterpret_cast<HWND>(lParam);
+      break;
+    case WM_DRAWITEM: {
+      auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+      if (draw->CtlType == ODT_MENU) {
+        auto* item = reinterpret_cast<MenuItemBase*>(draw->itemData);
+        if (!item || !item->menu) return false;
+        item->menu->DrawItem(draw);
+        *result = TRUE;
+        return true;
+      }
+      child = draw->hwndItem;
+      break;
+    }
+    case WM_MEASUREITEM: {
+      auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      if (measure->CtlType == ODT_MENU) {
+        auto* item = reinterpret_cast<MenuItemBase*>(measure->itemData);
+        if (!item || !item->menu) return false;
+        item->menu->MeasureItem(measure);
+        *result = TRUE;
+        return true;
+      }
+      // Measuring carries no window handle; lists that measure have their own ids.
+      child = ::GetDlgItem(hwnd_, static_cast<int>(measure->CtlID));
+      break;
+    }
+    default:
+      return false;
+  }
+  CWnd* target = FromHandle(child);
+  return target && target->OnChildNotify(message, wParam, lParam, result);
+}
+
+bool CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return false; }
+
+bool CWnd::OnCommand(WPARAM, LPARAM) { return false; }
+
+bool CWnd::PreTranslateMessage(MSG*) { return false; }
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && OnCommand(wParam, lParam)) return 0;
+  return Default(message, wParam, lParam);
+}
+
+LRESULT CPaintedWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(hwnd_, &paint);
+      DoPaint(dc);
+      EndPaint(hwnd_, &paint);
+      return 0;
+    }
+    case WM_PRINTCLIENT:
+      DoPaint(reinterpret_cast<HDC>(wParam));
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    default:
+      return CWnd::WindowProc(message, wParam, lParam);
+  }
+}
+
+LRESULT CWnd::Default(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (previousProc_) return CallWindowProcW(previousProc_, hwnd_, message, wParam, lParam);
+  return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+void CWnd::Bind(HWND window) {
+  hwnd_ = window;
+  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+void CWnd::Unbind() {
+  if (!hwnd_) return;
+  if (previousProc_) SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc_));
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+  previousProc_ = nullptr;
+  hwnd_ = nullptr;
+}
+
+bool CWnd::CreateEx(DWORD exStyle, const wchar_t* className, const wchar_t* text, DWORD style, const RECT& rect,
+                    HWND parent, UINT id) {
+  if (hwnd_) return false;
+  const bool ours = std::wcscmp(className, kWindowClass) == 0;
+  if (ours && !RegisterWindowClass()) return false;
+  HWND window = CreateWindowExW(exStyle, className, text, style, rect.left, rect.top, rect.right - rect.left,
+                                rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
+                                GetModuleHandleW(nullptr), ours ? this : nullptr);
+  if (!window) return false;
+  if (ours) return true;
+  if (Attach(window)) return true;
+  ::DestroyWindow(window);
+  return false;
+}
+
+bool CWnd::Attach(HWND window) {
+  if (hwnd_ || !window || FromHandle(window)) return false;
+  hwnd_ = window;
+  PreSubclassWindow();
+  Bind(window);
+  previousProc_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&StaticWindowProc)));
+  if (!previousProc_) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    hwnd_ = nullptr;
+    return false;
+  }
+  return true;
+}
+
+HWND CWnd::Detach() {
+  HWND window = hwnd_;
+  Unbind();
+  return window;
+}
+
+bool CWnd::DestroyWindow() {
+  if (!hwnd_) return false;
+  return ::DestroyWindow(hwnd_) != FALSE;
+}
+
+void CWnd::SetWindowText(const std::wstring& text) { ::SetWindowTextW(hwnd_, text.c_str()); }
+
+std::wstring CWnd::GetWindowText() const {
+  int length = GetWindowTextLengthW(hwnd_);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  int copied = ::GetWindowTextW(hwnd_, text.data(), length + 1);
+  text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
+  return text;
+}
+
+void CWnd::ShowWindow(int show) { ::ShowWindow(hwnd_, show); }
+bool CWnd::IsWindowVisible() const { return ::IsWindowVisible(hwnd_) != FALSE; }
+void CWnd::MoveWindow(int x, int y, int width, int height, bool repaint) {
+  ::MoveWindow(hwnd_, x, y, width, height, repaint);
+}
+void CWnd::MoveWindow(const RECT& rect, bool repaint) {
+  MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, repaint);
+}
+void CWnd::EnableWindow(bool enable) { ::EnableWindow(hwnd_, enable); }
+bool CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(hwnd_) != FALSE; }
+void CWnd::Invalidate(bool erase) { InvalidateRect(hwnd_, nullptr, erase); }
+void CWnd::UpdateWindow() { ::UpdateWindow(hwnd_); }
+RECT CWnd::GetClientRect() const {
+  RECT rect{};
+  ::GetClientRect(hwnd_, &rect);
+  return rect;
+}
+RECT CWnd::GetWindowRect() const {
+  RECT rect{};
+  ::GetWindowRect(hwnd_, &rect);
+  return rect;
+}
+HWND CWnd::GetParent() const { return ::GetParent(hwnd_); }
+HWND CWnd::GetDlgItem(int id) const { return ::GetDlgItem(hwnd_, id); }
+void CWnd::ModifyStyle(DWORD remove, DWORD add) {
+  LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+  SetWindowLongPtrW(hwnd_, GWL_STYLE, (style & ~static_cast<LONG_PTR>(remove)) | add);
+}
+void CWnd::ModifyStyleEx(DWORD remove, DWORD add) {
+  LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_EXSTYLE);
+  SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, (style & ~static_cast<LONG_PTR>(remove)) | add);
+}
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT milliseconds) { return ::SetTimer(hwnd_, id, milliseconds, nullptr); }
+void CWnd::KillTimer(UINT_PTR id) { ::KillTimer(hwnd_, id); }
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
+  return ::SendMessageW(hwnd_, message, wParam, lParam);
+}
+bool CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
+  return ::PostMessageW(hwnd_, message, wParam, lParam) != FALSE;
+}
+
+CMenu::~CMenu() {
+  if (menu_) DestroyMenu(menu_);
+}
+
+bool CMenu::CreatePopupMenu() {
+  if (menu_) return false;
+  menu_ = ::CreatePopupMenu();
+  return menu_ != nullptr;
+}
+
+bool CMenu::AppendOwnerDrawn(UINT commandId, MenuItemBase* item) {
+  if (!menu_ || !item) return false;
+  item->menu = this;
+  return AppendMenuW(menu_, MF_OWNERDRAW, commandId, reinterpret_cast<const wchar_t*>(item)) != FALSE;
+}
+
+UINT CMenu::TrackPopupMenu(int x, int y, HWND owner) {
+  if (!menu_) return 0;
+  // The owner must be in front, or the menu does not close when the user clicks elsewhere.
+  SetForegroundWindow(owner);
+  UINT chosen = static_cast<UINT>(
+      TrackPopupMenuEx(menu_, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, x, y, owner, nullptr));
+  PostMessageW(owner, WM_NULL, 0, 0);
+  return chosen;
+}
+
+bool PreTranslateChain(MSG* message) {
+  HWND desktop = GetDesktopWindow();
+  for (HWND window = message->hwnd; window && window != desktop; window = GetAncestor(window, GA_PARENT)) {
+    CWnd* target = CWnd::FromHandle(window);
+    if (target && target->PreTranslateMessage(message)) return true;
+  }
+  return false;
+}
+
+void PumpMessage(MSG* message) {
+  if (PreTranslateChain(message)) return;
+  TranslateMessage(message);
+  DispatchMessageW(message);
+}
+
+int RunMessageLoop() {
+  MSG message;
+  BOOL got;
+  while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
+    if (got == -1) return -1;
+    PumpMessage(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+}  // namespace tarn::win

@@ -1,0 +1,203 @@
+// skingen renders every picture from the layout tables: sizes, formats, determinism, and that the controls'
+// looks differ exactly where the windows cut their buttons.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "layout/dialogs.h"
+#include "layout/main_window.h"
+#include "layout/pages.h"
+#include "layout/skin_files.h"
+
+namespace fs = std::filesystem;
+namespace L = tarn::layout;
+
+namespace {
+
+std::vector<uint8_t> ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::vector<uint8_t> bytes(in ? static_cast<size_t>(in.tellg()) : 0);
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+uint32_t U32BigEndian(const std::vector<uint8_t>& b, size_t at) {
+  return (static_cast<uint32_t>(b[at]) << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3];
+}
+
+// A 24-bit bottom-up BMP as skingen writes it.
+struct Bmp {
+  int width = 0, height = 0, bits = 0;
+  std::vector<uint8_t> bytes;
+  explicit Bmp(const fs::path& path) : bytes(ReadAll(path)) {
+    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return;
+    width = static_cast<int>(U32(bytes, 18));
+    height = static_cast<int>(U32(bytes, 22));
+    bits = bytes[28] | (bytes[29] << 8);
+  }
+  // 0xRRGGBB
+  uint32_t Pixel(int x, int y) const {
+    size_t row = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+    size_t at = U32(bytes, 10) + row * static_cast<size_t>(height - 1 - y) + 3 * static_cast<size_t>(x);
+    return (bytes[at + 2] << 16) | (bytes[at + 1] << 8) | bytes[at];
+  }
+  // Mean difference per channel between two pictures inside a rectangle.
+  double Difference(const Bmp& other, const L::Rect& r) const {
+    double sum = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        uint32_t a = Pixel(x, y), b = other.Pixel(x, y);
+        for (int s = 0; s < 24; s += 8) sum += std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF));
+      }
+    return sum / (3.0 * r.Width() * r.Height());
+  }
+};
+
+class Skingen : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    root = fs::temp_directory_path() / "tarn-skingen-test";
+    fs::remove_all(root);
+    ASSERT_EQ(Run(root / "a"), 0);
+  }
+  static int Run(const fs::path& out) {
+    std::string command = std::string(TARN_SKINGEN) + " '" + (out / "res").string() + "' '" + (out / "skins").string() + "'";
+    return std::system(command.c_str());
+  }
+  static const Bmp& Bitmap(int id) {
+    static std::map<int, Bmp> cache;
+    auto found = cache.find(id);
+    if (found == cache.end()) {
+      found = cache.emplace(id, Bmp(root / "a" / "res" / ("bitmap" + std::to_string(id) + ".bmp"))).first;
+    }
+    return found->second;
+  }
+  static fs::path root;
+};
+fs::path Skingen::root;
+
+TEST_F(Skingen, EveryResourceBitmapHasItsSizeIn24Bits) {
+  struct Case { int first, last, width, height; };
+  const Case cases[] = {{129, 131, 822, 544}, {133, 135, 822, 342}, {137, 139, 822, 342}, {141, 143, 822, 342},
+                        {144, 149, 330, 160}, {154, 156, 822, 458}, {159, 161, 349, 185}, {163, 165, 242, 257}};
+  for (const Case& c : cases) {
+    for (int id = c.first; id <= c.last; ++id) {
+      const Bmp& bmp = Bitmap(id);
+      EXPECT_EQ(bmp.width, c.width) << id;
+      EXPECT_EQ(bmp.height, c.height) << id;
+      EXPECT_EQ(bmp.bits, 24) << id;
+    }
+  }
+  for (int id : {128, 152, 153}) {
+    auto icon = ReadAll(root / "a" / "res" / ("icon" + std::to_string(id) + ".ico"));
+    ASSERT_GE(icon.size(), 6u) << id;
+    EXPECT_EQ(icon[2] | (icon[3] << 8), 1) << "an icon resource " << id;
+    EXPECT_EQ(icon[4] | (icon[5] << 8), 3) << "16, 32 and 48 pixels " << id;
+  }
+}
+
+TEST_F(Skingen, SkinFolderFilesExistWithTheirSizes) {
+  namespace F = L::skin_files;
+  auto png = [](const fs::path& path, int width, int height, bool transparent = true) {
+    auto bytes = ReadAll(path);
+    ASSERT_GE(bytes.size(), 26u) << path;
+    EXPECT_EQ(bytes[1], 'P') << path;
+    EXPECT_EQ(static_cast<int>(U32BigEndian(bytes, 16)), width) << path;
+    EXPECT_EQ(static_cast<int>(U32BigEndian(bytes, 20)), height) << path;
+    if (transparent) {
+      EXPECT_EQ(bytes[25], 6) << "RGBA, so transparency survives " << path;
+    }
+  };
+  fs::path skins = root / "a" / "skins";
+  png(skins / F::kIconFolder / F::kSliderThumb, F::kSliderThumbSize.width, F::kSliderThumbSize.height);
+  png(skins / F::kProgressFolder / F::kProgressNormal, L::progress::kSize.width, L::progress::kSize.height, false);
+  png(skins / F::kProgressFolder / F::kProgressOver, L::progress::kSize.width, L::progress::kSize.height, false);
+  for (const auto& pair : F::kEventIcons)
+    for (const char* name : pair) png(skins / F::kMacroEditorFolder / name, 16, 16);
+  for (const char* name : F::kMenuPictures) {
+    Bmp bmp(skins / F::kMenuFolder / name);
+    EXPECT_EQ(bmp.width, F::kMenuPictureSize.width) << name;
+    EXPECT_EQ(bmp.bits, 24) << name;
+  }
+}
+
+TEST_F(Skingen, OutputIsTheSameOnEveryRun) {
+  ASSERT_EQ(Run(root / "b"), 0);
+  size_t compared = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(root / "a")) {
+    if (!entry.is_regular_file()) continue;
+    fs::path twin = root / "b" / fs::relative(entry.path(), root / "a");
+    EXPECT_EQ(ReadAll(entry.path()), ReadAll(twin)) << entry.path();
+    ++compared;
+  }
+  EXPECT_EQ(compared, 27u + 3u + 15u);
+}
+
+TEST_F(Skingen, SwatchesShowTheirPresetColoursAndTheSpectrumIsPureHue) {
+  namespace G = L::lighting_page;
+  const Bmp& page = Bitmap(143);
+  for (int k = 0; k < G::kSwatchCount; ++k) {
+    L::Rect r = G::Swatch(k);
+    unsigned ref = G::kPresetColours[k];
+    uint32_t rgb = ((ref & 0xFF) << 16) | (ref & 0xFF00) | ((ref >> 16) & 0xFF);
+    EXPECT_EQ(page.Pixel((r.left + r.right) / 2, (r.top + r.bottom) / 2), rgb) << "swatch " << k;
+  }
+  // Every spectrum pixel is a saturated colour, and the hue turns from red through green and blue.
+  const L::Rect& s = G::kSpectrum;
+  for (int x = s.left; x < s.right; ++x) {
+    uint32_t p = page.Pixel(x, (s.top + s.bottom) / 2);
+    int r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    EXPECT_EQ(std::max({r, g, b}), 255) << x;
+    EXPECT_EQ(std::min({r, g, b}), 0) << x;
+  }
+  EXPECT_EQ(page.Pixel(s.left, s.top), 0xFF0000u);
+  EXPECT_EQ(page.Pixel(s.left + s.Width() / 3, s.top) & 0x00FF00, 0x00FF00u);
+  EXPECT_EQ(page.Pixel(s.left + 2 * s.Width() / 3, s.top) & 0x0000FF, 0x0000FFu);
+}
+
+TEST_F(Skingen, NormalHoverAndPressedLooksDifferAtEveryButton) {
+  struct Case { const char* what; int normal, hover, pressed; L::Rect rect; };
+  const Case cases[] = {
+      {"apply", 130, 131, 129, L::main_window::kApply},
+      {"close", 130, 131, 129, L::main_window::kClose},
+      {"auto-switch box", 130, 131, 129, L::main_window::kAutoSwitchBox},
+      {"page tab", 130, 131, 129, L::main_window::kPageTabs[2]},
+      {"profile tab", 130, 131, 129, L::Rect{200, 445, 300, 460}},
+      {"label", 135, 133, 134, L::button_page::kLabels[3]},
+      {"hot spot", 135, 133, 134, L::button_page::kHotSpots[4]},
+      {"sensitivity box", 139, 137, 138, L::performance_page::kSensitivityBoxes[0]},
+      {"rate", 139, 137, 138, L::performance_page::kRates[2]},
+      {"swatch", 143, 141, 142, L::lighting_page::Swatch(25)},
+      {"mode", 143, 141, 142, L::lighting_page::kModes[3]},
+      {"record", 156, 154, 155, L::macro_page::kRecord},
+      {"new macro", 156, 154, 155, L::macro_page::kNewMacro},
+      {"info ok", 148, 144, 146, L::info_box::kOkAlone},
+      {"info cancel", 147, 149, 145, L::info_box::kCancel},
+      {"ctrl indicator", 161, 159, 160, L::combo_dialog::kIndicators[0]},
+      {"picker ok", 165, 163, 164, L::macro_picker::kOk},
+  };
+  for (const Case& c : cases) {
+    const Bmp &normal = Bitmap(c.normal), &hover = Bitmap(c.hover), &pressed = Bitmap(c.pressed);
+    EXPECT_GT(normal.Difference(hover, c.rect), 4.0) << c.what;
+    EXPECT_GT(normal.Difference(pressed, c.rect), 4.0) << c.what;
+    EXPECT_GT(hover.Difference(pressed, c.rect), 4.0) << c.what;
+  }
+  // Away from the controls the three pictures agree, so a button cut from any of them matches its background.
+  EXPECT_LT(Bitmap(130).Difference(Bitmap(131), L::Rect{300, 200, 500, 300}), 0.01);
+}
+
+TEST(SkingenUsage, WrongArgumentsAreRefused) {
+  EXPECT_NE(std::system((std::string(TARN_SKINGEN) + " only-one 2>/dev/null").c_str()), 0);
+}
+
+}  // namespace

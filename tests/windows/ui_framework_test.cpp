@@ -1,0 +1,278 @@
+// The window layer under Wine: GDI ownership, binding, reflection, the key filter chain and dialogs.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/dialog.h"
+#include "framework/gdi.h"
+#include "framework/wnd.h"
+#include "res/resource.h"
+#include "ui_test_support.h"
+
+using namespace tarn::win;
+
+namespace {
+
+bool IsLiveGdi(HGDIOBJ object) { return GetObjectType(object) != 0; }
+
+TEST(GdiOwnership, OwnerDeletesMoveTransfersReleaseForgets) {
+  HBITMAP raw = CreateBitmap(4, 4, 1, 32, nullptr);
+  {
+    Bitmap owner(raw);
+    Bitmap moved(std::move(owner));
+    EXPECT_FALSE(owner);
+    EXPECT_EQ(moved.Get(), raw);
+    EXPECT_TRUE(IsLiveGdi(raw));
+  }
+  EXPECT_FALSE(IsLiveGdi(raw)) << "the last owner deletes";
+
+  HBRUSH kept = CreateSolidBrush(RGB(1, 2, 3));
+  { Brush owner(kept); EXPECT_EQ(owner.Release(), kept); }
+  EXPECT_TRUE(IsLiveGdi(kept)) << "released handles are not deleted";
+  DeleteObject(kept);
+
+  HPEN first = CreatePen(PS_SOLID, 1, 0), second = CreatePen(PS_SOLID, 2, 0);
+  Pen pen(first);
+  pen = Pen(second);
+  EXPECT_FALSE(IsLiveGdi(first)) << "assignment deletes what was held";
+  pen.Reset(second);  // same handle again must not delete it
+  EXPECT_TRUE(IsLiveGdi(second));
+}
+
+TEST(GdiOwnership, SelectScopeRestoresAndDcsAreFreed) {
+  MemoryDc dc;
+  ASSERT_TRUE(dc);
+  HGDIOBJ original = GetCurrentObject(dc.Get(), OBJ_BITMAP);
+  Bitmap bitmap(CreateBitmap(2, 2, 1, 32, nullptr));
+  {
+    SelectScope select(dc.Get(), bitmap.Get());
+    EXPECT_EQ(GetCurrentObject(dc.Get(), OBJ_BITMAP), bitmap.Get());
+  }
+  EXPECT_EQ(GetCurrentObject(dc.Get(), OBJ_BITMAP), original);
+
+  HDC raw;
+  { MemoryDc scoped; raw = scoped.Get(); EXPECT_TRUE(IsLiveGdi(raw)); }
+  EXPECT_FALSE(IsLiveGdi(raw));
+}
+
+TEST(GdiOwnership, CopyBitmapAreaCutsTheRightPixels) {
+  // A 4 x 2 picture whose pixel (x, y) has red = 10 x + y.
+  ClientDc screen(nullptr);
+  Bitmap source(CreateCompatibleBitmap(screen.Get(), 4, 2));
+  {
+    MemoryDc dc(screen.Get());
+    SelectScope select(dc.Get(), source.Get());
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 4; ++x) SetPixel(dc.Get(), x, y, RGB(10 * x + y, 0, 0));
+  }
+  Bitmap cut = CopyBitmapArea(source.Get(), 2, 1, 2, 1);
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(BitmapSize(cut.Get()).cx, 2);
+  MemoryDc dc(screen.Get());
+  SelectScope select(dc.Get(), cut.Get());
+  EXPECT_EQ(GetPixel(dc.Get(), 0, 0), RGB(21, 0, 0));
+  EXPECT_EQ(GetPixel(dc.Get(), 1, 0), RGB(31, 0, 0));
+  EXPECT_FALSE(CopyBitmapArea(nullptr, 0, 0, 2, 2)) << "no source, no copy";
+}
+
+// Records what reaches it.
+class ProbeWnd : public CWnd {
+ public:
+  std::vector<UINT> seen;
+  std::vector<UINT> notified;
+  int destroyedAfterUnbind = 0;
+  bool consumeKeys = false;
+  std::vector<std::wstring>* preOrder = nullptr;
+  std::wstring name;
+
+  bool PreTranslateMessage(MSG* message) override {
+    if (preOrder && message->message == WM_KEYDOWN) preOrder->push_back(name);
+    return consumeKeys && message->message == WM_KEYDOWN;
+  }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message >= WM_USER || message == WM_TIMER || message == WM_KEYDOWN) seen.push_back(message);
+    if (message == WM_TIMER) KillTimer(wParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  bool OnChildNotify(UINT message, WPARAM, LPARAM, LRESULT* result) override {
+    notified.push_back(message);
+    *result = 1;
+    return message == WM_DRAWITEM;
+  }
+  void PostNcDestroy() override { destroyedAfterUnbind += hwnd_ == nullptr; }
+};
+
+TEST(WindowBinding, OwnClassWindowIsBoundAndDestroyedWithItsObject) {
+  HWND window;
+  {
+    ProbeWnd probe;
+    ASSERT_TRUE(probe.CreateEx(0, kWindowClass, L"probe", WS_POPUP, RECT{0, 0, 50, 50}, nullptr, 0));
+    window = probe;
+    EXPECT_EQ(CWnd::FromHandle(window), &probe);
+    probe.SendMessage(WM_USER + 7);
+    EXPECT_EQ(probe.seen, std::vector<UINT>{WM_USER + 7});
+    probe.SetWindowText(L"renamed");
+    EXPECT_EQ(probe.GetWindowText(), L"renamed");
+  }
+  EXPECT_FALSE(IsWindow(window));
+}
+
+TEST(WindowBinding, WindowDestroyedFirstLeavesTheObjectUnbound) {
+  ProbeWnd probe;
+  ASSERT_TRUE(probe.CreateEx(0, kWindowClass, L"", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0));
+  DestroyWindow(probe);
+  EXPECT_EQ(probe.GetSafeHwnd(), nullptr);
+  EXPECT_EQ(probe.destroyedAfterUnbind, 1);
+}
+
+TEST(WindowBinding, AttachSubclassesAndDetachRestores) {
+  HWND button = CreateWindowExW(0, L"BUTTON", L"b", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(button);
+  LONG_PTR original = GetWindowLongPtrW(button, GWLP_WNDPROC);
+  ProbeWnd probe;
+  ASSERT_TRUE(probe.Attach(button));
+  EXPECT_FALSE(ProbeWnd().Attach(button)) << "one object per window";
+  SendMessageW(button, WM_USER + 1, 0, 0);
+  EXPECT_EQ(probe.seen.size(), 1u);
+  SendMessageW(button, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"still a button"));
+  EXPECT_EQ(probe.GetWindowText(), L"still a button") << "default processing reaches the class procedure";
+  EXPECT_EQ(probe.Detach(), button);
+  EXPECT_EQ(GetWindowLongPtrW(button, GWLP_WNDPROC), original);
+  EXPECT_EQ(CWnd::FromHandle(button), nullptr);
+  DestroyWindow(button);
+}
+
+TEST(WindowBinding, TimersReachTheWindow) {
+  ProbeWnd probe;
+  ASSERT_TRUE(probe.CreateEx(0, kWindowClass, L"", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0));
+  probe.SetTimer(5, 10);
+  EXPECT_TRUE(PumpUntil([&] { return !probe.seen.empty(); }));
+  EXPECT_EQ(probe.seen.front(), static_cast<UINT>(WM_TIMER));
+}
+
+TEST(Reflection, DrawItemGoesToTheButtonByItsHandleEvenWithIdZero) {
+  ProbeWnd parent, first, second;
+  ASSERT_TRUE(parent.CreateEx(0, kWindowClass, L"", WS_POPUP, RECT{0, 0, 100, 100}, nullptr, 0));
+  ASSERT_TRUE(first.CreateEx(0, L"BUTTON", L"", WS_CHILD | BS_OWNERDRAW, RECT{0, 0, 10, 10}, parent, 0));
+  ASSERT_TRUE(second.CreateEx(0, L"BUTTON", L"", WS_CHILD | BS_OWNERDRAW, RECT{10, 0, 20, 10}, parent, 0));
+  DRAWITEMSTRUCT draw{};
+  draw.CtlType = ODT_BUTTON;
+  draw.hwndItem = second;
+  EXPECT_EQ(parent.SendMessage(WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw)), 1);
+  EXPECT_TRUE(first.notified.empty());
+  EXPECT_EQ(second.notified, std::vector<UINT>{WM_DRAWITEM});
+
+  // A child that does not handle a notification leaves it to the parent.
+  parent.seen.clear();
+  SendMessageW(parent, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(first.GetSafeHwnd()));
+  EXPECT_EQ(first.notified, std::vector<UINT>{WM_COMMAND});
+}
+
+TEST(MessageLoop, KeyFilterChainRunsInnermostFirstAndStopsWhenConsumed) {
+  std::vector<std::wstring> order;
+  ProbeWnd top, middle, inner;
+  ASSERT_TRUE(top.CreateEx(0, kWindowClass, L"", WS_POPUP, RECT{0, 0, 100, 100}, nullptr, 0));
+  ASSERT_TRUE(middle.CreateEx(0, kWindowClass, L"", WS_CHILD, RECT{0, 0, 50, 50}, top, 0));
+  ASSERT_TRUE(inner.CreateEx(0, kWindowClass, L"", WS_CHILD, RECT{0, 0, 20, 20}, middle, 0));
+  top.name = L"top", middle.name = L"middle", inner.name = L"inner";
+  top.preOrder = middle.preOrder = inner.preOrder = &order;
+
+  MSG key{inner, WM_KEYDOWN, VK_SPACE, 0, 0, {}};
+  EXPECT_FALSE(PreTranslateChain(&key));
+  EXPECT_EQ(order, (std::vector<std::wstring>{L"inner", L"middle", L"top"}));
+
+  order.clear();
+  middle.consumeKeys = true;
+  PumpMessage(&key);
+  EXPECT_EQ(order, (std::vector<std::wstring>{L"inner", L"middle"}));
+  EXPECT_TRUE(inner.seen.empty()) << "a consumed message is not dispatched";
+}
+
+// A dialog that checks what the modal run promises from inside it.
+class ProbeDialog : public CDialog {
+ public:
+  using CDialog::CDialog;
+  bool visibleDuringInit = true;
+  bool visibleWhenIdle = false;
+  bool ownerDisabledWhileRunning = false;
+  HWND owner = nullptr;
+  INT_PTR endWith = 42;
+
+ protected:
+  BOOL OnInitDialog() override {
+    visibleDuringInit = IsWindowVisible();
+    return TRUE;
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_SHOWWINDOW && wParam) PostMessage(WM_USER + 1);
+    if (message == WM_USER + 1) {
+      visibleWhenIdle = IsWindowVisible();
+      ownerDisabledWhileRunning = owner && !::IsWindowEnabled(owner);
+      EndDialog(endWith);
+      return 0;
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST(Dialogs, ModalRunShowsWhenIdleDisablesTheOwnerAndReturnsTheResult) {
+  ProbeWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, kWindowClass, L"", WS_POPUP | WS_VISIBLE, RECT{0, 0, 30, 30}, nullptr, 0));
+  ProbeDialog dialog(IDD_MAIN, owner);
+  dialog.owner = owner;
+  EXPECT_EQ(dialog.DoModal(), 42);
+  EXPECT_FALSE(dialog.visibleDuringInit);
+  EXPECT_TRUE(dialog.visibleWhenIdle);
+  EXPECT_TRUE(dialog.ownerDisabledWhileRunning);
+  EXPECT_TRUE(owner.IsWindowEnabled());
+  EXPECT_EQ(dialog.GetSafeHwnd(), nullptr) << "the window is gone after the run";
+}
+
+TEST(Dialogs, QuitDuringModalRunEndsItAndIsPassedOn) {
+  class QuittingDialog : public CDialog {
+   public:
+    QuittingDialog() : CDialog(IDD_PROGRESS) {}
+
+   protected:
+    BOOL OnInitDialog() override {
+      PostQuitMessage(7);
+      return TRUE;
+    }
+  } dialog;
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  MSG message;
+  ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(message.wParam, 7u);
+}
+
+TEST(Dialogs, EscapeCancelsAModalDialogThroughTheDialogKeys) {
+  class EscapeDialog : public CDialog {
+   public:
+    EscapeDialog() : CDialog(IDD_INFO_BOX) {}
+
+   protected:
+    BOOL OnInitDialog() override {
+      PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+      return TRUE;
+    }
+  } dialog;
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+TEST(Dialogs, ModelessChildPageFromItsTemplate) {
+  ProbeWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, kWindowClass, L"", WS_POPUP, RECT{0, 0, 100, 100}, nullptr, 0));
+  CDialog page(IDD_MACRO_PAGE);
+  ASSERT_TRUE(page.Create(parent));
+  EXPECT_EQ(::GetParent(page), parent.GetSafeHwnd());
+  EXPECT_TRUE(page.GetDlgItem(IDC_LOOP_EDIT)) << "template controls exist";
+  page.EndDialog(IDOK);
+  EXPECT_EQ(page.GetSafeHwnd(), nullptr);
+}
+
+}  // namespace
