@@ -53,6 +53,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"profile", tarnctl::ProfileCommand, "profile new OUT.cfg [--name NAME] | profile show FILE.cfg"},
+    {"macro", tarnctl::MacroCommand, "macro encode RECORD.bin"},
 };
 
 }  // namespace
