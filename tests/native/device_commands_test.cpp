@@ -122,7 +122,8 @@ TEST_F(DeviceCommandsTest, AClosedChannelFailsAtOnce) {
   EXPECT_FALSE(commands.SendButtonTable({}));
   EXPECT_FALSE(commands.SendMacroBlock(0, {}));
   EXPECT_FALSE(commands.SendChunked(pieces));
-  EXPECT_EQ(commands.EncodeMacro(0, MacroBytes(1, {Press('A')})), 2);  // encoded all the same
+  const MacroRecord macro = MacroOf(1, {Press('A')});
+  EXPECT_EQ(commands.EncodeMacro(0, &macro), 2);  // encoded all the same
   EXPECT_TRUE(mouse.Log().empty());
   EXPECT_EQ(clock.TickCount(), 1000u);
 }
@@ -137,17 +138,15 @@ TEST_F(DeviceCommandsTest, ChunkedSizesAndSlotsOutsideTheRulesSendNothing) {
 }
 
 TEST_F(DeviceCommandsTest, EncodeMacroSendsToTheSlotAndReturnsTheUnits) {
-  EXPECT_EQ(commands.EncodeMacro(5, MacroBytes(1, {Press('A'), Delay(50), Release('A')})), 3);
+  const MacroRecord macro = MacroOf(1, {Press('A'), Delay(50), Release('A')});
+  EXPECT_EQ(commands.EncodeMacro(5, &macro), 3);
   const MacroBlock block = mouse.GetState().macros[5];
   EXPECT_EQ(ToHex(ByteView(block).first(8)), "0001060481040000");
   ExpectNoViolations();
 }
 
-TEST_F(DeviceCommandsTest, AnUnreadableRecordSendsNothing) {
-  Bytes shortRecord = MacroBytes(1, {Press('A'), Release('A')});
-  shortRecord.pop_back();
-  EXPECT_EQ(commands.EncodeMacro(0, shortRecord), 0);
-  EXPECT_EQ(commands.EncodeMacro(0, {}), 0);
+TEST_F(DeviceCommandsTest, NoRecordSendsNothing) {
+  EXPECT_EQ(commands.EncodeMacro(0, nullptr), 0);
   EXPECT_TRUE(mouse.Log().empty());
 }
 

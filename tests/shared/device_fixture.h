@@ -59,13 +59,17 @@ class DeviceFixture : public ::testing::Test {
   tarn::DeviceCommands commands{channel, clock};
 };
 
-inline tarn::Bytes MacroBytes(std::uint32_t loopCount, std::vector<tarn::MacroEvent> events) {
+inline tarn::MacroRecord MacroOf(std::uint32_t loopCount, std::vector<tarn::MacroEvent> events) {
   tarn::MacroRecord record;
   record.macroId = 0x123456;
   record.loopCount = loopCount;
   record.name = u"Test";
   record.events = std::move(events);
-  return tarn::EncodeMacroRecord(record);
+  return record;
+}
+
+inline tarn::Bytes MacroBytes(std::uint32_t loopCount, std::vector<tarn::MacroEvent> events) {
+  return tarn::EncodeMacroRecord(MacroOf(loopCount, std::move(events)));
 }
 
 inline tarn::MacroEvent Press(std::uint32_t vk) { return tarn::MacroEvent::Of(tarn::MacroEventKind::KeyPress, vk); }

@@ -15,6 +15,13 @@
 
 using namespace tarn;
 
+class SemaphoreContract : public ::testing::Test {
+ protected:
+  tarn::Win32Semaphores semaphores;
+};
+
+#include "../shared/semaphore_contract.inc"
+
 namespace {
 
 // The folder of the test program, with a trailing backslash.
@@ -40,7 +47,8 @@ TEST(Win32DevicePorts, WithoutTheDriverTheChannelStaysClosed) {
   const std::uint8_t report[8] = {0x01, 0x01};
   EXPECT_FALSE(channel.SendReport(report));
   EXPECT_FALSE(commands.SendButtonTable({}));
-  EXPECT_EQ(commands.EncodeMacro(1, MacroBytes(1, {Press('A')})), 2);
+  const MacroRecord macro = MacroOf(1, {Press('A')});
+  EXPECT_EQ(commands.EncodeMacro(1, &macro), 2);
   EXPECT_TRUE(channel.CloseDriver());
   EXPECT_FALSE(channel.EventThreadRunning());
 }
@@ -51,20 +59,6 @@ TEST(Win32DevicePorts, TheMouseIsNotPresent) {
   EXPECT_FALSE(IsMousePresent(presence));
 }
 
-TEST(Win32DevicePorts, SemaphoreCountsAndIsFoundByItsHandleValue) {
-  Win32Semaphores semaphores;
-  auto semaphore = semaphores.Create(0, 2);
-  ASSERT_TRUE(semaphore);
-  EXPECT_NE(semaphore->HandleValue(), 0u);
-  EXPECT_TRUE(semaphore->Release());
-  EXPECT_TRUE(semaphores.ReleaseByHandleValue(semaphore->HandleValue()));
-  EXPECT_FALSE(semaphore->Release());  // past its maximum
-  EXPECT_TRUE(semaphore->Wait());
-  EXPECT_TRUE(semaphore->Wait());
-  EXPECT_EQ(WaitForSingleObject(reinterpret_cast<HANDLE>(std::uintptr_t(semaphore->HandleValue())), 0),
-            DWORD(WAIT_TIMEOUT));
-  EXPECT_FALSE(semaphores.ReleaseByHandleValue(0));
-}
 
 TEST(Win32DevicePorts, HidLibraryIsLoadedByItsFullPathAndCalled) {
   Win32HidLibrary hid(ProgramFolder() + u"fixture\\");

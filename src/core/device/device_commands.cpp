@@ -77,10 +77,10 @@ bool DeviceCommands::SendChunked(ByteView data) {
   return true;
 }
 
-int DeviceCommands::EncodeMacro(std::uint32_t slot, ByteView record) {
+int DeviceCommands::EncodeMacro(std::uint32_t slot, const MacroRecord* record) {
+  if (!record) return 0;
   MacroBlock block;
-  const int units = EncodeMacroBlock(record, block);
-  if (units == 0) return 0;
+  const int units = EncodeMacroBlock(*record, block);
   SendMacroBlock(slot, block);
   return units;
 }

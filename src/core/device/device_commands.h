@@ -7,6 +7,7 @@
 
 #include "device/driver_channel.h"
 #include "device/macro_encoding.h"
+#include "macros/macro_record.h"
 #include "platform/clock_port.h"
 #include "util/bytes.h"
 
@@ -46,9 +47,9 @@ class DeviceCommands {
   // 32-byte pieces, each after a pause; stops at the first piece that fails. The size must be a
   // multiple of 32 (none at all succeeds).
   bool SendChunked(ByteView data);
-  // Encodes a stored macro record and sends it to the slot. Returns the units in use (1 to 256), or 0
-  // with nothing sent when the record is too short to be read.
-  int EncodeMacro(std::uint32_t slot, ByteView record);
+  // Encodes a stored macro and sends it to the slot (whether that works is not reported). Returns the
+  // units in use (1 to 256), or 0 with nothing sent when no record is given.
+  int EncodeMacro(std::uint32_t slot, const MacroRecord* record);
 
  private:
   // The announcing report, the pause after it, then the data in 32-byte pieces.

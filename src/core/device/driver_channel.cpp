@@ -109,7 +109,7 @@ void DriverChannel::EventThread() {
   DriverEvent event = MakeDriverEventBuffer();
   for (;;) {
     if (stop_) return;
-    eventSemaphore_->Wait();
+    eventSemaphore_->Wait(EventSemaphore::kForever);
     // Tested before the fetch too, so that a closing channel is never asked for an event.
     if (stop_) return;
     bool fetched = false;

@@ -78,18 +78,16 @@ std::optional<LongForm> LongFormOf(std::uint32_t ms) {
 
 }  // namespace
 
-int EncodeMacroBlock(ByteView record, MacroBlock& block) {
+int EncodeMacroBlock(const MacroRecord& record, MacroBlock& block) {
   block.fill(0);
-  const auto eventCount = UsableEventCount(record);
-  if (!eventCount) return 0;
   // The loop count's low 16 bits, high byte first.
-  block[0] = record[kMacroLoopCountOffset + 1];
-  block[1] = record[kMacroLoopCountOffset];
+  block[0] = std::uint8_t(record.loopCount >> 8);
+  block[1] = std::uint8_t(record.loopCount);
 
   BlockWriter out(block);
-  for (std::uint32_t i = 0; i < *eventCount; ++i) {
-    const MacroEvent event = MacroEvent::FromWord(ReadU32(record, kMacroEventsOffset + 4 * i));
-    const std::uint32_t v = event.value;
+  for (std::size_t i = 0; i < record.events.size(); ++i) {
+    const MacroEvent& event = record.events[i];
+    const std::uint32_t v = event.value & 0xFFFFFF;
     if (event.Is(MacroEventKind::KeyPress) || event.Is(MacroEventKind::KeyRelease)) {
       if (!out.Fits(1)) break;
       out.Key(event.Is(MacroEventKind::KeyPress) ? kUnitKeyPress : kUnitKeyRelease, KeyUsageOf(v));

@@ -24,10 +24,11 @@ inline constexpr std::uint8_t kStep20ms = 1;
 inline constexpr std::uint8_t kStep50ms = 2;
 inline constexpr std::uint8_t kStep100ms = 3;
 
-// Encodes a stored macro record (its registry bytes) into a block. Returns the units in use including
-// the loop-count unit (1 to 256), or 0 when the record is shorter than its header or its event count
-// (the block is then all zero).
-int EncodeMacroBlock(ByteView record, MacroBlock& block);
+struct MacroRecord;
+
+// Encodes a stored macro into a block. Returns the units in use including the loop-count unit
+// (1 to 256).
+int EncodeMacroBlock(const MacroRecord& record, MacroBlock& block);
 
 // A macro read back from a block: key presses and releases by HID usage, and pauses.
 struct MacroStep {

@@ -41,23 +41,23 @@ struct MacroEvent {
 };
 
 struct MacroRecord {
+  // Bytes of the stored value: 64 + 4 x the event list's items when it was built, which can be more than
+  // the events (dropped leading pauses leave zero words). Encoding writes at least the events.
+  std::uint32_t recordSize = 0;
   std::uint32_t formatTag = kMacroFormatTag;
   std::uint32_t macroId = 0;
   std::uint32_t loopCount = 1;
   std::u16string name;
-  std::vector<MacroEvent> events;
-  // Zero words after the events (list items that were dropped when the record was built).
-  std::uint32_t paddingWords = 0;
+  std::vector<MacroEvent> events;  // eventCount is events.size()
+  // The value exactly as it was read, to be handed on unchanged; empty for a record built in memory.
+  Bytes raw;
 };
 
-// The record's bytes; recordSize is 64 + 4 x (events + padding).
+// The record's bytes: max(recordSize, 64 + 4 x events) of them, zero after the events.
 Bytes EncodeMacroRecord(const MacroRecord& record);
 
-// The number of events a reader may walk: eventCount, or nothing when the bytes are shorter than the
-// header or than eventCount events.
-std::optional<std::uint32_t> UsableEventCount(ByteView record);
-
-// Reads a record; nothing when it is too short for its header or its eventCount.
-std::optional<MacroRecord> DecodeMacroRecord(ByteView record);
+// Reads a stored value; nothing when it is too short for its header (name and eventCount) or for its
+// eventCount events. Never reads past the bytes given.
+std::optional<MacroRecord> DecodeMacroRecord(ByteView bytes);
 
 }  // namespace tarn

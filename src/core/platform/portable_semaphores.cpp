@@ -1,5 +1,6 @@
 #include "platform/portable_semaphores.h"
 
+#include <chrono>
 #include <condition_variable>
 
 namespace tarn {
@@ -29,9 +30,11 @@ class PortableSemaphore final : public EventSemaphore {
   ~PortableSemaphore() override { owner_.Forget(value_); }
 
   std::uint32_t HandleValue() const override { return value_; }
-  bool Wait() override {
+  bool Wait(std::uint32_t milliseconds) override {
     std::unique_lock lock(state_->mutex);
-    state_->available.wait(lock, [&] { return state_->count > 0; });
+    const auto available = [&] { return state_->count > 0; };
+    if (milliseconds == kForever) state_->available.wait(lock, available);
+    else if (!state_->available.wait_for(lock, std::chrono::milliseconds(milliseconds), available)) return false;
     --state_->count;
     return true;
   }

@@ -11,8 +11,9 @@ class EventSemaphore {
   virtual ~EventSemaphore() = default;
   // The value the driver is given to find this semaphore again (a handle of the process).
   virtual std::uint32_t HandleValue() const = 0;
-  // Waits without time-out until the count is above zero, then decrements it.
-  virtual bool Wait() = 0;
+  static constexpr std::uint32_t kForever = 0xFFFFFFFF;
+  // Waits until the count is above zero and decrements it: true; false when the time ran out first.
+  virtual bool Wait(std::uint32_t milliseconds) = 0;
   // Adds one to the count; false when that would pass the maximum (the count stays).
   virtual bool Release() = 0;
 };

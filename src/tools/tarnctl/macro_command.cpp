@@ -21,11 +21,12 @@ int Encode(const Args& args) {
   if (record->size() < tarn::kMacroHeaderSize)
     return Fail(args[0] + ": not a macro record (" + std::to_string(record->size()) + " bytes, the header alone has " +
                 std::to_string(tarn::kMacroHeaderSize) + ")");
-  if (!tarn::UsableEventCount(*record))
+  const auto macro = tarn::DecodeMacroRecord(*record);
+  if (!macro)
     return Fail(args[0] + ": " + std::to_string(tarn::ReadU32(*record, tarn::kMacroEventCountOffset)) +
                 " events do not fit into " + std::to_string(record->size()) + " bytes");
   tarn::MacroBlock block;
-  const int units = tarn::EncodeMacroBlock(*record, block);
+  const int units = tarn::EncodeMacroBlock(*macro, block);
   std::cout << nlohmann::ordered_json{{"units", units}, {"block", tarn::ToHex(block)}}.dump() << "\n";
   return 0;
 }

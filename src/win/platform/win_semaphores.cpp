@@ -18,7 +18,9 @@ class Win32Semaphore final : public EventSemaphore {
   std::uint32_t HandleValue() const override {
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(handle_));
   }
-  bool Wait() override { return WaitForSingleObject(handle_, INFINITE) == WAIT_OBJECT_0; }
+  bool Wait(std::uint32_t milliseconds) override {
+    return WaitForSingleObject(handle_, milliseconds == kForever ? INFINITE : milliseconds) == WAIT_OBJECT_0;
+  }
   bool Release() override { return ReleaseSemaphore(handle_, 1, nullptr) != FALSE; }
 
  private:

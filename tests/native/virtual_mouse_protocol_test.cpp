@@ -137,7 +137,7 @@ TEST_F(VirtualMouseTest, PressesAreReportedOnlyForHostEventCodesWithARegistratio
   EXPECT_FALSE(mouse.PressButton(0));
   EXPECT_FALSE(mouse.PressButton(16));
   ASSERT_TRUE(mouse.PressButton(1));
-  ASSERT_TRUE(semaphore->Wait());
+  ASSERT_TRUE(semaphore->Wait(0));
 
   DriverEvent event = MakeDriverEventBuffer();
   ASSERT_TRUE(mouse.Control(handle, kControlFetchEvent, event, event));

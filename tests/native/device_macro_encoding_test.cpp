@@ -15,7 +15,7 @@ struct Encoded {
 
 Encoded Encode(std::uint32_t loopCount, std::vector<MacroEvent> events) {
   Encoded e{};
-  e.units = EncodeMacroBlock(MacroBytes(loopCount, std::move(events)), e.block);
+  e.units = EncodeMacroBlock(MacroOf(loopCount, std::move(events)), e.block);
   return e;
 }
 
@@ -110,23 +110,34 @@ TEST(MacroEncoding, TheBlockHoldsAtMost255Units) {
   EXPECT_EQ(e.block[511], 0);
 }
 
-TEST(MacroEncoding, RecordsTooShortToReadGiveNothing) {
-  MacroBlock block;
-  block.fill(0xEE);
+TEST(MacroRecordBytes, ValuesTooShortForTheirEventsAreNothing) {
   Bytes record = MacroBytes(3, {Press('A'), Release('A')});
-  EXPECT_EQ(EncodeMacroBlock(ByteView(record).first(67), block), 0);
-  EXPECT_EQ(block, MacroBlock{});
-  EXPECT_EQ(EncodeMacroBlock(ByteView(record).first(63), block), 0);
+  EXPECT_FALSE(DecodeMacroRecord(ByteView(record).first(67)));
+  EXPECT_FALSE(DecodeMacroRecord(ByteView(record).first(63)));
+  EXPECT_FALSE(DecodeMacroRecord({}));
   WriteU32(record, kMacroEventCountOffset, 0xFFFFFFFF);
-  EXPECT_EQ(EncodeMacroBlock(record, block), 0);
-  // Padding after the events (dropped list items) is not read as events.
-  MacroRecord padded{.loopCount = 1, .name = u"", .events = {Press('A')}, .paddingWords = 3};
-  EXPECT_EQ(EncodeMacroBlock(EncodeMacroRecord(padded), block), 2);
+  EXPECT_FALSE(DecodeMacroRecord(record));
+  WriteU32(record, kMacroEventCountOffset, 0);
+  EXPECT_TRUE(DecodeMacroRecord(ByteView(record).first(64)));
+}
+
+TEST(MacroRecordBytes, WordsAfterTheEventsAreNotEvents) {
+  MacroRecord padded = MacroOf(1, {Press('A')});
+  padded.recordSize = 64 + 4 * 4;  // three leading pauses were dropped
+  const Bytes bytes = EncodeMacroRecord(padded);
+  EXPECT_EQ(bytes.size(), 80u);
+  const auto decoded = DecodeMacroRecord(bytes);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->events.size(), 1u);
+  MacroBlock block;
+  EXPECT_EQ(EncodeMacroBlock(*decoded, block), 2);
 }
 
 TEST(MacroRecordBytes, EncodeAndDecodeAgree) {
-  MacroRecord record{.macroId = 0xABCDEF, .loopCount = 0xFFFE, .name = u"A name that is far too long",
-                     .events = {Press('A'), Delay(0xFFFFFF), Release('A')}, .paddingWords = 2};
+  MacroRecord record = MacroOf(0xFFFE, {Press('A'), Delay(0xFFFFFF), Release('A')});
+  record.macroId = 0xABCDEF;
+  record.name = u"A name that is far too long";
+  record.recordSize = 84;
   const Bytes bytes = EncodeMacroRecord(record);
   ASSERT_EQ(bytes.size(), 64u + 4 * 5);
   EXPECT_EQ(ReadU32(bytes, 0), 84u);
@@ -137,7 +148,10 @@ TEST(MacroRecordBytes, EncodeAndDecodeAgree) {
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->name, u"A name that is far ");  // 19 characters
   EXPECT_EQ(decoded->events, record.events);
-  EXPECT_EQ(decoded->paddingWords, 2u);
+  EXPECT_EQ(decoded->recordSize, 84u);
+  EXPECT_EQ(decoded->raw, bytes);
+  EXPECT_EQ(MacroEvent::FromWord(0xE0000041), Release('A'));
+  EXPECT_EQ(Release('A').Word(), 0xE0000041u);
   EXPECT_EQ(decoded->loopCount, 0xFFFEu);
   EXPECT_FALSE(DecodeMacroRecord(ByteView(bytes).first(60)));
 }
@@ -195,7 +209,10 @@ TEST_F(MacroRoundTrip, KeysAndPausesComeBackFromTheMouse) {
   };
   std::uint32_t slot = 0;
   for (const auto& c : cases) {
-    ASSERT_GT(commands.EncodeMacro(slot, MacroBytes(c.loopCount, c.events)), 0) << c.name;
+    // As writing the settings does: the stored value, read back, handed to the encoder.
+    const auto stored = DecodeMacroRecord(MacroBytes(c.loopCount, c.events));
+    ASSERT_TRUE(stored) << c.name;
+    ASSERT_GT(commands.EncodeMacro(slot, &*stored), 0) << c.name;
     const DecodedMacro decoded = mouse.DecodeMacroSlot(slot);
     EXPECT_TRUE(decoded.wellFormed) << c.name;
     EXPECT_EQ(decoded.loopCount, std::uint16_t(c.loopCount)) << c.name;
