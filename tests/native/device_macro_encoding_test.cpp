@@ -115,9 +115,9 @@ TEST(MacroRecordBytes, ValuesTooShortForTheirEventsAreNothing) {
   EXPECT_FALSE(DecodeMacroRecord(ByteView(record).first(67)));
   EXPECT_FALSE(DecodeMacroRecord(ByteView(record).first(63)));
   EXPECT_FALSE(DecodeMacroRecord({}));
-  WriteU32(record, kMacroEventCountOffset, 0xFFFFFFFF);
+  WriteU32(record, kMacroRecordEventCountOffset, 0xFFFFFFFF);
   EXPECT_FALSE(DecodeMacroRecord(record));
-  WriteU32(record, kMacroEventCountOffset, 0);
+  WriteU32(record, kMacroRecordEventCountOffset, 0);
   EXPECT_TRUE(DecodeMacroRecord(ByteView(record).first(64)));
 }
 

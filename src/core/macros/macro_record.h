@@ -11,20 +11,11 @@
 
 namespace tarn {
 
-// Layout of a MacroRecord (little-endian).
-inline constexpr std::size_t kMacroRecordSizeOffset = 0;
-inline constexpr std::size_t kMacroFormatTagOffset = 4;
-inline constexpr std::size_t kMacroIdOffset = 8;
-inline constexpr std::size_t kMacroLoopCountOffset = 16;
-inline constexpr std::size_t kMacroNameOffset = 20;
-inline constexpr std::size_t kMacroNameUnits = 20;  // 19 characters and a NUL
-inline constexpr std::size_t kMacroEventCountOffset = 60;
-inline constexpr std::size_t kMacroEventsOffset = 64;
-inline constexpr std::size_t kMacroHeaderSize = 64;
-
-inline constexpr std::uint32_t kMacroFormatTag = 0xE8E80010;
-// loopCount of a macro that is exactly one key press.
-inline constexpr std::uint32_t kLoopSingleKeyPress = 0xFFFE;
+// The fixed part before the events, and where in it the number of events stands.
+inline constexpr std::size_t kMacroRecordHeaderSize = 64;
+inline constexpr std::size_t kMacroRecordEventCountOffset = 60;
+// The tag this program writes; readers look only at its high 16 bits.
+inline constexpr std::uint32_t kMacroRecordTag = 0xE8E80010;
 
 // Kind byte of a MacroEvent word (bits 24 to 31).
 enum class MacroEventKind : std::uint8_t { KeyPress = 0xC0, KeyRelease = 0xE0, Delay = 0xA0 };
@@ -44,7 +35,7 @@ struct MacroRecord {
   // Bytes of the stored value: 64 + 4 x the event list's items when it was built, which can be more than
   // the events (dropped leading pauses leave zero words). Encoding writes at least the events.
   std::uint32_t recordSize = 0;
-  std::uint32_t formatTag = kMacroFormatTag;
+  std::uint32_t formatTag = kMacroRecordTag;
   std::uint32_t macroId = 0;
   std::uint32_t loopCount = 1;
   std::u16string name;

@@ -18,12 +18,12 @@ int Encode(const Args& args) {
   std::string error;
   const auto record = ReadHostFile(args[0], error);
   if (!record) return Fail(error);
-  if (record->size() < tarn::kMacroHeaderSize)
+  if (record->size() < tarn::kMacroRecordHeaderSize)
     return Fail(args[0] + ": not a macro record (" + std::to_string(record->size()) + " bytes, the header alone has " +
-                std::to_string(tarn::kMacroHeaderSize) + ")");
+                std::to_string(tarn::kMacroRecordHeaderSize) + ")");
   const auto macro = tarn::DecodeMacroRecord(*record);
   if (!macro)
-    return Fail(args[0] + ": " + std::to_string(tarn::ReadU32(*record, tarn::kMacroEventCountOffset)) +
+    return Fail(args[0] + ": " + std::to_string(tarn::ReadU32(*record, tarn::kMacroRecordEventCountOffset)) +
                 " events do not fit into " + std::to_string(record->size()) + " bytes");
   tarn::MacroBlock block;
   const int units = tarn::EncodeMacroBlock(*macro, block);
