@@ -13,8 +13,8 @@ namespace tarnctl {
 
 using Args = std::vector<std::string>;
 
-int ProfileCommand(const Args& args);
 int MacroCommand(const Args& args);
+int ProfileCommand(const Args& args);
 
 // Shared helpers.
 std::optional<tarn::Bytes> ReadHostFile(const std::filesystem::path& path, std::string& error);
