@@ -81,6 +81,7 @@ class VirtualMouse final : public DriverPort, public PresencePort {
   std::vector<LoggedRequest> Log() const;
   std::vector<std::string> Violations() const;
   std::size_t OpenHandleCount() const;
+  // Forgets the logged requests and the violations; the mouse's state stays.
   void ClearLog();
   // Plugged state, configuration, decoded macro slots and violations as a JSON object.
   std::string StateJson() const;
