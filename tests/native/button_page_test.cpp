@@ -23,7 +23,7 @@ tarn::LanguageTable Language() {
 tarn::Bytes MacroRecord(std::uint32_t id, std::u16string name) {
   tarn::EventListModel list;
   list.rows.push_back(tarn::MakeKeyRow(tarn::kEventListPress, 0x41));
-  return *tarn::MacroStore::BuildMacroRecord(list, u"1", {std::move(name), id});
+  return tarn::EncodeMacroRecord(*tarn::MacroStore::BuildMacroRecord(list, u"1", {std::move(name), id}));
 }
 
 class ButtonPageTest : public ::testing::Test {

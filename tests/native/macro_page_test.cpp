@@ -32,15 +32,15 @@ class MacroPageTest : public ::testing::Test {
   tarn::Bytes Record(std::uint32_t id, std::u16string name, std::initializer_list<tarn::EventRow> rows) {
     tarn::EventListModel list;
     list.rows = rows;
-    return *tarn::MacroStore::BuildMacroRecord(list, u"1", {std::move(name), id});
+    return tarn::EncodeMacroRecord(*tarn::MacroStore::BuildMacroRecord(list, u"1", {std::move(name), id}));
   }
   void Stored(std::uint32_t id, std::u16string name) {
     store.WriteMacro(Record(id, std::move(name), {tarn::MakeKeyRow(3, kA), tarn::MakeKeyRow(2, kA)}));
   }
   std::vector<std::uint32_t> StoredEvents(std::uint32_t id) {
-    const auto record = store.ReadMacro(id);
     std::vector<std::uint32_t> words;
-    for (std::uint32_t i = 0; i < tarn::ReadU32(*record, 60); ++i) words.push_back(tarn::ReadU32(*record, 64 + 4 * i));
+    const auto record = store.ReadMacro(id);
+    for (const auto& event : record->events) words.push_back(event.Word());
     return words;
   }
   std::vector<std::uint32_t> Items() {
@@ -218,7 +218,7 @@ TEST_F(MacroPageTest, LoopEditAndRename) {
   Stored(0x10, u"Old");
   page.Open();
   page.LoopEdited(u"99999");
-  EXPECT_EQ(tarn::ReadU32(*store.ReadMacro(0x10), 16), 65533u);
+  EXPECT_EQ(store.ReadMacro(0x10)->loopCount, 65533u);
   EXPECT_EQ(page.CheckLoopEdit(), u"65534");
   for (auto [text, fixed] : {std::pair<std::u16string, std::optional<std::u16string>>{u"0", u"1"},
                              {u"", u"1"}, {u"-3", u"65534"}, {u"12x", u"1"}, {u"65534", std::nullopt}, {u"7", std::nullopt}}) {
@@ -227,7 +227,7 @@ TEST_F(MacroPageTest, LoopEditAndRename) {
   }
 
   page.MacroRenamed(0, u"Renamed");
-  EXPECT_EQ(tarn::MacroRecordName(*store.ReadMacro(0x10)), u"Renamed");
+  EXPECT_EQ(store.ReadMacro(0x10)->name, u"Renamed");
   EXPECT_TRUE(notifications.shown.empty());
   registry.RefuseWrites(true);
   page.MacroRenamed(0, u"Again");

@@ -17,7 +17,7 @@ tarn::EventListModel Rows(std::initializer_list<std::pair<std::uint8_t, std::uin
 
 tarn::Bytes Record(tarn::EventListModel list, std::u16string loop = u"1", std::uint32_t id = 0x123456,
                    std::u16string name = u"Macro") {
-  return *tarn::MacroStore::BuildMacroRecord(list, loop, {name, id});
+  return tarn::EncodeMacroRecord(*tarn::MacroStore::BuildMacroRecord(list, loop, {name, id}));
 }
 
 class MacroStoreTest : public ::testing::Test {
@@ -38,7 +38,7 @@ TEST_F(MacroStoreTest, RecordLayout) {
   EXPECT_EQ(tarn::ReadU32(record, 8), 0x00ABCDEFu);
   EXPECT_EQ(tarn::ReadU32(record, 12), 0u);
   EXPECT_EQ(tarn::ReadU32(record, 16), 12u);
-  EXPECT_EQ(tarn::MacroRecordName(record), u"Copy paste");
+  EXPECT_EQ(tarn::ReadTextField(record, 20, 20), u"Copy paste");
   EXPECT_EQ(tarn::ReadU32(record, 60), 3u);
   EXPECT_EQ(tarn::ReadU32(record, 64), 0xC0000041u);
   EXPECT_EQ(tarn::ReadU32(record, 68), 0xA0000032u);
@@ -48,7 +48,7 @@ TEST_F(MacroStoreTest, RecordLayout) {
 
   // A name typed longer than the field holds is cut to 19 characters.
   const tarn::Bytes longName = Record(Rows({{3, 0x41}}), u"1", 1, u"abcdefghijklmnopqrstuvwxyz");
-  EXPECT_EQ(tarn::MacroRecordName(longName), u"abcdefghijklmnopqrs");
+  EXPECT_EQ(tarn::ReadTextField(longName, 20, 20), u"abcdefghijklmnopqrs");
   EXPECT_EQ(tarn::ReadU16(longName, 58), 0);
 }
 
@@ -69,13 +69,13 @@ TEST_F(MacroStoreTest, LoopCount) {
   EXPECT_EQ(tarn::ReadU32(single, 16), 0xFFFEu);
   tarn::EventListModel list;
   std::u16string loop;
-  store.LoadMacroToList(single, list, loop);
+  store.LoadMacroToList(*tarn::DecodeMacroRecord(single), list, loop);
   EXPECT_EQ(loop, u"1");
 }
 
 TEST_F(MacroStoreTest, DelaysAreMergedAndLeadingDelaysDropped) {
   auto list = Rows({{3, 0x41}, {4, 200000}, {4, 200000}, {2, 0x41}, {4, 10}, {4, 20}, {4, 30}});
-  const tarn::Bytes record = *tarn::MacroStore::BuildMacroRecord(list, u"1", {u"m", 1});
+  const tarn::Bytes record = tarn::EncodeMacroRecord(*tarn::MacroStore::BuildMacroRecord(list, u"1", {u"m", 1}));
   ASSERT_EQ(list.rows.size(), 4u);
   EXPECT_EQ(list.rows[1], tarn::MakeDelayRow(327670));
   EXPECT_EQ(list.rows[1].text, u"327670  ms");
@@ -83,7 +83,7 @@ TEST_F(MacroStoreTest, DelaysAreMergedAndLeadingDelaysDropped) {
   EXPECT_EQ(tarn::ReadU32(record, 68), 0xA004FFF6u);
 
   auto leading = Rows({{4, 100}, {4, 5}, {3, 0x42}, {2, 0x42}});
-  const tarn::Bytes cut = *tarn::MacroStore::BuildMacroRecord(leading, u"3", {u"m", 1});
+  const tarn::Bytes cut = tarn::EncodeMacroRecord(*tarn::MacroStore::BuildMacroRecord(leading, u"3", {u"m", 1}));
   ASSERT_EQ(cut.size(), 76u) << "the merged leading delay still counts";
   EXPECT_EQ(tarn::ReadU32(cut, 0), 76u);
   EXPECT_EQ(tarn::ReadU32(cut, 60), 2u);
@@ -105,13 +105,13 @@ TEST_F(MacroStoreTest, WriteReadDeleteAndList) {
   ASSERT_TRUE(store.WriteMacro(a));
   ASSERT_TRUE(store.WriteMacro(b));
   EXPECT_EQ(registry.Get(std::u16string(kMacros) + u"\\00abcdef", u"")->data, a);
-  EXPECT_EQ(*store.ReadMacro(0x10), b);
+  EXPECT_EQ(store.ReadMacro(0x10)->raw, b);
   ASSERT_TRUE(store.EnumMacros(list));
   EXPECT_EQ(list, (std::vector<tarn::MacroListItem>{{u"Second", 0x10}, {u"First", 0x00ABCDEF}}));
 
   const tarn::Bytes renamed = Record(Rows({{3, 0x41}}), u"1", 0x00ABCDEF, u"Renamed");
   ASSERT_TRUE(store.WriteMacro(renamed));
-  EXPECT_EQ(tarn::MacroRecordName(*store.ReadMacro(0x00ABCDEF)), u"Renamed");
+  EXPECT_EQ(store.ReadMacro(0x00ABCDEF)->name, u"Renamed");
 
   EXPECT_TRUE(store.DeleteMacro(0x10));
   EXPECT_FALSE(store.ReadMacro(0x10));
@@ -163,7 +163,7 @@ TEST_F(MacroStoreTest, AcceptanceAndDamagedValues) {
   EXPECT_FALSE(store.ReadMacro(6)) << "not binary";
   EXPECT_FALSE(store.ReadMacro(7)) << "its events do not fit";
   EXPECT_FALSE(store.ReadMacro(8)) << "too short for the name";
-  EXPECT_EQ(store.ReadMacro(5)->size(), 5000u) << "read again at the reported size";
+  EXPECT_EQ(store.ReadMacro(5)->raw.size(), 5000u) << "read again at the reported size";
   EXPECT_TRUE(store.ReadMacro(3)) << "reading does not look at the tag";
 
   tarn::Bytes claimsMore = good;
@@ -175,7 +175,7 @@ TEST_F(MacroStoreTest, LoadingTheEventList) {
   const tarn::Bytes record = Record(Rows({{3, 0x14}, {4, 1271}, {2, 0x14}, {3, 0x2C}}), u"7");
   tarn::EventListModel list;
   std::u16string loop;
-  store.LoadMacroToList(record, list, loop);
+  store.LoadMacroToList(*tarn::DecodeMacroRecord(record), list, loop);
   EXPECT_EQ(loop, u"7");
   ASSERT_EQ(list.rows.size(), 4u);
   EXPECT_EQ(list.rows[0], (tarn::EventRow{3, 0x14, u"Cap"}));
@@ -187,7 +187,7 @@ TEST_F(MacroStoreTest, LoadingTheEventList) {
 
   tarn::Bytes damaged = record;
   tarn::WriteU32(damaged, 72, 0x55000001);
-  store.LoadMacroToList(damaged, list, loop);
+  store.LoadMacroToList(*tarn::DecodeMacroRecord(damaged), list, loop);
   EXPECT_EQ(list.rows.size(), 2u);
   EXPECT_EQ(list.selection, 1);
   EXPECT_EQ(debug.lines, (std::vector<std::u16string>{u"LoadMacroToList:  Not a vaild item"}));

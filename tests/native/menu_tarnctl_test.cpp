@@ -15,7 +15,7 @@ TEST(TarnctlMenu, ItemsFromLanguageAndMacroFolder) {
   std::filesystem::create_directories(dir);
   tarn::EventListModel list;
   list.rows.push_back(tarn::MakeKeyRow(tarn::kEventListPress, 0x41));
-  const auto record = *tarn::MacroStore::BuildMacroRecord(list, u"1", {u"Greeting", 0xABCDEF});
+  const auto record = tarn::EncodeMacroRecord(*tarn::MacroStore::BuildMacroRecord(list, u"1", {u"Greeting", 0xABCDEF}));
   std::ofstream(dir / "00abcdef", std::ios::binary).write(reinterpret_cast<const char*>(record.data()), std::streamsize(record.size()));
   std::ofstream(dir / "notes.txt") << "not a macro";
 

@@ -1,13 +1,5 @@
 // tarnctl as a user runs it: a real process, its output and exit code.
 
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "settings/settings_model.h"
@@ -15,26 +7,9 @@
 
 namespace {
 
+using TarnctlProfile = tarn::testing::TarnctlFiles;
 using ToolRun = tarn::testing::ToolResult;
 using tarn::testing::Tarnctl;
-
-class TarnctlProfile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("tarnctl-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::string File(const std::string& name) { return (dir / name).string(); }
-  tarn::Bytes Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return tarn::Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-  void Write(const std::string& path, const tarn::Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  }
-  std::filesystem::path dir;
-};
 
 TEST_F(TarnctlProfile, NewWritesFactoryFileThatShowReads) {
   ASSERT_EQ(Tarnctl("profile new " + File("p.cfg") + " --name 'Gaming \xc3\xa9'").exitCode, 0);

@@ -159,7 +159,7 @@ void ProfileBar::Reset() {
 void ProfileBar::RefreshMacroNames() {
   for (std::size_t i = 0; i < kButtonCount; ++i) {
     if (const auto record = macros_.ReadMacro(settings_.Current().macroIds[i]))
-      settings_.model.buttons[i].label = MacroRecordName(*record);
+      settings_.model.buttons[i].label = record->name;
   }
   if (refreshPages_) refreshPages_();
 }

@@ -72,7 +72,7 @@ bool ButtonPage::StoreMacro(std::uint32_t macroId, std::uint32_t choice) {
   b.kind = kKindMacro;
   settings_.Current().macroIds[std::size_t(currentButton_)] = macroId;
   b.macroChoice = choice;
-  b.label = Field(MacroRecordName(*record));
+  b.label = Field(record->name);
   return true;
 }
 

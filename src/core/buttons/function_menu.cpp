@@ -70,10 +70,10 @@ FunctionMenu BuildFunctionMenu(MenuVariant variant, const LanguageTable& languag
         add(macroItem, menu::kMore, language.Text("str_more"));
         break;
       }
-      const auto value = macros.ReadSubKeyValue(*name);
-      if (!value || !IsAcceptedMacroValue(value->type, value->data) || !IsCompleteMacroRecord(value->data)) continue;
-      add(macroItem, k + 1, MacroRecordName(value->data));
-      menu.macroIdByMenuId[k + 1] = MacroRecordId(value->data);
+      const auto record = macros.ReadListedRecord(*name);
+      if (!record) continue;
+      add(macroItem, k + 1, record->name);
+      menu.macroIdByMenuId[k + 1] = record->macroId;
     }
   }
 

@@ -70,7 +70,7 @@ std::uint32_t MacroPage::FreeMacroId(std::uint32_t wanted) const {
   // another one. Id 0 is taken too: it means "no macro" in a Profile's macro links.
   auto used = [&](std::uint32_t id) {
     return id == 0 || std::any_of(macros_.rows.begin(), macros_.rows.end(), [&](const auto& r) { return r.macroId == id; }) ||
-           store_.ReadSubKeyValue(MacroSubKeyName(id)).has_value();
+           store_.HasSubKey(id);
   };
   std::uint32_t id = wanted & 0xFFFFFF;
   for (std::uint32_t tries = 0; tries < 0x1000000 && used(id); ++tries) id = (id + 1) & 0xFFFFFF;
@@ -121,7 +121,7 @@ void MacroPage::MacroRenamed(int row, std::u16string name) {
   item.name = std::move(name);
   auto record = store_.ReadMacro(item.macroId);
   if (!record) return;  // stored with its first event
-  WriteTextField(*record, 20, item.name, kMacroNameUnits);
+  record->name = item.name.substr(0, kMacroNameUnits - 1);
   if (!store_.WriteMacro(*record))
     notifications_.ShowMessage(u"      Rename Error     ", u"Warning", MessageButtons::Ok);
 }

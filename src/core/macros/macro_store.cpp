@@ -12,36 +12,14 @@ namespace tarn {
 
 namespace {
 
+// The two header fields the acceptance rules look at in a value that may not be a record at all.
 constexpr std::size_t kRecordSizeOffset = 0;
 constexpr std::size_t kFormatTagOffset = 4;
-constexpr std::size_t kMacroIdOffset = 8;
-constexpr std::size_t kLoopCountOffset = 16;
-constexpr std::size_t kNameOffset = 20;
-constexpr std::size_t kEventCountOffset = 60;
-constexpr std::size_t kEventsOffset = 64;
-constexpr std::uint8_t kKindPress = 0xC0;
-constexpr std::uint8_t kKindRelease = 0xE0;
-constexpr std::uint8_t kKindDelay = 0xA0;
 
 bool TagIsOurs(ByteView value) { return (ReadU32(value, kFormatTagOffset) >> 16) == 0xE8E8; }
 
 std::u16string SubKeyPath(std::u16string_view name) {
   return std::u16string(kMacroKeyPath) + u"\\" + std::u16string(name);
-}
-
-// Reads a key's default value: first into 1024 bytes, again at the reported size when that is too small.
-std::optional<MacroStore::Value> ReadDefaultValue(RegistryPort& registry, RegHandle key) {
-  MacroStore::Value value;
-  value.data.resize(1024);
-  std::uint32_t size = 0;
-  RegStatus status = registry.QueryValue(key, u"", value.type, value.data, size);
-  if (status == RegStatus::MoreData) {
-    value.data.assign(size, 0);
-    status = registry.QueryValue(key, u"", value.type, value.data, size);
-  }
-  if (status != RegStatus::Ok) return std::nullopt;
-  value.data.resize(std::min<std::size_t>(size, value.data.size()));
-  return value;
 }
 
 std::u16string DelayText(std::uint32_t ms) { return Widen(std::to_string(ms)) + u"  ms"; }
@@ -59,15 +37,6 @@ bool IsAcceptedMacroValue(std::uint32_t type, ByteView value) {
   return type == kRegBinary && (ReadU32(value, kRecordSizeOffset) >= 68 || TagIsOurs(value));
 }
 
-bool IsCompleteMacroRecord(ByteView record) {
-  if (record.size() < kMacroHeaderSize) return false;
-  const std::uint64_t needed = kMacroHeaderSize + 4ull * ReadU32(record, kEventCountOffset);
-  return needed <= record.size();
-}
-
-std::u16string MacroRecordName(ByteView record) { return ReadTextField(record, kNameOffset, kMacroNameUnits); }
-
-std::uint32_t MacroRecordId(ByteView record) { return ReadU32(record, kMacroIdOffset); }
 
 EventRow MakeKeyRow(std::uint8_t code, std::uint32_t virtualKey) {
   return {code, virtualKey & 0xFFFFFF, std::u16string(KeyNameLookup(std::uint8_t(virtualKey)))};
@@ -83,9 +52,7 @@ bool MacroStore::EnumMacros(std::vector<MacroListItem>& list) {
   list.clear();
   std::u16string name;
   for (std::uint32_t index = 0; registry_.EnumSubKey(key.handle(), index, name) == RegStatus::Ok; ++index) {
-    const auto value = ReadSubKeyValue(name);
-    if (!value || !IsAcceptedMacroValue(value->type, value->data) || !IsCompleteMacroRecord(value->data)) continue;
-    list.push_back({MacroRecordName(value->data), MacroRecordId(value->data)});
+    if (const auto record = ReadListedRecord(name)) list.push_back({record->name, record->macroId});
   }
   return true;
 }
@@ -100,13 +67,34 @@ std::optional<std::u16string> MacroStore::SubKeyAt(std::uint32_t index) {
 std::optional<MacroStore::Value> MacroStore::ReadSubKeyValue(std::u16string_view subKeyName) {
   RegKey key = RegKey::Open(registry_, SubKeyPath(subKeyName));
   if (!key) return std::nullopt;
-  return ReadDefaultValue(registry_, key.handle());
+  // First into 1024 bytes, again at the reported size when that is too small.
+  Value value;
+  value.data.resize(1024);
+  std::uint32_t size = 0;
+  RegStatus status = registry_.QueryValue(key.handle(), u"", value.type, value.data, size);
+  if (status == RegStatus::MoreData) {
+    value.data.assign(size, 0);
+    status = registry_.QueryValue(key.handle(), u"", value.type, value.data, size);
+  }
+  if (status != RegStatus::Ok) return std::nullopt;
+  value.data.resize(std::min<std::size_t>(size, value.data.size()));
+  return value;
 }
 
-std::optional<Bytes> MacroStore::ReadMacro(std::uint32_t macroId) {
-  auto value = ReadSubKeyValue(MacroSubKeyName(macroId));
-  if (!value || value->type != kRegBinary || !IsCompleteMacroRecord(value->data)) return std::nullopt;
-  return std::move(value->data);
+std::optional<MacroRecord> MacroStore::ReadListedRecord(std::u16string_view subKeyName) {
+  const auto value = ReadSubKeyValue(subKeyName);
+  if (!value || !IsAcceptedMacroValue(value->type, value->data)) return std::nullopt;
+  return DecodeMacroRecord(value->data);
+}
+
+bool MacroStore::HasSubKey(std::uint32_t macroId) {
+  return bool(RegKey::Open(registry_, SubKeyPath(MacroSubKeyName(macroId))));
+}
+
+std::optional<MacroRecord> MacroStore::ReadMacro(std::uint32_t macroId) {
+  const auto value = ReadSubKeyValue(MacroSubKeyName(macroId));
+  if (!value || value->type != kRegBinary) return std::nullopt;
+  return DecodeMacroRecord(value->data);
 }
 
 bool MacroStore::WriteMacro(ByteView record) {
@@ -114,7 +102,9 @@ bool MacroStore::WriteMacro(ByteView record) {
   // A record that claims more bytes than it has would make the registry read past it.
   if (recordSize < 68 || !TagIsOurs(record) || recordSize > record.size()) return false;
   const ByteView stored = record.first(recordSize);
-  const std::u16string name = MacroSubKeyName(ReadU32(record, kMacroIdOffset));
+  const auto decoded = DecodeMacroRecord(stored);
+  if (!decoded) return false;
+  const std::u16string name = MacroSubKeyName(decoded->macroId);
   if (RegKey existing = RegKey::Open(registry_, SubKeyPath(name)))
     return registry_.SetValue(existing.handle(), u"", kRegBinary, stored) == RegStatus::Ok;
   RegKey macroKey = RegKey::Create(registry_, kMacroKeyPath);
@@ -122,6 +112,13 @@ bool MacroStore::WriteMacro(ByteView record) {
   RegKey created = RegKey::Create(registry_, name, nullptr, macroKey.handle());
   if (!created) return false;
   return registry_.SetValue(created.handle(), u"", kRegBinary, stored) == RegStatus::Ok;
+}
+
+bool MacroStore::WriteMacro(const MacroRecord& record) {
+  // The record's own size field decides, as for stored bytes: a record that claims fewer bytes than a
+  // record with one event is refused.
+  if (record.recordSize < 68 || (record.formatTag >> 16) != 0xE8E8) return false;
+  return WriteMacro(EncodeMacroRecord(record));
 }
 
 bool MacroStore::DeleteMacro(std::uint32_t macroId) {
@@ -152,53 +149,38 @@ void MergeAdjacentDelays(EventListModel& list) {
   if (list.selection >= int(rows.size())) list.selection = int(rows.size()) - 1;
 }
 
-std::optional<Bytes> MacroStore::BuildMacroRecord(EventListModel& list, std::u16string_view loopText,
-                                                  const MacroListItem& macro) {
+std::optional<MacroRecord> MacroStore::BuildMacroRecord(EventListModel& list, std::u16string_view loopText,
+                                                        const MacroListItem& macro) {
   if (list.rows.empty()) return std::nullopt;
   MergeAdjacentDelays(list);
-  const std::size_t count = list.rows.size();
-  Bytes record(kMacroHeaderSize + 4 * count, 0);
-  WriteU32(record, kRecordSizeOffset, std::uint32_t(record.size()));
-  WriteU32(record, kFormatTagOffset, kMacroFormatTag);
-  std::uint32_t events = 0;
+  MacroRecord record;
+  record.recordSize = std::uint32_t(kMacroRecordHeaderSize + 4 * list.rows.size());
+  record.formatTag = kMacroRecordTag;
   bool keySeen = false;
-  std::uint8_t firstKind = 0;
   for (const EventRow& row : list.rows) {
-    std::uint8_t kind = 0;
-    if (row.code == kEventListRelease) kind = kKindRelease;
-    else if (row.code == kEventListPress) kind = kKindPress;
-    else if (row.code == kEventListDelay && keySeen) kind = kKindDelay;
-    if (kind == 0) continue;  // leading delays are dropped
-    keySeen = keySeen || kind != kKindDelay;
-    if (events == 0) firstKind = kind;
-    WriteU32(record, kEventsOffset + 4 * events, std::uint32_t(kind) << 24 | (row.value & 0xFFFFFF));
-    ++events;
+    if (row.code == kEventListRelease) record.events.push_back(MacroEvent::Of(MacroEventKind::KeyRelease, row.value));
+    else if (row.code == kEventListPress) record.events.push_back(MacroEvent::Of(MacroEventKind::KeyPress, row.value));
+    else if (row.code == kEventListDelay && keySeen) record.events.push_back(MacroEvent::Of(MacroEventKind::Delay, row.value));
+    keySeen = keySeen || row.code == kEventListRelease || row.code == kEventListPress;  // leading delays are dropped
   }
-  WriteU32(record, kEventCountOffset, events);
-  const bool singlePress = events == 1 && firstKind == kKindPress;
-  WriteU32(record, kLoopCountOffset, singlePress ? kSingleKeyPressLoop : ParseLoopCount(loopText));
-  WriteU32(record, kMacroIdOffset, macro.macroId);
-  WriteTextField(record, kNameOffset, macro.name, kMacroNameUnits);
+  const bool singlePress = record.events.size() == 1 && record.events[0].Is(MacroEventKind::KeyPress);
+  record.loopCount = singlePress ? kSingleKeyPressLoop : ParseLoopCount(loopText);
+  record.macroId = macro.macroId;
+  record.name = macro.name.substr(0, kMacroNameUnits - 1);
   return record;
 }
 
-void MacroStore::LoadMacroToList(ByteView record, EventListModel& list, std::u16string& loopText) {
+void MacroStore::LoadMacroToList(const MacroRecord& record, EventListModel& list, std::u16string& loopText) {
   list.rows.clear();
   list.selection = -1;
-  const std::uint32_t loop = ReadU32(record, kLoopCountOffset);
-  loopText = loop == kSingleKeyPressLoop ? u"1" : Widen(std::to_string(std::int32_t(loop)));
-  if (!IsCompleteMacroRecord(record)) return;
-  const std::uint32_t events = ReadU32(record, kEventCountOffset);
-  for (std::uint32_t i = 0; i < events; ++i) {
-    const std::uint32_t word = ReadU32(record, kEventsOffset + 4 * i);
-    const std::uint32_t value = word & 0xFFFFFF;
-    switch (word >> 24) {
-      case kKindRelease: list.rows.push_back(MakeKeyRow(kEventListRelease, value)); break;
-      case kKindPress: list.rows.push_back(MakeKeyRow(kEventListPress, value)); break;
-      case kKindDelay: list.rows.push_back(MakeDelayRow(value)); break;
-      default:
-        debug_.Write(u"LoadMacroToList:  Not a vaild item");
-        return;
+  loopText = record.loopCount == kSingleKeyPressLoop ? u"1" : Widen(std::to_string(std::int32_t(record.loopCount)));
+  for (const MacroEvent& event : record.events) {
+    if (event.Is(MacroEventKind::KeyRelease)) list.rows.push_back(MakeKeyRow(kEventListRelease, event.value));
+    else if (event.Is(MacroEventKind::KeyPress)) list.rows.push_back(MakeKeyRow(kEventListPress, event.value));
+    else if (event.Is(MacroEventKind::Delay)) list.rows.push_back(MakeDelayRow(event.value));
+    else {
+      debug_.Write(u"LoadMacroToList:  Not a vaild item");
+      return;
     }
     list.selection = int(list.rows.size()) - 1;
   }

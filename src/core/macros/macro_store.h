@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "macros/macro_record.h"
 #include "util/bytes.h"
 
 namespace tarn {
@@ -17,11 +18,9 @@ class RegistryPort;
 
 // The macro key; a macro's sub-key is this path, a backslash and its name.
 inline constexpr std::u16string_view kMacroKeyPath = u"Software\\KELVO\\TarnMouse\\Macro";
-inline constexpr std::uint32_t kMacroFormatTag = 0xE8E80010;
 inline constexpr std::uint32_t kSingleKeyPressLoop = 0xFFFE;
 inline constexpr std::uint32_t kMaxLoopCount = 0xFFFD;
 inline constexpr std::uint32_t kMaxMergedDelay = 327670;
-inline constexpr std::size_t kMacroHeaderSize = 64;
 inline constexpr std::size_t kMacroNameUnits = 20;  // 19 characters and a NUL
 
 // Codes of the macro page's event list.
@@ -34,11 +33,6 @@ std::u16string MacroSubKeyName(std::uint32_t macroId);
 
 // True when a value is listed: binary, and either its recordSize is at least 68 or its tag is ours.
 bool IsAcceptedMacroValue(std::uint32_t type, ByteView value);
-// True when the bytes hold the header with the name and all the events their eventCount announces.
-bool IsCompleteMacroRecord(ByteView record);
-// The record's name (at most 19 characters); the record must be complete.
-std::u16string MacroRecordName(ByteView record);
-std::uint32_t MacroRecordId(ByteView record);
 
 struct MacroListItem {
   std::u16string name;
@@ -70,30 +64,36 @@ class MacroStore {
 
   // Lists the accepted macros in registry order; false (list untouched) when the macro key is missing.
   bool EnumMacros(std::vector<MacroListItem>& list);
-  // A copy of the macro's record; nothing when it is missing, not binary or incomplete.
-  std::optional<Bytes> ReadMacro(std::uint32_t macroId);
+  // The macro's record (its stored bytes in `raw`); nothing when it is missing, not binary or incomplete.
+  std::optional<MacroRecord> ReadMacro(std::uint32_t macroId);
   // Stores a record under its id; refuses a record that is not ours or shorter than it claims.
   bool WriteMacro(ByteView record);
   // False only when the registry refuses the delete; a missing macro key changes nothing.
   bool DeleteMacro(std::uint32_t macroId);
 
-  // For the function menu: the sub-key name at an enumeration index, and the default value of a sub-key.
+  // For the function menu: the sub-key name at an enumeration index, and the record of a sub-key when it
+  // passes the listing's acceptance rule.
   std::optional<std::u16string> SubKeyAt(std::uint32_t index);
+  std::optional<MacroRecord> ReadListedRecord(std::u16string_view subKeyName);
+  // Whether a macro's sub-key exists (with or without a record).
+  bool HasSubKey(std::uint32_t macroId);
+
+  // The macro page's event list and loop edit to a record, merging adjacent delays in the list first.
+  // Nothing when the list is empty.
+  static std::optional<MacroRecord> BuildMacroRecord(EventListModel& list, std::u16string_view loopText,
+                                                     const MacroListItem& macro);
+  // Stores a record built in memory or read (its stored bytes are what is written).
+  bool WriteMacro(const MacroRecord& record);
+  // A record into the event list and loop edit. An unknown event stops the loading with a line on the
+  // debugger output; the events loaded so far stay.
+  void LoadMacroToList(const MacroRecord& record, EventListModel& list, std::u16string& loopText);
+
+ private:
   struct Value {
     std::uint32_t type = 0;
     Bytes data;
   };
   std::optional<Value> ReadSubKeyValue(std::u16string_view subKeyName);
-
-  // The macro page's event list and loop edit to a record, merging adjacent delays in the list first.
-  // Nothing when the list is empty.
-  static std::optional<Bytes> BuildMacroRecord(EventListModel& list, std::u16string_view loopText,
-                                               const MacroListItem& macro);
-  // A record into the event list and loop edit. An unknown event stops the loading with a line on the
-  // debugger output; the events loaded so far stay.
-  void LoadMacroToList(ByteView record, EventListModel& list, std::u16string& loopText);
-
- private:
   RegistryPort& registry_;
   DebugOutputPort& debug_;
 };

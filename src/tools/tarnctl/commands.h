@@ -18,6 +18,7 @@ namespace tarnctl {
 
 using Args = std::vector<std::string>;
 
+int MacroCommand(const Args& args);
 int ProfileCommand(const Args& args);
 int LanguageCommand(const Args& args);
 int MarkupCommand(const Args& args);
