@@ -187,7 +187,8 @@ HWND WindowOf(DWORD processId, const wchar_t* className) {
 class ColouredWindow {
  public:
   static constexpr COLORREF kColour = RGB(200, 30, 40);
-  ColouredWindow(int x, int y, int width, int height) {
+  // Only a window brought to the front is slow to close under Wine without a window manager.
+  ColouredWindow(int x, int y, int width, int height, bool toFront = false) {
     brush_ = CreateSolidBrush(kColour);
     WNDCLASSW wc{};
     wc.lpfnWndProc = DefWindowProcW;
@@ -196,9 +197,9 @@ class ColouredWindow {
     wc.lpszClassName = L"ScreenGrabTestWindow";
     UnregisterClassW(wc.lpszClassName, wc.hInstance);
     RegisterClassW(&wc);
-    window_ = CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"target", WS_POPUP | WS_VISIBLE, x, y, width,
+    window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, L"target", WS_POPUP | WS_VISIBLE, x, y, width,
                               height, nullptr, nullptr, wc.hInstance, nullptr);
-    SetForegroundWindow(window_);
+    if (toFront) SetForegroundWindow(window_);
     UpdateWindow(window_);
     PumpUntil([] { return false; }, 300);
   }
@@ -246,7 +247,7 @@ TEST_F(ScreenGrabProgram, DesktopGoesToTheClipboardAndThePicturesFolder) {
 }
 
 TEST_F(ScreenGrabProgram, WindowTakesTheForegroundWindowOnly) {
-  ColouredWindow target(50, 60, 200, 120);
+  ColouredWindow target(50, 60, 200, 120, true);
   if (GetForegroundWindow() != target.window()) GTEST_SKIP() << "the window did not come to the front";
   ASSERT_EQ(RunScreenGrab(L"-t window"), 0u);
   const auto dib = ClipboardDib();
