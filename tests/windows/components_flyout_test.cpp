@@ -232,6 +232,24 @@ TEST_F(FlyoutTest, ClosesWithoutAPickOnEscapeAndOnAClickOutside) {
   EXPECT_TRUE(owner.chosen.empty());
 }
 
+TEST_F(FlyoutTest, LetsGoWhenItsOwnerIsDestroyed) {
+  HWND page = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"page", WS_POPUP | WS_VISIBLE, 700, 500, 200, 100, nullptr,
+                              nullptr, nullptr, nullptr);
+  ASSERT_NE(page, nullptr);
+  const tarn::Bytes array = tarn::EncodeMenuItems(kItems);
+  ASSERT_EQ(ShowArray(array.data(), int(kItems.size()), {720, 520}, page), 1);
+  MoveTo(RowCentre(MenuLevels()[0], 2));
+  ASSERT_EQ(MenuLevels().size(), 2u);
+  DestroyWindow(page);
+  EXPECT_TRUE(PumpUntil([] { return MenuLevels().empty(); }));
+  destroy();  // nothing left to close
+
+  // The next menu works as usual: its keys are not eaten by a hook left behind.
+  ASSERT_EQ(Show(kItems), 1);
+  PressKey(VK_ESCAPE);
+  EXPECT_TRUE(PumpUntil([] { return MenuLevels().empty(); }));
+}
+
 TEST_F(FlyoutTest, KeyboardWalksIntoASubMenuAndPicks) {
   ASSERT_EQ(Show(kItems), 1);
   for (WORD key : {VK_DOWN, VK_DOWN, VK_RIGHT, VK_RETURN}) PressKey(key);

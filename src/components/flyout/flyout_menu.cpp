@@ -130,7 +130,25 @@ void Menu::Close() {
   if (menuWithKeyboard == this) menuWithKeyboard = nullptr;
   if (GetCapture() == levels_[0]->window) ReleaseCapture();
   CloseLevelsAfter(0);
-  DestroyWindow(levels_[0]->window);
+  if (levels_[0]->window != nullptr) DestroyWindow(levels_[0]->window);
+  levels_.clear();
+  closing_ = false;
+}
+
+void Menu::Abandon() {
+  // A window of the menu went away without us, most likely with its owner. The others may be in the middle
+  // of their own destruction, so they are not destroyed here: they are cut loose and asked to close.
+  closing_ = true;
+  pressed_.reset();
+  if (keyboardHook_ != nullptr) UnhookWindowsHookEx(keyboardHook_);
+  keyboardHook_ = nullptr;
+  if (menuWithKeyboard == this) menuWithKeyboard = nullptr;
+  for (const auto& level : levels_) {
+    if (level->window == nullptr) continue;
+    SetWindowLongPtrW(level->window, GWLP_USERDATA, 0);
+    if (GetCapture() == level->window) ReleaseCapture();
+    PostMessageW(level->window, WM_CLOSE, 0, 0);
+  }
   levels_.clear();
   closing_ = false;
 }
@@ -206,7 +224,7 @@ LRESULT CALLBACK Menu::KeyboardProc(int code, WPARAM wParam, LPARAM lParam) {
 void Menu::CloseLevelsAfter(std::size_t level) {
   while (levels_.size() > level + 1) {
     if (pressed_ && pressed_->level == levels_.size() - 1) pressed_.reset();
-    DestroyWindow(levels_.back()->window);
+    if (levels_.back()->window != nullptr) DestroyWindow(levels_.back()->window);
     levels_.pop_back();
   }
 }
@@ -222,6 +240,8 @@ LRESULT CALLBACK Menu::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
   switch (msg) {
     case WM_NCDESTROY:
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      level->window = nullptr;
+      if (!level->menu->closing_) level->menu->Abandon();
       return DefWindowProcW(hwnd, msg, wParam, lParam);
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;

@@ -44,6 +44,8 @@ class Menu {
   // Destroys every window of the menu; safe to call more than once and from inside its own handlers.
   void Close();
   bool open() const { return !levels_.empty(); }
+  // Lets go of the windows after one of them was destroyed from outside.
+  void Abandon();
 
  private:
   struct Level {
