@@ -30,47 +30,20 @@ const std::vector<tarn::MenuItem> kItems = {
     {6, 200, u"Deep"},                             // 7
 };
 
-struct Chosen {
-  WPARAM item;
-  LPARAM top;
-  bool operator==(const Chosen&) const = default;
-};
+using Chosen = RecordingWindow::Message;
 
 // The owner: a plain window that records what the menu reports.
-class Owner {
+class Owner : public RecordingWindow {
  public:
-  Owner() {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
-    wc.lpszClassName = L"FlyoutTestOwner";
-    RegisterClassW(&wc);
-    // A tool window: Wine leaves it to no window manager, so it closes without waiting for one.
-    window_ = CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"owner", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
-                              nullptr, nullptr, wc.hInstance, this);
-    SetForegroundWindow(window_);
+  static constexpr RECT kArea{0, 0, 640, 480};
+  Owner() : RecordingWindow(kFlyoutChosenMessage, &kArea) {
+    SetForegroundWindow(window());
     PumpUntil([] { return false; }, 100);
   }
-  ~Owner() { DestroyWindow(window_); }
-  HWND window() const { return window_; }
-  std::vector<Chosen> chosen;
-
- private:
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE)
-      SetWindowLongPtrW(hwnd, GWLP_USERDATA, LONG_PTR(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-    auto* self = reinterpret_cast<Owner*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (msg == kFlyoutChosenMessage && self != nullptr) {
-      self->chosen.push_back({wParam, lParam});
-      return 0;
-    }
-    return DefWindowProcW(hwnd, msg, wParam, lParam);
-  }
-  HWND window_;
 };
 
-// The visible menu windows of this thread, top level first, each sub-menu after its parent.
+// The visible menu windows of this thread, from left to right: with room on the right, the top level and then
+// each open sub-menu.
 std::vector<RECT> MenuLevels() {
   std::vector<HWND> windows;
   EnumThreadWindows(
@@ -89,7 +62,6 @@ std::vector<RECT> MenuLevels() {
     GetWindowRect(window, &rect);
     levels.push_back(rect);
   }
-  // Levels open to the right of each other, or all to the left near the screen's right edge.
   std::sort(levels.begin(), levels.end(), [](const RECT& a, const RECT& b) { return a.left < b.left; });
   return levels;
 }
@@ -132,7 +104,7 @@ class FlyoutTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    owner.chosen.clear();
+    owner.received.clear();
     SetForegroundWindow(owner.window());
     ASSERT_NE(library.get(), nullptr);
     create = library.Get<FlyoutCreate>("CreateFlyout");
@@ -176,7 +148,7 @@ TEST_F(FlyoutTest, ShowsTheTopLevelAtThePointerUntilDestroyed) {
   destroy();
   EXPECT_TRUE(MenuLevels().empty());
   destroy();  // harmless without a menu
-  EXPECT_TRUE(owner.chosen.empty());
+  EXPECT_TRUE(owner.received.empty());
 }
 
 TEST_F(FlyoutTest, PickingALeafReportsItAndItsTopLevelItem) {
@@ -192,7 +164,7 @@ TEST_F(FlyoutTest, PickingALeafReportsItAndItsTopLevelItem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    owner.chosen.clear();
+    owner.received.clear();
     ASSERT_EQ(Show(kItems), 1);
     for (std::size_t level = 0; level + 1 < c.rows.size(); ++level) {
       const auto levels = MenuLevels();
@@ -202,8 +174,8 @@ TEST_F(FlyoutTest, PickingALeafReportsItAndItsTopLevelItem) {
     }
     const auto levels = MenuLevels();
     ClickAt(RowCentre(levels[c.rows.size() - 1], c.rows.back()));
-    ASSERT_TRUE(PumpUntil([&] { return !owner.chosen.empty(); }));
-    EXPECT_EQ(owner.chosen, std::vector<Chosen>{c.expected});
+    ASSERT_TRUE(PumpUntil([&] { return !owner.received.empty(); }));
+    EXPECT_EQ(owner.received, std::vector<Chosen>{c.expected});
     EXPECT_TRUE(MenuLevels().empty()) << "a pick closes the menu";
   }
 }
@@ -216,7 +188,7 @@ TEST_F(FlyoutTest, ClickingAParentOpensItsSubMenuWithoutAPick) {
   ASSERT_EQ(levels.size(), 2u);
   EXPECT_EQ(levels[1].bottom - levels[1].top, 2 * kItemHeight);
   EXPECT_EQ(levels[1].left, levels[0].right) << "opens beside its parent";
-  EXPECT_TRUE(owner.chosen.empty());
+  EXPECT_TRUE(owner.received.empty());
 }
 
 TEST_F(FlyoutTest, ClosesWithoutAPickOnEscapeAndOnAClickOutside) {
@@ -229,7 +201,7 @@ TEST_F(FlyoutTest, ClosesWithoutAPickOnEscapeAndOnAClickOutside) {
   ASSERT_EQ(Show(kItems), 1);
   ClickAt({600, 450});  // on the owner, away from the menu
   EXPECT_TRUE(PumpUntil([] { return MenuLevels().empty(); }));
-  EXPECT_TRUE(owner.chosen.empty());
+  EXPECT_TRUE(owner.received.empty());
 }
 
 TEST_F(FlyoutTest, LetsGoWhenItsOwnerIsDestroyed) {
@@ -253,8 +225,8 @@ TEST_F(FlyoutTest, LetsGoWhenItsOwnerIsDestroyed) {
 TEST_F(FlyoutTest, KeyboardWalksIntoASubMenuAndPicks) {
   ASSERT_EQ(Show(kItems), 1);
   for (WORD key : {VK_DOWN, VK_DOWN, VK_RIGHT, VK_RETURN}) PressKey(key);
-  ASSERT_TRUE(PumpUntil([&] { return !owner.chosen.empty(); }));
-  EXPECT_EQ(owner.chosen, (std::vector<Chosen>{{128, 19}}));
+  ASSERT_TRUE(PumpUntil([&] { return !owner.received.empty(); }));
+  EXPECT_EQ(owner.received, (std::vector<Chosen>{{128, 19}}));
 }
 
 TEST_F(FlyoutTest, StaysOnScreenNearItsEdges) {
@@ -270,7 +242,8 @@ TEST_F(FlyoutTest, StaysOnScreenNearItsEdges) {
     EXPECT_LE(level.right, right);
     EXPECT_LE(level.bottom, bottom);
   }
-  EXPECT_LE(levels[0].right, levels[1].left + 1) << "no room on the right: the sub-menu opens to the left";
+  // No room on the right: the sub-menu (now the leftmost) opens on the left of the top level.
+  EXPECT_EQ(levels[0].right, levels[1].left);
 }
 
 TEST_F(FlyoutTest, RefusesBrokenArraysWithoutShowingAnything) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 inline std::wstring StagedFile(const wchar_t* name) {
   wchar_t self[MAX_PATH];
@@ -48,3 +49,51 @@ bool PumpUntil(Done done, DWORD milliseconds = 3000) {
   }
   return true;
 }
+
+// A window that records every message of one number it receives; message-only unless given a place.
+class RecordingWindow {
+ public:
+  struct Message {
+    WPARAM wParam;
+    LPARAM lParam;
+    bool operator==(const Message&) const = default;
+  };
+
+  explicit RecordingWindow(UINT message, const RECT* visibleAt = nullptr) : message_(message) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+    wc.lpszClassName = L"ComponentsTestRecorder";
+    RegisterClassW(&wc);
+    if (visibleAt == nullptr) {
+      window_ = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, this);
+    } else {
+      // A tool window: Wine leaves it to no window manager, so it closes without waiting for one.
+      window_ = CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, visibleAt->left,
+                                visibleAt->top, visibleAt->right - visibleAt->left,
+                                visibleAt->bottom - visibleAt->top, nullptr, nullptr, wc.hInstance, this);
+    }
+  }
+  ~RecordingWindow() { DestroyWindow(window_); }
+  RecordingWindow(const RecordingWindow&) = delete;
+  RecordingWindow& operator=(const RecordingWindow&) = delete;
+
+  HWND window() const { return window_; }
+  std::vector<Message> received;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE)
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, LONG_PTR(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+    auto* self = reinterpret_cast<RecordingWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self != nullptr && msg == self->message_) {
+      self->received.push_back({wParam, lParam});
+      return 1;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+  }
+
+  UINT message_;
+  HWND window_ = nullptr;
+};
