@@ -1,0 +1,122 @@
+#include "capture.h"
+
+#include <dwmapi.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace screengrab {
+
+namespace {
+
+// A memory DC with a bitmap selected into it; the old bitmap goes back and the DC is deleted at the end.
+class SelectedBitmap {
+ public:
+  explicit SelectedBitmap(HBITMAP bitmap) : dc_(CreateCompatibleDC(nullptr)) {
+    if (dc_ != nullptr) old_ = SelectObject(dc_, bitmap);
+  }
+  ~SelectedBitmap() {
+    if (dc_ == nullptr) return;
+    SelectObject(dc_, old_);
+    DeleteDC(dc_);
+  }
+  SelectedBitmap(const SelectedBitmap&) = delete;
+  SelectedBitmap& operator=(const SelectedBitmap&) = delete;
+  HDC dc() const { return dc_; }
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_ = nullptr;
+};
+
+}  // namespace
+
+Picture::Picture(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap_ == nullptr) return;
+  pixels_ = static_cast<std::uint32_t*>(bits);
+  width_ = width;
+  height_ = height;
+}
+
+Picture::~Picture() {
+  if (bitmap_ != nullptr) DeleteObject(bitmap_);
+}
+
+Picture::Picture(Picture&& other) noexcept
+    : bitmap_(std::exchange(other.bitmap_, nullptr)),
+      pixels_(std::exchange(other.pixels_, nullptr)),
+      width_(std::exchange(other.width_, 0)),
+      height_(std::exchange(other.height_, 0)) {}
+
+Picture& Picture::operator=(Picture&& other) noexcept {
+  if (this != &other) {
+    if (bitmap_ != nullptr) DeleteObject(bitmap_);
+    bitmap_ = std::exchange(other.bitmap_, nullptr);
+    pixels_ = std::exchange(other.pixels_, nullptr);
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+  }
+  return *this;
+}
+
+RECT VirtualScreen() {
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  return {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+Picture CaptureScreen(const RECT& area) {
+  Picture picture(area.right - area.left, area.bottom - area.top);
+  if (picture.empty()) return {};
+  HDC screen = GetDC(nullptr);
+  if (screen == nullptr) return {};
+  bool copied = false;
+  {
+    SelectedBitmap target(picture.bitmap());
+    copied = target.dc() != nullptr && BitBlt(target.dc(), 0, 0, picture.width(), picture.height(), screen,
+                                              area.left, area.top, SRCCOPY | CAPTUREBLT);
+  }
+  ReleaseDC(nullptr, screen);
+  if (!copied) return {};
+  GdiFlush();
+  return picture;
+}
+
+Picture Crop(const Picture& source, const RECT& area) {
+  RECT bounds{0, 0, source.width(), source.height()};
+  RECT cut;
+  if (source.empty() || !IntersectRect(&cut, &area, &bounds)) return {};
+  Picture picture(cut.right - cut.left, cut.bottom - cut.top);
+  if (picture.empty()) return {};
+  for (int y = 0; y < picture.height(); ++y) {
+    const std::uint32_t* from = source.pixels() + std::size_t(cut.top + y) * source.width() + cut.left;
+    std::uint32_t* to = picture.pixels() + std::size_t(y) * picture.width();
+    std::copy(from, from + picture.width(), to);
+  }
+  return picture;
+}
+
+bool ForegroundWindowArea(RECT& area) {
+  HWND window = GetForegroundWindow();
+  if (window == nullptr || window == GetDesktopWindow() || window == GetShellWindow() || IsIconic(window))
+    return false;
+  RECT frame;
+  // The extended frame leaves out the invisible resize borders that GetWindowRect counts.
+  if (FAILED(DwmGetWindowAttribute(window, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof(frame))) &&
+      !GetWindowRect(window, &frame))
+    return false;
+  const RECT screen = VirtualScreen();
+  return IntersectRect(&area, &frame, &screen) != FALSE;
+}
+
+}  // namespace screengrab

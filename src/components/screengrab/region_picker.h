@@ -1,0 +1,17 @@
+#pragma once
+// The user drags a rectangle on a frozen picture of the whole screen.
+
+#include <optional>
+
+#include "capture.h"
+
+namespace screengrab {
+
+// Window class of the full-screen picker, so that it can be found from outside (tests, automation).
+inline constexpr wchar_t kRegionPickerClass[] = L"ScreenGrabRegionPicker";
+
+// Shows `frozen` over the rectangle `screen` and returns the dragged area in the picture's coordinates;
+// nothing when the user cancels (Escape, right button) or the window cannot be made.
+std::optional<RECT> PickRegion(const Picture& frozen, const RECT& screen);
+
+}  // namespace screengrab
