@@ -113,6 +113,7 @@ bool VirtualMouse::Control(DriverHandle handle, std::uint32_t code, std::span<co
   entry.time = clock_.TickCount();
   entry.controlCode = code;
   if (code == kControlRequest) entry.requestType = ReadU32(in, kRequestTypeOffset);
+  entry.input.assign(in.begin(), in.end());
 
   const bool failThis = failAt_.erase(++requestCount_) > 0;
   const auto found = handles_.find(handle);
@@ -193,10 +194,12 @@ bool VirtualMouse::DoReport(ByteView r) {
     case 0x0C:
       if (r[1] != 0x01 || !tailZero(5)) break;
       state_.colorRef = std::uint32_t(r[3]) | std::uint32_t(r[2]) << 8 | std::uint32_t(r[4]) << 16;
+      state_.colorReceived = true;
       return true;
     case 0x0D:
       if (r[1] != 0x01 || !tailZero(5)) break;
       state_.mode = {r[2], r[3], r[4]};
+      state_.modeReceived = true;
       return true;
     case 0x11:
       if (!std::equal(r.begin(), r.end(), SensitivityTableReport().begin())) break;
@@ -244,6 +247,7 @@ bool VirtualMouse::DoData(ByteView data) {
       break;
     case Block::Macro:
       std::copy(p.received.begin(), p.received.end(), state_.macros[p.slot].begin());
+      state_.slotWritten[p.slot] = true;
       break;
   }
   pending_.reset();
@@ -366,30 +370,16 @@ void VirtualMouse::Violation(const std::string& text) {
 
 std::string VirtualMouse::StateJson() const {
   const State state = GetState();
-  nlohmann::ordered_json macros = nlohmann::ordered_json::array();
-  for (std::size_t slot = 0; slot < kMacroSlots; ++slot) {
-    const DecodedMacro macro = DecodeMacroBlock(state.macros[slot]);
-    nlohmann::ordered_json steps = nlohmann::ordered_json::array();
-    for (const MacroStep& step : macro.steps) {
-      switch (step.kind) {
-        case MacroStep::Kind::Press: steps.push_back({{"press", step.usage}}); break;
-        case MacroStep::Kind::Release: steps.push_back({{"release", step.usage}}); break;
-        case MacroStep::Kind::Pause: steps.push_back({{"pause", step.milliseconds}}); break;
-      }
-    }
-    macros.push_back({{"slot", slot}, {"loopCount", macro.loopCount}, {"wellFormed", macro.wellFormed}, {"steps", steps}});
-  }
+  nlohmann::ordered_json slots = nlohmann::ordered_json::object();
+  for (std::size_t slot = 0; slot < kMacroSlots; ++slot)
+    if (state.slotWritten[slot]) slots[std::to_string(slot)] = ToHex(state.macros[slot]);
   const nlohmann::ordered_json json = {
-      {"plugged", Plugged()},
-      {"registered", state.registered},
       {"buttons", state.buttons},
       {"sensitivity", ToHex(state.sensitivity)},
-      {"colorRef", state.colorRef},
-      {"mode", state.mode},
-      {"reportRate", state.reportRate},
-      {"setupRequests", state.setupRequests},
-      {"macros", macros},
-      {"violations", Violations()},
+      {"color", state.colorReceived ? ToHex(LedColorReport(state.colorRef)) : ""},
+      {"mode", state.modeReceived ? ToHex(LedModeReport(state.mode[0], state.mode[1], state.mode[2])) : ""},
+      {"rate", state.reportRate},
+      {"slots", slots},
   };
   return json.dump();
 }

@@ -38,6 +38,9 @@ class VirtualMouse final : public DriverPort, public PresencePort {
     std::uint32_t colorRef = 0;  // 0x00BBGGRR
     std::array<std::uint8_t, 3> mode{};
     std::uint8_t reportRate = 0;
+    bool colorReceived = false;
+    bool modeReceived = false;
+    std::array<bool, kMacroSlots> slotWritten{};
     std::uint32_t setupRequests = 0;
     bool registered = false;  // a live handle has registered a semaphore
   };
@@ -47,6 +50,7 @@ class VirtualMouse final : public DriverPort, public PresencePort {
     std::uint32_t controlCode = 0;
     std::uint32_t requestType = 0;  // of a DriverRequest; 0 for the other controls
     Bytes payload;                  // report or data bytes; the event word fetched; the start value
+    Bytes input;                    // the whole input buffer as the program passed it
     bool succeeded = false;
   };
 
@@ -83,7 +87,9 @@ class VirtualMouse final : public DriverPort, public PresencePort {
   std::size_t OpenHandleCount() const;
   // Forgets the logged requests and the violations; the mouse's state stays.
   void ClearLog();
-  // Plugged state, configuration, decoded macro slots and violations as a JSON object.
+  // The mouse's configuration as a JSON object: "buttons" (16 codes), "sensitivity" (hex), "color" and
+  // "mode" (the last such report in hex, empty before the first), "rate", and "slots" (each macro block
+  // received, in hex, by its slot number).
   std::string StateJson() const;
 
  private:

@@ -152,12 +152,14 @@ TEST_F(VirtualMouseTest, PressesAreReportedOnlyForHostEventCodesWithARegistratio
 
 TEST_F(VirtualMouseTest, StateAsJson) {
   ASSERT_TRUE(Report(LedColorReport(0x00112233)));
+  EXPECT_EQ(nlohmann::json::parse(mouse.StateJson())["mode"], "") << "no mode report yet";
+  ASSERT_TRUE(Report(LedModeReport(2, 10, 2)));
   const auto json = nlohmann::json::parse(mouse.StateJson());
-  EXPECT_EQ(json["plugged"], true);
-  EXPECT_EQ(json["colorRef"], 0x00112233);
+  EXPECT_EQ(json["color"], "0c01223311000000");
+  EXPECT_EQ(json["mode"], "0d01020a02000000");
   EXPECT_EQ(json["buttons"].size(), 16u);
-  EXPECT_EQ(json["macros"].size(), 8u);
-  EXPECT_EQ(json["violations"].size(), 0u);
+  EXPECT_EQ(json["slots"].size(), 0u);
+  EXPECT_EQ(json["rate"], 0);
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ constexpr Command kCommands[] = {
     {"language", tarnctl::LanguageCommand, "language FILE.xml"},
     {"markup", tarnctl::MarkupCommand, "markup FILE"},
     {"menu", tarnctl::MenuCommand, "menu A|B|C [--language FILE.xml] [--macros DIR]"},
+    {"traffic", tarnctl::TrafficCommand, "traffic PROFILE.cfg [--table CONFIGINFO.bin] [--macros DIR]"},
     {"macro", tarnctl::MacroCommand, "macro encode RECORD.bin"},
 };
 

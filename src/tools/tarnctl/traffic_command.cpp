@@ -1,0 +1,144 @@
+// tarnctl traffic: every request a profile produces when it is written into the mouse, against the
+// virtual mouse on virtual time, and what gets saved.
+
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <nlohmann/json.hpp>
+
+#include "commands.h"
+#include "device/driver_channel.h"
+#include "device/settings_to_mouse.h"
+#include "i18n/language_table.h"
+#include "macros/macro_store.h"
+#include "platform/debug_output_port.h"
+#include "platform/fake_clock.h"
+#include "platform/fake_hid_library.h"
+#include "platform/folder_files.h"
+#include "platform/memory_registry.h"
+#include "platform/pointer_settings_port.h"
+#include "platform/portable_semaphores.h"
+#include "platform/recording_notifications.h"
+#include "settings/settings_store.h"
+#include "util/text.h"
+#include "virtual_mouse.h"
+
+namespace tarnctl {
+
+namespace {
+
+constexpr const char* kUsage = "traffic PROFILE.cfg [--table CONFIGINFO.bin] [--macros DIR]";
+constexpr std::u16string_view kAppDirectory = u"C:\\Tarn\\";
+
+class NoPointerSettings final : public tarn::PointerSettingsPort {
+ public:
+  void ApplyPointerSettings(bool, std::uint32_t) override {}
+};
+
+// A folder of its own for the copy of the profile file, removed when done.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    path_ = std::filesystem::temp_directory_path() / ("tarnctl-traffic-" + std::to_string(std::random_device{}()));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_ / "C" / "Tarn" / "Profile");
+  }
+  ~TemporaryFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace
+
+int TrafficCommand(const Args& args) {
+  std::string profilePath, tablePath, macroFolder;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--table" && i + 1 < args.size()) tablePath = args[++i];
+    else if (args[i] == "--macros" && i + 1 < args.size()) macroFolder = args[++i];
+    else if (profilePath.empty() && !args[i].starts_with("--")) profilePath = args[i];
+    else return Usage(kUsage);
+  }
+  if (profilePath.empty()) return Usage(kUsage);
+
+  std::string error;
+  const auto profileBytes = ReadHostFile(profilePath, error);
+  if (!profileBytes) return Fail(error);
+  tarn::Bytes table(tarn::kProfileTableSize, 0);
+  if (!tablePath.empty()) {
+    const auto bytes = ReadHostFile(tablePath, error);
+    if (!bytes) return Fail(error);
+    if (bytes->size() != tarn::kProfileTableSize)
+      return Fail(tablePath + ": a Profile table has " + std::to_string(tarn::kProfileTableSize) + " bytes, not " +
+                  std::to_string(bytes->size()));
+    table = *bytes;
+  }
+
+  tarn::MemoryRegistry registry;
+  registry.Put(tarn::kSettingsKeyPath, u"ConfigInfo", tarn::kRegBinary, table);
+  if (!macroFolder.empty() && !LoadMacroFolder(macroFolder, registry, error)) return Fail(error);
+
+  TemporaryFolder folder;
+  tarn::FolderFiles files(folder.path());
+  tarn::RecordingNotifications notifications;
+  tarn::LanguageTable language;
+  tarn::SettingsState settings;
+  tarn::SettingsStore store(settings, registry, files, notifications, language, std::u16string(kAppDirectory));
+
+  settings.profiles = tarn::DecodeProfileTable(table);
+  settings.currentProfile = 0;
+  for (std::size_t k = 0; k < tarn::kProfileCount; ++k) {
+    settings.profiles.entries[k].filePath = store.ProfileFilePath(k);
+    if (settings.profiles.entries[k].isCurrent && settings.currentProfile == 0) settings.currentProfile = k;
+  }
+  const std::u16string copyPath = settings.Current().filePath;
+  if (!WriteHostFile(files.HostPath(copyPath), *profileBytes, error)) return Fail(error);
+  if (store.ReadProfileFile(copyPath, u"", false) != tarn::ProfileReadResult::Loaded)
+    return Fail(profilePath + ": not a profile file");
+
+  tarn::FakeClock clock(0);
+  tarn::PortableSemaphores semaphores;
+  tarn::VirtualMouse mouse(clock, semaphores);
+  tarn::FakeHidLibrary hid;
+  tarn::DriverChannel channel(mouse, semaphores, hid);
+  channel.StartDriverLink({});
+  if (!channel.OpenDriver()) return Fail("the virtual mouse did not open");
+  mouse.ClearLog();
+
+  tarn::RecordingDebugOutput debug;
+  tarn::MacroStore macros(registry, debug);
+  tarn::DeviceCommands commands(channel, clock);
+  NoPointerSettings pointer;
+  tarn::MouseSettingsWriter writer(settings, store, macros, channel, commands, mouse, clock, pointer, nullptr);
+  const bool ok = writer.WriteSettingsToMouse(false);
+
+  nlohmann::ordered_json requests = nlohmann::ordered_json::array();
+  for (const auto& entry : mouse.Log()) {
+    nlohmann::ordered_json request = {{"t", entry.time}, {"code", entry.controlCode}, {"type", nullptr},
+                                      {"hex", tarn::ToHex(entry.input)}};
+    if (entry.controlCode == tarn::kControlRequest) request["type"] = entry.requestType;
+    requests.push_back(request);
+  }
+  const auto savedTable = registry.Get(tarn::kSettingsKeyPath, u"ConfigInfo");
+  tarn::Bytes expectedFile = tarn::EncodeSettingsModel(settings.model);
+  expectedFile.push_back(settings.trailingByte);
+  const auto savedFile = ReadHostFile(files.HostPath(copyPath), error);
+  const nlohmann::ordered_json out = {
+      {"ok", ok},
+      {"requests", requests},
+      {"mouse", nlohmann::ordered_json::parse(mouse.StateJson())},
+      {"violations", mouse.Violations()},
+      {"saved",
+       {{"configInfo", ok && savedTable && savedTable->data == tarn::EncodeProfileTable(settings.profiles)},
+        {"profile", ok && savedFile && *savedFile == expectedFile}}},
+  };
+  channel.CloseDriver();
+  std::cout << out.dump(2) << "\n";
+  return 0;
+}
+
+}  // namespace tarnctl
