@@ -1,0 +1,41 @@
+#pragma once
+// The dialogs the core asks for, as the program shows them: the skinned message box, the system's file
+// and folder choosers. The combination-key dialog and the macro picker are reached through hooks the
+// pages that own them install.
+
+#include <windows.h>
+
+#include <functional>
+
+#include "platform/dialogs_port.h"
+
+namespace tarn {
+class LanguageTable;
+struct ModalFlags;
+}  // namespace tarn
+
+namespace tarn::win {
+
+class Win32Dialogs final : public DialogsPort {
+ public:
+  Win32Dialogs(HWND owner, const LanguageTable& language, ModalFlags& flags)
+      : owner_(owner), language_(language), flags_(flags) {}
+  void SetOwner(HWND owner) { owner_ = owner; }
+
+  bool ShowInfoBox(std::u16string_view text, InfoBoxMode mode) override;
+  std::optional<ComboKeyData> RunComboKeyDialog() override;
+  std::optional<MacroPick> RunMacroPicker(std::uint32_t preselect) override;
+  std::optional<std::u16string> ChooseFile(const FileChooser& chooser) override;
+  std::optional<std::u16string> ChooseFolder() override;
+
+  // Installed by the windows that own these dialogs; without one the choice is cancelled.
+  std::function<std::optional<ComboKeyData>()> comboKeyDialog;
+  std::function<std::optional<MacroPick>(std::uint32_t)> macroPicker;
+
+ private:
+  HWND owner_;
+  const LanguageTable& language_;
+  ModalFlags& flags_;
+};
+
+}  // namespace tarn::win
