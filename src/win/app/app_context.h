@@ -1,0 +1,62 @@
+#pragma once
+// Everything the application object owns and hands to its windows: the process-wide state and the
+// ports. The real and the virtual build differ only in the driver, semaphore, presence and
+// device-notification entries.
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace tarn {
+class ClockPort;
+class DebugOutputPort;
+class DriverPort;
+class FilePort;
+class ForegroundPort;
+class HidLibraryPort;
+class KeyboardLayoutPort;
+class LanguageTable;
+class PresencePort;
+class RegistryPort;
+class SemaphorePort;
+class ShellPort;
+class Win32Notifications;
+class Win32PointerSettings;
+struct ModalFlags;
+struct SettingsState;
+}  // namespace tarn
+
+namespace tarn::win {
+
+class HookLibrary;
+
+// The ports that tell the real program from the virtual one.
+struct DevicePorts {
+  DriverPort& driver;
+  SemaphorePort& semaphores;
+  PresencePort& presence;
+  // Told which window registered for device notifications (the virtual mouse delivers them itself).
+  std::function<void(HWND)> deviceWindowRegistered;
+};
+
+struct AppContext {
+  std::u16string appDirectory;  // ends with a backslash
+  const LanguageTable& language;
+  ModalFlags& flags;
+  SettingsState& settings;
+  const HookLibrary& hooks;
+  DevicePorts& device;
+  HidLibraryPort& hidLibrary;
+  RegistryPort& registry;
+  FilePort& files;
+  Win32Notifications& notifications;
+  ClockPort& clock;
+  Win32PointerSettings& pointer;
+  ForegroundPort& foreground;
+  ShellPort& shell;
+  KeyboardLayoutPort& keyboardLayout;
+  DebugOutputPort& debug;
+};
+
+}  // namespace tarn::win

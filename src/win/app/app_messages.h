@@ -1,0 +1,29 @@
+#pragma once
+// The program's own window messages, timers and tray commands. The numbers are fixed: other processes (a
+// second copy of the program, the shell, outside tools) send some of them.
+
+#include <windows.h>
+
+namespace tarn::win {
+
+inline constexpr UINT kTrayMessage = WM_USER + 108;          // 0x46C
+inline constexpr UINT kDeviceEventMessage = WM_USER + 1003;  // 0x7EB
+inline constexpr UINT kExternalHideMessage = WM_USER + 774;  // 0x706
+inline constexpr UINT kExternalShowMessage = WM_USER + 775;  // 0x707
+
+inline constexpr UINT_PTR kAutoSwitchTimer = 18;
+inline constexpr UINT kAutoSwitchPeriod = 1300;
+inline constexpr UINT_PTR kDriverRetryTimer = 200;
+inline constexpr UINT kDriverRetryPeriod = 2000;
+
+inline constexpr UINT kTrayConfigCommand = 0x6000;
+inline constexpr UINT kTrayExitCommand = 0x6001;
+
+inline constexpr wchar_t kMainWindowTitle[] = L"Kelvo Tarn Mouse Driver Program";
+inline constexpr wchar_t kInstanceMutexName[] = L"TarnConfig";
+inline constexpr wchar_t kDriverWindowTitle[] = L"KelvoHalmDrivers";
+// Popups closed by their titles when the mouse goes away or the program quits, in this order.
+inline constexpr const wchar_t* kPopupTitles[4] = {L"KelvoTarnComboDlg", L"Kelvo Tarn Macro", L"KelvoTarnInfoDlg",
+                                                   L"KelvoTarnProcessDlg"};
+
+}  // namespace tarn::win

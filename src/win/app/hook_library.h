@@ -1,0 +1,58 @@
+#pragma once
+// The keyboard-hook library, loaded once at start-up by its full path in the program's folder. Every
+// entry point may be missing; each call is then skipped.
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/key_hook_port.h"
+
+namespace tarn::win {
+
+class HookLibrary {
+ public:
+  HookLibrary() = default;
+  HookLibrary(const HookLibrary&) = delete;
+  HookLibrary& operator=(const HookLibrary&) = delete;
+  // The hook stays installed for the life of the process, so the library is never unloaded.
+  ~HookLibrary() = default;
+
+  enum class LoadResult { Loaded, Incomplete, Missing };
+  // Loads "Harpin.dll" from `folder` (ending with a backslash) and finds its four entry points.
+  LoadResult Load(const std::wstring& folder);
+  // Calls "installhook" once when it was found.
+  void InstallHook();
+
+  bool HasInstall() const { return install_ != nullptr; }
+  bool HasStatus() const { return setStatus_ != nullptr && setReceiver_ != nullptr; }
+  void SetReceiveWindow(HWND window) const;
+  void SetHookStatus(bool on) const;
+
+ private:
+  using Install = int(__cdecl*)();
+  using Remove = int(__cdecl*)();
+  using SetStatus = int(__cdecl*)(int, int);
+  using SetReceiver = int(__cdecl*)(HWND);
+
+  HMODULE module_ = nullptr;
+  Install install_ = nullptr;
+  Remove remove_ = nullptr;
+  SetStatus setStatus_ = nullptr;
+  SetReceiver setReceiver_ = nullptr;
+};
+
+// The hook as one window uses it: that window receives the keys while the status is on.
+class WindowKeyHook final : public KeyHookPort {
+ public:
+  WindowKeyHook(const HookLibrary& library, HWND window) : library_(library), window_(window) {}
+  void SetWindow(HWND window) { window_ = window; }
+  void SetReceiveWindow() override { library_.SetReceiveWindow(window_); }
+  void SetHookStatus(bool on) override { library_.SetHookStatus(on); }
+
+ private:
+  const HookLibrary& library_;
+  HWND window_;
+};
+
+}  // namespace tarn::win

@@ -1,0 +1,17 @@
+// TarnConfig.exe: the program with the real driver, semaphores and USB presence.
+
+#include <windows.h>
+
+#include "app/halm_mouse_app.h"
+#include "platform/win_driver.h"
+#include "platform/win_presence.h"
+#include "platform/win_semaphores.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  tarn::Win32Driver driver;
+  tarn::Win32Semaphores semaphores;
+  tarn::Win32Presence presence;
+  tarn::win::DevicePorts ports{driver, semaphores, presence, nullptr};
+  tarn::win::CHalmMouseApp app(ports);
+  return app.Run();
+}

@@ -1,0 +1,65 @@
+#include "app/pages.h"
+
+#include "resource.h"
+
+namespace tarn::win {
+
+bool CPageDlg::CreatePage(HWND parent, const layout::Rect& area) {
+  area_ = area;
+  picture_ = SharedResourceBitmap(pictureId_);
+  // The strip below a page's picture shows the main window's own skin, so the seam never shows.
+  parentPicture_ = SharedResourceBitmap(IDB_MAIN_NORMAL);
+  if (!Create(parent)) return false;
+  ShowWindow(SW_HIDE);
+  // A page reaches down over the profile tabs' upper edge: it stays beneath them and leaves them unpainted.
+  ModifyStyle(0, WS_CLIPSIBLINGS);
+  return SetWindowPos(hwnd_, HWND_BOTTOM, area.left, area.top, area.Width(), area.Height(), SWP_NOACTIVATE) != FALSE;
+}
+
+void CPageDlg::DoPaint(HDC dc) {
+  if (parentPicture_ && *parentPicture_) DrawBitmap(dc, parentPicture_->Get(), -area_.left, -area_.top);
+  if (picture_ && *picture_) DrawBitmap(dc, picture_->Get(), 0, 0);
+}
+
+LRESULT CPageDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PaintDc paint(hwnd_);
+      const RECT client = GetClientRect();
+      BackBuffer buffer(paint.Get(), client.right, client.bottom);
+      if (buffer.Ok()) {
+        DoPaint(buffer.Dc());
+        buffer.Present();
+      }
+      return 0;
+    }
+    case WM_LBUTTONDOWN: {
+      // The page's background moves the whole window, as the main window's does.
+      HWND top = GetAncestor(hwnd_, GA_ROOT);
+      POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      ClientToScreen(hwnd_, &point);
+      ::PostMessageW(top, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
+      break;
+    }
+    default:
+      break;
+  }
+  return CDialog::WindowProc(message, wParam, lParam);
+}
+
+CButtonDlg::CButtonDlg() : CPageDlg(IDD_BUTTON_PAGE, IDB_BUTTON_PAGE_NORMAL) {}
+CADVDlg::CADVDlg() : CPageDlg(IDD_PERFORMANCE_PAGE, IDB_PERFORMANCE_NORMAL) {}
+CLedSetDlg::CLedSetDlg() : CPageDlg(IDD_LIGHTING_PAGE, IDB_LIGHTING_NORMAL) {}
+CMacroDlg::CMacroDlg() : CPageDlg(IDD_MACRO_PAGE, IDB_MACRO_PAGE_NORMAL) {}
+
+BOOL CMacroDlg::OnInitDialog() {
+  // The loop-count and value edits stay hidden until the macro list places them.
+  for (int id : {IDC_LOOP_EDIT, IDC_VALUE_EDIT}) {
+    if (HWND edit = GetDlgItem(id)) ::ShowWindow(edit, SW_HIDE);
+  }
+  return TRUE;
+}
+
+}  // namespace tarn::win
