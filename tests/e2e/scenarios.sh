@@ -1,0 +1,238 @@
+#!/usr/bin/env bash
+# The staged program under Wine, driven by real X input (xdotool) and by its virtual mouse (vmouse.exe).
+# Needs DISPLAY; writes screenshots and logs into $1 (default build/test-results/e2e) and one line per
+# scenario, "pass NAME" or "fail NAME: why", into $1/scenarios.txt. Exit status 0 when all passed.
+set -uo pipefail
+E2E_OUT=$(mkdir -p "${1:-build/test-results/e2e}" && cd "${1:-build/test-results/e2e}" && pwd)
+source "$(dirname "$0")/lib.sh"
+cd "$E2E_ROOT"
+: >"$E2E_OUT/scenarios.txt"
+trap e2e_stop_all EXIT
+
+MAIN='Kelvo Tarn Mouse Driver Program'
+BOX='KelvoTarnInfoDlg'
+failures=0
+tarnctl() { "$E2E_WINE" "$E2E_PROGRAM/tarnctl.exe" "$@"; }
+
+# Runs one scenario function; its last message explains a failure.
+scenario() {
+  local name=$1 started=$SECONDS
+  E2E_WHY=""
+  if "$name"; then
+    echo "pass $name ($((SECONDS - started)) s)" | tee -a "$E2E_OUT/scenarios.txt" >&2
+  else
+    echo "fail $name: $E2E_WHY" | tee -a "$E2E_OUT/scenarios.txt" >&2
+    failures=$((failures + 1))
+    import -window root "$E2E_OUT/failed-$name.png" 2>/dev/null
+  fi
+  e2e_stop_all
+}
+why() { E2E_WHY=$*; return 1; }
+
+# A fresh program folder and registry, the virtual program started, its main window found (MAIN_ID).
+start_fresh() {
+  e2e_fresh
+  e2e_start TarnConfigVirtual.exe
+  PROGRAM_PID=$E2E_LAST_PID
+  MAIN_ID=$(e2e_wait_window "$MAIN" 30) || return 1
+  sleep 1
+}
+
+# Gives a box the keyboard by clicking its corner (no window manager to activate it), then presses keys.
+box_keys() {
+  local box=$1; shift
+  xdotool mousemove --window "$box" 4 4 sleep 0.2 click 1 sleep 0.3 key "$@"
+}
+
+tray_menu() {  # right click on the program's tray icon; prints the menu's X window
+  local tray menu
+  tray=$(xdotool search --onlyvisible --name '^Wine System Tray$' | head -n 1)
+  [ -n "$tray" ] || return 1
+  xdotool mousemove --window "$tray" 10 10 sleep 0.3 click 3
+  for _ in $(seq 25); do
+    menu=$(xdotool search --onlyvisible --name '^$' 2>/dev/null | while read -r w; do
+      g=$(xdotool getwindowgeometry "$w" | awk '/Geometry/ {print $2}')
+      [ "$g" != "$(xdotool getdisplaygeometry | tr ' ' x)" ] && echo "$w"; done | tail -n 1)
+    [ -n "$menu" ] && { echo "$menu"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+
+factory_mouse() {  # the mouse state the factory settings give, as tarnctl computes it
+  tarnctl profile new "$E2E_HOME/factory.cfg" --language "$E2E_PROGRAM/language.xml" >/dev/null &&
+    tarnctl traffic "$E2E_HOME/factory.cfg" | python3 -c 'import json,sys; print(json.dumps(json.load(sys.stdin)["mouse"], sort_keys=True))'
+}
+mouse_state() { e2e_vmouse state | python3 -c 'import json,sys; print(json.dumps(json.load(sys.stdin), sort_keys=True))'; }
+
+apply_and_wait() {  # clicks Apply and waits until the settings were saved (Profile1.cfg written)
+  rm -f "$E2E_PROGRAM/Profile/Profile1.cfg.stamp"
+  local before
+  before=$(stat -c %Y.%s "$E2E_PROGRAM/Profile/Profile1.cfg" 2>/dev/null)
+  e2e_click "$MAIN_ID" 760 524
+  local progress
+  if progress=$(e2e_wait_window KelvoTarnProcessDlg 3); then e2e_shot "$progress" progress-dialog; fi
+  for _ in $(seq 50); do
+    sleep 0.2
+    [ "$(stat -c %Y.%s "$E2E_PROGRAM/Profile/Profile1.cfg" 2>/dev/null)" != "$before" ] && return 0
+  done
+  return 1
+}
+
+startup_centred() {
+  start_fresh || why "no main window" || return 1
+  e2e_shot "$MAIN_ID" main-window
+  local screen_w screen_h x y w h
+  read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+  eval "$(xdotool getwindowgeometry --shell "$MAIN_ID")"
+  x=$X y=$Y w=$WIDTH h=$HEIGHT
+  [ "$w" = 822 ] && [ "$h" = 544 ] || why "size ${w}x$h" || return 1
+  [ $((x - (screen_w - 822) / 2)) -ge -2 ] && [ $((x - (screen_w - 822) / 2)) -le 2 ] || why "left $x" || return 1
+  local dy=$((y - (screen_h - 544) / 2))
+  [ "$dy" -ge -30 ] && [ "$dy" -le 30 ] || why "top $y" || return 1
+  # Start-up saved nothing but the first-run marker and the factory files.
+  [ -f "$E2E_PROGRAM/Profile/Profile1.cfg" ] || why "no Profile1.cfg after start-up" || return 1
+}
+
+keys_and_name() {
+  start_fresh || why "no main window" || return 1
+  e2e_click "$MAIN_ID" 240 508  # the name edit, after its text
+  xdotool key --delay 30 End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
+  xdotool type --delay 30 "ab"
+  xdotool key --delay 50 space Return Escape
+  xdotool type --delay 30 "cd"
+  xdotool type --delay 20 "$(printf 'x%.0s' $(seq 60))"
+  sleep 0.5
+  e2e_shot "$MAIN_ID" main-window-name-typed
+  xdotool search --onlyvisible --name "^$MAIN\$" >/dev/null || why "Enter or Escape closed the window" || return 1
+  apply_and_wait || why "Apply saved nothing" || return 1
+  local name expected
+  expected="abcd$(printf 'x%.0s' $(seq 46))"
+  name=$(tarnctl profile show "$E2E_PROGRAM/Profile/Profile1.cfg" |
+    python3 -c 'import json,sys; print(json.load(sys.stdin)["profileName"])')
+  [ "$name" = "$expected" ] || why "saved name '$name', expected '$expected'" || return 1
+  # Space on a focused button must not press it: Reset would ask.
+  e2e_click "$MAIN_ID" 683 524 && xdotool key Escape  # focus to Reset; its question is cancelled
+  e2e_wait_gone "$BOX" 5 || why "Reset question did not close with Escape" || return 1
+  xdotool key space Return
+  sleep 1
+  ! xdotool search --onlyvisible --name "^$BOX\$" >/dev/null || why "Space or Enter pressed a button" || return 1
+}
+
+apply_writes_factory() {
+  start_fresh || why "no main window" || return 1
+  local expected actual
+  expected=$(factory_mouse) || why "tarnctl traffic failed" || return 1
+  apply_and_wait || why "Apply saved nothing" || return 1
+  actual=$(mouse_state)
+  [ "$actual" = "$expected" ] || why "mouse state $actual, expected $expected" || return 1
+  "$E2E_WINE" reg query 'HKLM\Software\KELVO\TarnMouse' /v ConfigInfo 2>/dev/null | grep -q REG_BINARY ||
+    why "ConfigInfo not saved" || return 1
+}
+
+reset_cancel() {
+  start_fresh || why "no main window" || return 1
+  apply_and_wait || why "Apply saved nothing" || return 1
+  local state_before file_before box
+  state_before=$(mouse_state)
+  file_before=$(md5sum <"$E2E_PROGRAM/Profile/Profile1.cfg")
+  e2e_click "$MAIN_ID" 683 524
+  box=$(e2e_wait_window "$BOX" 10) || why "Reset asked nothing" || return 1
+  e2e_shot "$box" message-box-two-buttons
+  # Exit from the tray menu is refused while the question is open.
+  local menu
+  menu=$(tray_menu) || why "no tray menu" || return 1
+  e2e_shot "$menu" tray-menu
+  xdotool mousemove --window "$menu" 40 36 sleep 0.3 click 1
+  sleep 2
+  kill -0 "$PROGRAM_PID" 2>/dev/null || why "Exit quit while the Reset question was open" || return 1
+  xdotool search --onlyvisible --name "^$BOX\$" >/dev/null || why "the question went away" || return 1
+  box_keys "$box" Escape
+  e2e_wait_gone "$BOX" 5 || why "Cancel did not close the question" || return 1
+  sleep 1
+  [ "$(mouse_state)" = "$state_before" ] || why "Cancel changed the mouse" || return 1
+  [ "$(md5sum <"$E2E_PROGRAM/Profile/Profile1.cfg")" = "$file_before" ] || why "Cancel changed Profile1.cfg" || return 1
+}
+
+second_instance() {
+  start_fresh || why "no main window" || return 1
+  e2e_click "$MAIN_ID" 806 16  # close button: hide to the tray
+  e2e_wait_gone "$MAIN" 10 || why "close button did not hide the window" || return 1
+  e2e_start TarnConfigVirtual.exe
+  local second=$E2E_LAST_PID
+  e2e_wait_exit "$second" 20 || why "the second copy kept running" || return 1
+  e2e_wait_window "$MAIN" 10 >/dev/null || why "the first copy did not come back" || return 1
+  [ "$(xdotool search --onlyvisible --name "^$MAIN\$" | wc -l)" = 1 ] || why "two main windows" || return 1
+  kill -0 "$PROGRAM_PID" 2>/dev/null || why "the first copy ended" || return 1
+}
+
+absent_at_start() {
+  e2e_fresh
+  TARN_VIRTUAL_UNPLUGGED=1 e2e_start TarnConfigVirtual.exe
+  local pid=$E2E_LAST_PID box
+  box=$(e2e_wait_window "$BOX" 30) || why "no message" || return 1
+  e2e_shot "$box" message-box-one-button
+  ! xdotool search --onlyvisible --name "^$MAIN\$" >/dev/null || why "main window shown without the mouse" || return 1
+  box_keys "$box" Return
+  e2e_wait_exit "$pid" 15 || why "the program did not end" || return 1
+}
+
+unplug_and_plug() {
+  start_fresh || why "no main window" || return 1
+  local expected
+  expected=$(factory_mouse) || why "tarnctl traffic failed" || return 1
+  e2e_click "$MAIN_ID" 683 524
+  e2e_wait_window "$BOX" 10 >/dev/null || why "Reset asked nothing" || return 1
+  e2e_vmouse unplug >/dev/null || why "vmouse unplug failed" || return 1
+  e2e_wait_gone "$BOX" 10 || why "the question stayed open after unplugging" || return 1
+  e2e_wait_gone "$MAIN" 10 || why "the window stayed visible after unplugging" || return 1
+  # Restoring while the mouse is away does nothing.
+  e2e_start TarnConfigVirtual.exe
+  e2e_wait_exit "$E2E_LAST_PID" 20 || why "the second copy kept running" || return 1
+  sleep 1
+  ! xdotool search --onlyvisible --name "^$MAIN\$" >/dev/null || why "window shown without the mouse" || return 1
+  e2e_vmouse plug >/dev/null || why "vmouse plug failed" || return 1
+  e2e_start TarnConfigVirtual.exe
+  e2e_wait_exit "$E2E_LAST_PID" 20 || why "the second copy kept running" || return 1
+  MAIN_ID=$(e2e_wait_window "$MAIN" 10) || why "window not restored after plugging back" || return 1
+  sleep 1
+  # The reopened channel carries the settings: Apply reaches the mouse.
+  apply_and_wait || why "Apply saved nothing" || return 1
+  [ "$(mouse_state)" = "$expected" ] || why "the mouse did not get the settings after plugging back" || return 1
+}
+
+tray_exit() {
+  start_fresh || why "no main window" || return 1
+  local menu
+  menu=$(tray_menu) || why "no tray menu" || return 1
+  xdotool mousemove --window "$menu" 40 36 sleep 0.3 click 1
+  e2e_wait_exit "$PROGRAM_PID" 20 || why "Exit did not quit" || return 1
+}
+
+missing_hook_library() {
+  e2e_fresh
+  rm -f "$E2E_PROGRAM/Harpin.dll"
+  e2e_start TarnConfigVirtual.exe
+  local warning
+  warning=$(e2e_wait_window Warning 30) || why "no warning" || return 1
+  e2e_shot "$warning" harpin-warning
+  box_keys "$warning" Return
+  e2e_wait_window "$MAIN" 20 >/dev/null || why "the program did not run on" || return 1
+  ! xdotool search --onlyvisible --name '^Warning$' >/dev/null || why "the warning showed twice" || return 1
+}
+
+real_build_without_mouse() {
+  e2e_fresh
+  e2e_start TarnConfig.exe
+  local pid=$E2E_LAST_PID box
+  box=$(e2e_wait_window "$BOX" 30) || why "no message" || return 1
+  e2e_shot "$box" real-build-no-mouse
+  box_keys "$box" Return
+  e2e_wait_exit "$pid" 15 || why "the program did not end" || return 1
+}
+
+for name in ${E2E_ONLY:-startup_centred apply_writes_factory reset_cancel keys_and_name second_instance \
+    unplug_and_plug tray_exit absent_at_start missing_hook_library real_build_without_mouse}; do
+  scenario "$name"
+done
+[ "$failures" -eq 0 ]
