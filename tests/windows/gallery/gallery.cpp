@@ -293,7 +293,7 @@ bool Gallery::Open(UINT exitAfter) {
   // The tray menu's items, plain and selected.
   Title(L"Tray menu items: plain, selected", 720, 520);
   menu_.menu.CreatePopupMenu();
-  menu_.menu.AppendItem(24576, IDI_TRAY_CONFIG, IDI_TRAY_CONFIG, L"Settings");
+  menu_.menu.AppendItem(24576, IDI_TRAY_CONFIG, IDI_TRAY_CONFIG, L"Open");
   menu_.menu.AppendItem(24577, IDI_TRAY_EXIT, IDI_TRAY_EXIT, L"Exit");
   menu_.CreateEx(0, kWindowClass, L"", WS_CHILD | WS_VISIBLE, RECT{720, 540, 880, 584}, hwnd_, 0);
 
