@@ -6,29 +6,9 @@
 #include "platform/dialogs_port.h"
 #include "platform/foreground_port.h"
 #include "settings/settings_store.h"
+#include "util/flag_scope.h"
 
 namespace tarn {
-
-namespace {
-
-std::u16string Field(std::u16string text) {
-  if (text.size() > kTextFieldUnits - 1) text.resize(kTextFieldUnits - 1);
-  return text;
-}
-
-// Sets a flag for as long as the scope lasts.
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = false; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-};
-
-}  // namespace
 
 void ProfileBar::ShowLoadedProfiles() {
   view_.tabsChecked.fill(false);
@@ -118,7 +98,7 @@ void ProfileBar::AutoSwitchBoxClicked() {
     view_.autoSwitchChecked = false;
     return;
   }
-  entry.programPath = Field(*name);
+  entry.programPath = FitTextField(*name);
   view_.programCaption = entry.programPath;
   view_.programButtonVisible = true;
   entry.autoSwitch = 1;
@@ -132,12 +112,12 @@ void ProfileBar::ProgramButtonClicked() {
     return;
   }
   ProfileEntry& entry = settings_.profiles.entries[std::size_t(view_.currentProfileIndex)];
-  entry.programPath = Field(*name);
+  entry.programPath = FitTextField(*name);
   view_.programCaption = entry.programPath;
 }
 
 void ProfileBar::Apply(const std::u16string& nameEdit) {
-  settings_.model.profileName = Field(nameEdit);
+  settings_.model.profileName = FitTextField(nameEdit);
   writer_.WriteSettingsToMouse(true);
 }
 

@@ -6,29 +6,9 @@
 #include "platform/dialogs_port.h"
 #include "settings/function_kind.h"
 #include "settings/settings_store.h"
+#include "util/flag_scope.h"
 
 namespace tarn {
-
-namespace {
-
-std::u16string Field(std::u16string text) {
-  if (text.size() > kTextFieldUnits - 1) text.resize(kTextFieldUnits - 1);
-  return text;
-}
-
-// Sets dialogOpen for as long as a parameter dialog runs.
-class DialogScope {
- public:
-  explicit DialogScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~DialogScope() { flag_ = false; }
-  DialogScope(const DialogScope&) = delete;
-  DialogScope& operator=(const DialogScope&) = delete;
-
- private:
-  bool& flag_;
-};
-
-}  // namespace
 
 FunctionMenu ButtonPage::OpenMenu(int control) {
   currentButton_ = control;
@@ -60,8 +40,8 @@ bool ButtonPage::ChooseSoftwareAction(std::uint32_t item) {
   ButtonAssignment& b = settings_.model.buttons[std::size_t(currentButton_)];
   b.kind = kKindSoftwareAction;
   b.actionCode = ((type + std::uint32_t(currentButton_)) << 16) | 6;
-  b.actionTarget = Field(*target);
-  b.label = Field(*target);
+  b.actionTarget = FitTextField(*target);
+  b.label = FitTextField(*target);
   return true;
 }
 
@@ -72,7 +52,7 @@ bool ButtonPage::StoreMacro(std::uint32_t macroId, std::uint32_t choice) {
   b.kind = kKindMacro;
   settings_.Current().macroIds[std::size_t(currentButton_)] = macroId;
   b.macroChoice = choice;
-  b.label = Field(record->name);
+  b.label = FitTextField(record->name);
   return true;
 }
 
@@ -97,7 +77,7 @@ std::optional<int> ButtonPage::ApplyMenuChoice(std::uint32_t item, std::uint32_t
   bool macro = false;
   switch (group) {
     case menu::kSoftwareActions: {
-      DialogScope scope(dialogOpen_);
+      FlagScope scope(dialogOpen_);
       stored = ChooseSoftwareAction(item);
       break;
     }
@@ -107,15 +87,15 @@ std::optional<int> ButtonPage::ApplyMenuChoice(std::uint32_t item, std::uint32_t
     case menu::kScreenshots:
     case menu::kWindowsKeys:
       b.kind = item;
-      b.label = Field(FunctionKindText(item, language_));
+      b.label = FitTextField(FunctionKindText(item, language_));
       stored = true;
       break;
     case menu::kCombination: {
-      DialogScope scope(dialogOpen_);
+      FlagScope scope(dialogOpen_);
       if (const auto block = dialogs_.RunComboKeyDialog()) {
         b.kind = kKindCombination;
         ApplyParameterBlock(b, *block);
-        b.label = Field(ComboText(b.comboModifiers, true, layout_));
+        b.label = FitTextField(ComboText(b.comboModifiers, true, layout_));
         stored = true;
       }
       break;
@@ -123,7 +103,7 @@ std::optional<int> ButtonPage::ApplyMenuChoice(std::uint32_t item, std::uint32_t
     case menu::kMacros:
       macro = true;
       if (item == menu::kMore) {
-        DialogScope scope(dialogOpen_);
+        FlagScope scope(dialogOpen_);
         if (const auto pick = dialogs_.RunMacroPicker(b.macroChoice))
           stored = StoreMacro(pick->macroId, std::uint32_t(pick->row + 1));
       } else if (item >= 1 && item <= kMenuMacroCount) {
@@ -132,7 +112,7 @@ std::optional<int> ButtonPage::ApplyMenuChoice(std::uint32_t item, std::uint32_t
       break;
     default:
       b.kind = group;
-      b.label = Field(FunctionKindText(group, language_));
+      b.label = FitTextField(FunctionKindText(group, language_));
       stored = true;
       break;
   }

@@ -79,9 +79,7 @@ std::uint32_t MacroPage::FreeMacroId(std::uint32_t wanted) const {
 
 std::optional<int> MacroPage::NewMacro() {
   if (macros_.rows.size() >= kMaxMacros) return std::nullopt;
-  std::u16string name = language_.Text("str_new_macro");
-  if (name.size() > kTextFieldUnits - 1) name.resize(kTextFieldUnits - 1);
-  macros_.rows.push_back({std::move(name), FreeMacroId(clock_.TickCount())});
+  macros_.rows.push_back({FitTextField(language_.Text("str_new_macro")), FreeMacroId(clock_.TickCount())});
   macros_.selection = int(macros_.rows.size()) - 1;
   currentRow_ = macros_.selection;
   LoadSelectedMacro();

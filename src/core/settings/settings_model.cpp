@@ -136,7 +136,7 @@ void LoadDefaults(SettingsModel& model, const LanguageTable& language) {
   model.modelTag = kModelTag;
   for (std::size_t i = 0; i < kButtonCount; ++i) {
     model.buttons[i].kind = kDefaultKinds[i];
-    model.buttons[i].label = FunctionKindText(kDefaultKinds[i], language).substr(0, kTextFieldUnits - 1);
+    model.buttons[i].label = FitTextField(FunctionKindText(kDefaultKinds[i], language));
   }
   model.dpiLevels = {500, 1000, 2000};
   model.reportRate = 1;

@@ -20,11 +20,6 @@ constexpr std::u16string_view kInfoCaption = u"Info";
 constexpr std::string_view kProfileNameKeys[kProfileCount] = {"str_profile1", "str_profile2", "str_profile3",
                                                                 "str_profile4", "str_profile5"};
 
-std::u16string Field(std::u16string text) {
-  if (text.size() > kTextFieldUnits - 1) text.resize(kTextFieldUnits - 1);
-  return text;
-}
-
 // Reads until the buffer is full or the file ends.
 std::size_t ReadFully(FileStream& file, MutableByteView buffer) {
   std::size_t total = 0;
@@ -50,7 +45,7 @@ SettingsStore::SettingsStore(SettingsState& state, RegistryPort& registry, FileP
 
 std::u16string SettingsStore::ProfileFilePath(std::size_t index) const {
   std::u16string name = u"Profile" + std::u16string(1, char16_t(u'1' + index)) + u".cfg";
-  return Field(appDirectory_ + u"Profile\\" + name);
+  return FitTextField(appDirectory_ + u"Profile\\" + name);
 }
 
 Bytes SettingsStore::FileImage() const {
@@ -112,7 +107,7 @@ void SettingsStore::LoadProfiles() {
     if (found && k != *found) table.entries[k].isCurrent = 0;
 
   for (std::size_t k = 0; k < kProfileCount; ++k)
-    table.entries[k].displayName = Field(language_.Text(kProfileNameKeys[k]));
+    table.entries[k].displayName = FitTextField(language_.Text(kProfileNameKeys[k]));
 
   if (found) {
     state_.currentProfile = *found;
@@ -168,7 +163,7 @@ bool SettingsStore::CreateDefaultProfileFile(std::u16string_view path, std::u16s
   auto file = files_.CreateTruncated(path, error);
   if (!file) return false;
   LoadDefaults(state_.model, language_);
-  state_.model.profileName = Field(std::u16string(name));
+  state_.model.profileName = FitTextField(std::u16string(name));
   state_.trailingByte = 0;
   return file->Write(FileImage());
 }

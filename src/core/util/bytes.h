@@ -48,6 +48,12 @@ std::u16string ReadTextField(ByteView bytes, std::size_t offset, std::size_t uni
 void WriteTextField(MutableByteView bytes, std::size_t offset, std::u16string_view text,
                     std::size_t units = kTextFieldUnits);
 
+// A text cut to what a 260-unit field keeps (259 units), for texts stored into such fields.
+inline std::u16string FitTextField(std::u16string text) {
+  if (text.size() > kTextFieldUnits - 1) text.resize(kTextFieldUnits - 1);
+  return text;
+}
+
 // Lower-case hexadecimal digits of the bytes, no separators.
 std::string ToHex(ByteView bytes);
 

@@ -73,7 +73,7 @@ int New(const Args& args) {
   }
   tarn::SettingsModel model;
   tarn::LoadDefaults(model, labels);
-  model.profileName = name.substr(0, tarn::kTextFieldUnits - 1);
+  model.profileName = tarn::FitTextField(name);
   tarn::Bytes image = tarn::EncodeSettingsModel(model);
   image.push_back(0);  // the trailing byte of a profile file
   std::string error;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "controls/png_slider.h"
+#include "framework/gdiplus_util.h"
 #include "framework/dialog.h"
 #include "platform/progress_port.h"
 

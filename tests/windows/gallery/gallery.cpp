@@ -23,6 +23,9 @@
 
 using namespace tarn::win;
 namespace L = tarn::layout;
+#include "app/info_dlg.h"
+#include "app/progress_dlg.h"
+#include "i18n/language_table.h"
 
 namespace {
 
@@ -290,7 +293,7 @@ bool Gallery::Open(UINT exitAfter) {
   // The tray menu's items, plain and selected.
   Title(L"Tray menu items: plain, selected", 720, 520);
   menu_.menu.CreatePopupMenu();
-  menu_.menu.AppendItem(24576, IDI_TRAY_CONFIG, IDI_TRAY_CONFIG, L"Settings");
+  menu_.menu.AppendItem(24576, IDI_TRAY_CONFIG, IDI_TRAY_CONFIG, L"Open");
   menu_.menu.AppendItem(24577, IDI_TRAY_EXIT, IDI_TRAY_EXIT, L"Exit");
   menu_.CreateEx(0, kWindowClass, L"", WS_CHILD | WS_VISIBLE, RECT{720, 540, 880, 584}, hwnd_, 0);
 
@@ -338,10 +341,32 @@ LRESULT Gallery::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
+// "--dialogs": the message box with two buttons and the progress dialog at 60, for a screenshot.
+int ShowDialogs(UINT exitAfter) {
+  static const auto language = tarn::LanguageTable::FromMap(
+      {{"str_ok", u"OK"}, {"str_cancel", u"Cancel"}, {"str_tips", u"Tips"},
+       {"str_resetinfo", u"Restore the factory settings of this profile? Its macro links and bound program are cleared."},
+       {"str_probar_msg1", u"Writing the settings into the mouse..."}});
+  wchar_t exe[MAX_PATH];
+  GetModuleFileNameW(nullptr, exe, MAX_PATH);
+  std::wstring folder(exe);
+  folder.erase(folder.find_last_of(L'\\') + 1);
+  tarn::win::CProgressDlg progress(nullptr, language, folder + L"skins\\Progress_Bar\\");
+  progress.Create(nullptr);
+  progress.ShowWindow(SW_SHOWNORMAL);
+  progress.MoveWindow(40, 40, 330, 76);
+  progress.SetProgress(60);
+  if (exitAfter) SetTimer(nullptr, 0, exitAfter, [](HWND, UINT, UINT_PTR, DWORD) { ExitProcess(0); });
+  bool open = false;
+  tarn::win::ShowInfoBox(nullptr, language, language.Text("str_resetinfo"), tarn::InfoBoxMode::OkCancel, open);
+  return 0;
+}
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
   UINT exitAfter = 0;
   if (const wchar_t* option = std::wcsstr(commandLine, L"--exit-after ")) exitAfter = std::wcstoul(option + 13, nullptr, 10);
   EnsureGdiplus();
+  if (std::wcsstr(commandLine, L"--dialogs")) return ShowDialogs(exitAfter);
   Gallery gallery;
   if (!gallery.Open(exitAfter)) return 1;
   return RunMessageLoop();

@@ -1,0 +1,74 @@
+#include "app/win_dialogs.h"
+
+#include <commdlg.h>
+#include <shlobj.h>
+
+#include <vector>
+
+#include "app/info_dlg.h"
+#include "app/settings_writer.h"
+
+namespace tarn::win {
+
+namespace {
+
+std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+
+// "desc|pattern||" to the double-NUL-terminated list the file dialog takes.
+std::vector<wchar_t> FilterList(std::u16string_view filter) {
+  std::vector<wchar_t> list;
+  for (char16_t c : filter) list.push_back(c == u'|' ? L'\0' : wchar_t(c));
+  list.push_back(L'\0');
+  list.push_back(L'\0');
+  return list;
+}
+
+}  // namespace
+
+bool Win32Dialogs::ShowInfoBox(std::u16string_view text, InfoBoxMode mode) {
+  return win::ShowInfoBox(owner_, language_, text, mode, flags_.infoBoxOpen);
+}
+
+std::optional<ComboKeyData> Win32Dialogs::RunComboKeyDialog() {
+  return comboKeyDialog ? comboKeyDialog() : std::nullopt;
+}
+
+std::optional<MacroPick> Win32Dialogs::RunMacroPicker(std::uint32_t preselect) {
+  return macroPicker ? macroPicker(preselect) : std::nullopt;
+}
+
+std::optional<std::u16string> Win32Dialogs::ChooseFile(const FileChooser& chooser) {
+  std::vector<wchar_t> file(MAX_PATH, L'\0');
+  const std::wstring initial = Wide(chooser.initialName);
+  initial.copy(file.data(), std::min<std::size_t>(initial.size(), MAX_PATH - 1));
+  const std::vector<wchar_t> filter = FilterList(chooser.filter);
+  std::wstring extension = Wide(chooser.defaultExtension);
+  if (!extension.empty() && extension[0] == L'.') extension.erase(0, 1);
+  const std::wstring folder = Wide(chooser.initialFolder);
+
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner_;
+  dialog.lpstrFilter = filter.data();
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = DWORD(file.size());
+  dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+  dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+  dialog.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER;
+  if (!GetOpenFileNameW(&dialog)) return std::nullopt;
+  return std::u16string(file.data(), file.data() + wcsnlen(file.data(), file.size()));
+}
+
+std::optional<std::u16string> Win32Dialogs::ChooseFolder() {
+  BROWSEINFOW browse{};
+  LPITEMIDLIST item = SHBrowseForFolderW(&browse);
+  if (!item) return std::nullopt;
+  wchar_t path[MAX_PATH] = {};
+  const bool hasPath = SHGetPathFromIDListW(item, path);
+  CoTaskMemFree(item);
+  // A virtual folder (no file-system path) stores nothing.
+  if (!hasPath || path[0] == L'\0') return std::nullopt;
+  return std::u16string(path, path + wcslen(path));
+}
+
+}  // namespace tarn::win
