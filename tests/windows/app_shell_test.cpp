@@ -1,0 +1,148 @@
+// The application shell's own pieces: where the program thinks it lives, loading the key-hook library,
+// and the virtual build's control channel.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <dbt.h>
+
+#include <string>
+
+#include "app/halm_mouse_app.h"
+#include "app/hook_library.h"
+#include "app/virtual_control.h"
+#include "components_stage.h"
+#include "device/device_presence.h"
+#include "platform/fake_clock.h"
+#include "platform/portable_semaphores.h"
+#include "platform/win_text.h"
+#include "util/text.h"
+#include "ui_test_support.h"
+#include "virtual_mouse.h"
+
+namespace tarn::win {
+namespace {
+
+TEST(AppDirectory, IsTheFolderUpToTheLastBackslash) {
+  struct Case {
+    std::u16string path, folder;
+  };
+  const std::u16string deep = u"C:\\" + std::u16string(300, u'a') + u"\\TarnConfig.exe";
+  const std::u16string longest = u"C:\\" + std::u16string(255, u'b') + u"\\";  // 259 characters
+  const Case cases[] = {
+      {u"C:\\Program Files\\Kelvo\\TarnConfig.exe", u"C:\\Program Files\\Kelvo\\"},
+      {u"\\\\server\\share\\TarnConfig.exe", u"\\\\server\\share\\"},
+      {u"TarnConfig.exe", u""},
+      {longest + u"x.exe", longest},
+      // A folder that does not fit is never cut into a wrong, shorter one.
+      {deep, u""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FolderOfPath(c.path), c.folder) << ToUtf8(c.path);
+}
+
+// A folder of its own under the temporary folder, with a trailing backslash.
+std::wstring TempFolder(const wchar_t* name) {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  std::wstring folder = std::wstring(temp) + name + L"\\";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  return folder;
+}
+
+TEST(HookLibrary, ReportsMissingIncompleteAndLoaded) {
+  HookLibrary missing;
+  EXPECT_EQ(missing.Load(TempFolder(L"tarn-no-harpin")), HookLibrary::LoadResult::Missing);
+  EXPECT_FALSE(missing.HasInstall());
+  missing.InstallHook();  // skipped, not a crash
+  missing.SetHookStatus(true);
+
+  // A library of that name without the four entry points.
+  const std::wstring impostor = TempFolder(L"tarn-impostor-harpin");
+  CopyFileW(StagedFile(L"Portis.dll").c_str(), (impostor + L"Harpin.dll").c_str(), FALSE);
+  HookLibrary incomplete;
+  EXPECT_EQ(incomplete.Load(impostor), HookLibrary::LoadResult::Incomplete);
+  EXPECT_FALSE(incomplete.HasStatus());
+
+  const std::wstring stage = StagedFile(L"");
+  HookLibrary loaded;
+  EXPECT_EQ(loaded.Load(stage), HookLibrary::LoadResult::Loaded);
+  EXPECT_TRUE(loaded.HasInstall());
+  EXPECT_TRUE(loaded.HasStatus());
+}
+
+// Records the device notifications the control channel delivers.
+class DeviceWindow : public CWnd {
+ public:
+  struct Notice {
+    WPARAM event;
+    DWORD type;
+    std::u16string name;
+  };
+  std::vector<Notice> notices;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_DEVICECHANGE) {
+      const auto* broadcast = reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE_W*>(lParam);
+      notices.push_back({wParam, broadcast->dbcc_devicetype, FromWide(broadcast->dbcc_name)});
+      return TRUE;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+class VirtualControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterWindowClass();
+    ASSERT_TRUE(window.CreateEx(WS_EX_TOOLWINDOW, kWindowClass, L"devices", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0));
+    control.SetDeviceWindow(window);
+  }
+  void TearDown() override { window.DestroyWindow(); }
+
+  FakeClock clock;
+  PortableSemaphores semaphores;
+  VirtualMouse mouse{clock, semaphores};
+  VirtualControl control{mouse};
+  DeviceWindow window;
+};
+
+TEST_F(VirtualControlTest, UnplugAndPlugMoveTheMouseAndTellTheRegisteredWindow) {
+  EXPECT_EQ(control.Execute("unplug"), "ok");
+  EXPECT_FALSE(mouse.Plugged());
+  EXPECT_FALSE(IsMousePresent(mouse));
+  EXPECT_EQ(control.Execute("plug"), "ok");
+  EXPECT_TRUE(mouse.Plugged());
+  ASSERT_EQ(window.notices.size(), 2u);
+  EXPECT_EQ(window.notices[0].event, WPARAM(DBT_DEVICEREMOVECOMPLETE));
+  EXPECT_EQ(window.notices[1].event, WPARAM(DBT_DEVICEARRIVAL));
+  for (const auto& notice : window.notices) {
+    EXPECT_EQ(notice.type, DWORD(DBT_DEVTYP_DEVICEINTERFACE));
+    // The program reacts only to names that carry the mouse's ids.
+    EXPECT_TRUE(ContainsIgnoringCase(notice.name, kMouseHardwareId));
+  }
+}
+
+TEST_F(VirtualControlTest, AnswersEveryCommandAndRefusesBadOnes) {
+  struct Case {
+    const char* command;
+    const char* answerStart;
+  };
+  const Case cases[] = {
+      {"press 3", "ok not reported"},  // no host-event code and no semaphore registered
+      {"press 16", "error"},           {"press", "error"},  {"press -1", "error"}, {"press 99999999999", "error"},
+      {"fail 1", "ok"},                {"fail 0", "error"}, {"fail x", "error"},   {"state", "ok {"},
+      {"", "error"},                   {"reboot", "error"},
+  };
+  for (const Case& c : cases) {
+    const std::string answer = control.Execute(c.command);
+    EXPECT_EQ(answer.rfind(c.answerStart, 0), 0u) << c.command << " -> " << answer;
+  }
+  EXPECT_TRUE(window.notices.empty());
+}
+
+TEST_F(VirtualControlTest, StateIsTheMouseStateJson) {
+  EXPECT_EQ(control.Execute("state"), "ok " + mouse.StateJson());
+}
+
+}  // namespace
+}  // namespace tarn::win
