@@ -2,6 +2,7 @@
 
 #include "app/app_messages.h"
 #include "app/device_events.h"
+#include "app/window_helpers.h"
 #include "i18n/language_table.h"
 #include "layout/main_window.h"
 #include "platform/win_notifications.h"
@@ -307,12 +308,6 @@ void CHalmMouseDlg::Paint(HDC dc) {
   }
 }
 
-void CHalmMouseDlg::OnBackgroundDown(LPARAM point) {
-  POINT screen{static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
-  ClientToScreen(hwnd_, &screen);
-  PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(screen.x, screen.y));
-}
-
 HBRUSH CHalmMouseDlg::OnCtlColor(HDC dc, HWND control) {
   if (control != nameEdit_.GetSafeHwnd() || !editBrush_) return nullptr;
   SetTextColor(dc, kEditText);
@@ -328,20 +323,13 @@ LRESULT CHalmMouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ERASEBKGND:
       return 1;
-    case WM_PAINT: {
-      PaintDc paint(hwnd_);
-      const RECT client = GetClientRect();
-      BackBuffer buffer(paint.Get(), client.right, client.bottom);
-      if (buffer.Ok()) {
-        Paint(buffer.Dc());
-        buffer.Present();
-      }
+    case WM_PAINT:
+      PaintBuffered(hwnd_, [this](HDC dc) { Paint(dc); });
       return 0;
-    }
     case WM_QUERYDRAGICON:
       return reinterpret_cast<LRESULT>(icon_);
     case WM_LBUTTONDOWN:
-      OnBackgroundDown(lParam);
+      StartWindowDrag(hwnd_, hwnd_, lParam);
       break;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:

@@ -67,7 +67,6 @@ class CHalmMouseDlg : public CDialog {
   void SyncProfileBar();
   void Reset();
   void Paint(HDC dc);
-  void OnBackgroundDown(LPARAM point);
   HBRUSH OnCtlColor(HDC dc, HWND control);
 
   // Tray and visibility.

@@ -1,5 +1,6 @@
 #include "app/pages.h"
 
+#include "app/window_helpers.h"
 #include "resource.h"
 
 namespace tarn::win {
@@ -25,24 +26,13 @@ LRESULT CPageDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ERASEBKGND:
       return 1;
-    case WM_PAINT: {
-      PaintDc paint(hwnd_);
-      const RECT client = GetClientRect();
-      BackBuffer buffer(paint.Get(), client.right, client.bottom);
-      if (buffer.Ok()) {
-        DoPaint(buffer.Dc());
-        buffer.Present();
-      }
+    case WM_PAINT:
+      PaintBuffered(hwnd_, [this](HDC dc) { DoPaint(dc); });
       return 0;
-    }
-    case WM_LBUTTONDOWN: {
+    case WM_LBUTTONDOWN:
       // The page's background moves the whole window, as the main window's does.
-      HWND top = GetAncestor(hwnd_, GA_ROOT);
-      POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-      ClientToScreen(hwnd_, &point);
-      ::PostMessageW(top, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
+      StartWindowDrag(hwnd_, GetAncestor(hwnd_, GA_ROOT), lParam);
       break;
-    }
     default:
       break;
   }

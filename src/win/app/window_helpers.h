@@ -1,0 +1,30 @@
+#pragma once
+// What the program's skinned windows share: painting through one back buffer, and moving the window
+// by dragging its background.
+
+#include <windows.h>
+
+#include "framework/gdi.h"
+
+namespace tarn::win {
+
+// Answers a WM_PAINT: `draw` paints the whole client area into a back buffer that then shows at once.
+template <class Draw>
+void PaintBuffered(HWND window, Draw draw) {
+  PaintDc paint(window);
+  RECT client{};
+  ::GetClientRect(window, &client);
+  BackBuffer buffer(paint.Get(), client.right, client.bottom);
+  if (!buffer.Ok()) return;
+  draw(buffer.Dc());
+  buffer.Present();
+}
+
+// A left press at `point` (client coordinates of `window`) starts moving `topWindow`.
+inline void StartWindowDrag(HWND window, HWND topWindow, LPARAM point) {
+  POINT screen{static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
+  ::ClientToScreen(window, &screen);
+  ::PostMessageW(topWindow, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(screen.x, screen.y));
+}
+
+}  // namespace tarn::win
