@@ -61,6 +61,10 @@ void VirtualControl::Serve() {
       DWORD written = 0;
       WriteFile(pipe_, answer.data(), static_cast<DWORD>(answer.size()), &written, nullptr);
       FlushFileBuffers(pipe_);
+      // Disconnecting throws away an answer the client has not read yet, and Wine's flush does not wait
+      // for the reader: wait until the client has closed its end (it sends nothing more).
+      while (ReadFile(pipe_, buffer.data(), kBufferSize, &read, nullptr) || GetLastError() == ERROR_MORE_DATA) {
+      }
     }
     DisconnectNamedPipe(pipe_);
   }
