@@ -231,8 +231,14 @@ real_build_without_mouse() {
   e2e_wait_exit "$pid" 15 || why "the program did not end" || return 1
 }
 
+# Each page's scenarios live in a file of their own, which adds its scenario names to PAGE_SCENARIOS.
+PAGE_SCENARIOS=""
+for file in "$(dirname "${BASH_SOURCE[0]}")"/pages/*.sh; do
+  [ -e "$file" ] && source "$file"
+done
+
 for name in ${E2E_ONLY:-startup_centred apply_writes_factory reset_cancel keys_and_name second_instance \
-    unplug_and_plug tray_exit absent_at_start missing_hook_library real_build_without_mouse}; do
+    unplug_and_plug tray_exit absent_at_start missing_hook_library real_build_without_mouse $PAGE_SCENARIOS}; do
   scenario "$name"
 done
 [ "$failures" -eq 0 ]

@@ -42,7 +42,8 @@ CHalmMouseDlg::CHalmMouseDlg(AppContext& context)
       writer_(context.settings, store_, macros_, usb_.Channel(), commands_, context.device.presence, context.clock,
               context.pointer, &progress_),
       bar_(context.settings, store_, writer_, macros_, context.foreground, dialogs_, context.language,
-           context.flags) {
+           context.flags),
+      pageServices_{context, macros_, dialogs_, [this] { RefreshMacroNames(); }} {
   bar_.OnRefresh([this] {
     if (nameEdit_.GetSafeHwnd()) nameEdit_.SetWindowText(ToWide(bar_.View().nameEdit));
     SyncProfileBar();
@@ -169,10 +170,10 @@ void CHalmMouseDlg::CreateControls() {
   nameEdit_.SendMessage(EM_LIMITTEXT, kNameEditLimit);
   nameEdit_.SendMessage(WM_SETFONT, SendMessage(WM_GETFONT), TRUE);
 
-  buttonPage_ = std::make_unique<CButtonDlg>();
-  performancePage_ = std::make_unique<CADVDlg>();
-  lightingPage_ = std::make_unique<CLedSetDlg>();
-  macroPage_ = std::make_unique<CMacroDlg>();
+  buttonPage_ = std::make_unique<CButtonDlg>(pageServices_);
+  performancePage_ = std::make_unique<CADVDlg>(pageServices_);
+  lightingPage_ = std::make_unique<CLedSetDlg>(pageServices_);
+  macroPage_ = std::make_unique<CMacroDlg>(pageServices_);
   buttonPage_->CreatePage(hwnd_, M::kPageArea);
   performancePage_->CreatePage(hwnd_, M::kPageArea);
   lightingPage_->CreatePage(hwnd_, M::kPageArea);

@@ -90,6 +90,7 @@ class CHalmMouseDlg : public CDialog {
   SettingsStore store_;
   MouseSettingsWriter writer_;
   ProfileBar bar_;
+  PageServices pageServices_;
 
   HICON icon_ = nullptr, smallIcon_ = nullptr;
   std::shared_ptr<const Bitmap> skinNormal_, skinHover_, skinPressed_;

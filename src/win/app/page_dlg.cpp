@@ -1,4 +1,4 @@
-#include "app/pages.h"
+#include "app/page_dlg.h"
 
 #include "app/window_helpers.h"
 #include "resource.h"
@@ -37,19 +37,6 @@ LRESULT CPageDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
   }
   return CDialog::WindowProc(message, wParam, lParam);
-}
-
-CButtonDlg::CButtonDlg() : CPageDlg(IDD_BUTTON_PAGE, IDB_BUTTON_PAGE_NORMAL) {}
-CADVDlg::CADVDlg() : CPageDlg(IDD_PERFORMANCE_PAGE, IDB_PERFORMANCE_NORMAL) {}
-CLedSetDlg::CLedSetDlg() : CPageDlg(IDD_LIGHTING_PAGE, IDB_LIGHTING_NORMAL) {}
-CMacroDlg::CMacroDlg() : CPageDlg(IDD_MACRO_PAGE, IDB_MACRO_PAGE_NORMAL) {}
-
-BOOL CMacroDlg::OnInitDialog() {
-  // The loop-count and value edits stay hidden until the macro list places them.
-  for (int id : {IDC_LOOP_EDIT, IDC_VALUE_EDIT}) {
-    if (HWND edit = GetDlgItem(id)) ::ShowWindow(edit, SW_HIDE);
-  }
-  return TRUE;
 }
 
 }  // namespace tarn::win
