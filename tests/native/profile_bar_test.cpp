@@ -89,13 +89,40 @@ TEST_F(ProfileBarTest, TabLoadsWithoutWriting) {
   EXPECT_TRUE(writer.writes.empty());
   EXPECT_EQ(bar.View().nameEdit, u"P");
 
-  // A damaged file: the clicked tab stays checked, the current Profile stays.
+  // A damaged file: the current Profile stays, with its settings and its tab.
+  settings.model.dpiLevels = {3000, 0, 0};
   fs::resize_file(root / "C" / "Tarn" / "Profile" / "Profile4.cfg", 0);
   bar.TabClicked(3);
   EXPECT_EQ(settings.currentProfile, 2u);
-  EXPECT_EQ(bar.View().tabsChecked, (std::array<bool, 5>{false, false, false, true, false}));
+  EXPECT_EQ(bar.View().tabsChecked, (std::array<bool, 5>{false, false, true, false, false}));
   EXPECT_EQ(bar.View().currentProfileIndex, 2);
   EXPECT_EQ(notifications.shown.size(), 1u);
+  EXPECT_EQ(settings.model.dpiLevels[0], 3000u) << "the damaged file's bytes must not stay in the model";
+  EXPECT_EQ(settings.model.profileName, u"P");
+}
+
+// A Profile never used yet has no file: the click gives it a factory file and selects it, and the
+// current Profile's unsaved settings are not what the next Apply saves under the new Profile's name.
+TEST_F(ProfileBarTest, TabOfAProfileWithoutFile) {
+  fs::remove(root / "C" / "Tarn" / "Profile" / "Profile3.cfg");
+  settings.model.dpiLevels = {3000, 0, 0};
+  bar.TabClicked(2);
+  EXPECT_EQ(settings.currentProfile, 2u);
+  EXPECT_EQ(bar.View().tabsChecked, (std::array<bool, 5>{false, false, true, false, false}));
+  EXPECT_TRUE(fs::exists(root / "C" / "Tarn" / "Profile" / "Profile3.cfg"));
+  tarn::SettingsModel factory;
+  tarn::LoadDefaults(factory, language);
+  EXPECT_EQ(settings.model.dpiLevels, factory.dpiLevels);
+  EXPECT_TRUE(notifications.shown.empty());
+
+  // The file cannot be created either: nothing changes.
+  fs::remove(root / "C" / "Tarn" / "Profile" / "Profile4.cfg");
+  fs::create_directory(root / "C" / "Tarn" / "Profile" / "Profile4.cfg");
+  settings.model.dpiLevels = {250, 0, 0};
+  bar.TabClicked(3);
+  EXPECT_EQ(settings.currentProfile, 2u);
+  EXPECT_EQ(bar.View().tabsChecked, (std::array<bool, 5>{false, false, true, false, false}));
+  EXPECT_EQ(settings.model.dpiLevels[0], 250u);
 }
 
 TEST_F(ProfileBarTest, AutoSwitch) {

@@ -32,7 +32,21 @@ void ProfileBar::TabClicked(int k) {
 
 bool ProfileBar::SelectProfile(int k, bool writeToMouse) {
   ProfileEntry& entry = settings_.profiles.entries[std::size_t(k)];
-  if (store_.ReadProfileFile(entry.filePath, entry.displayName, true) != ProfileReadResult::Loaded) return false;
+  const SettingsModel before = settings_.model;
+  const std::uint8_t trailingBefore = settings_.trailingByte;
+  ProfileReadResult result = store_.ReadProfileFile(entry.filePath, entry.displayName, true);
+  // A Profile used for the first time has just been given its factory file: select it with that.
+  if (result == ProfileReadResult::Missing)
+    result = store_.ReadProfileFile(entry.filePath, entry.displayName, false);
+  if (result != ProfileReadResult::Loaded) {
+    // The failed load may have left factory settings or a damaged file's bytes in the model; the next
+    // Apply would save them over the current Profile. The current Profile's settings and tab come back.
+    settings_.model = before;
+    settings_.trailingByte = trailingBefore;
+    view_.tabsChecked.fill(false);
+    view_.tabsChecked[std::size_t(view_.currentProfileIndex)] = true;
+    return false;
+  }
   settings_.currentProfile = std::size_t(k);
   view_.autoSwitchChecked = entry.autoSwitch != 0;
   for (auto& e : settings_.profiles.entries) e.isCurrent = 0;
