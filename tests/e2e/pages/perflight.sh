@@ -18,6 +18,10 @@ profile_mouse() {
   tarnctl traffic "$E2E_PROGRAM/Profile/Profile1.cfg" |
     python3 -c 'import json,sys; print(json.dumps(json.load(sys.stdin)["mouse"], sort_keys=True))'
 }
+# The colour of a client pixel of a screenshot, as "srgb(r,g,b)".
+pixel_of() { convert "$E2E_OUT/$1.png" -format "%[pixel:p{$2,$(($3 + 96))}]" info:; }
+SELECTED_MARK='srgb(80,190,230)'  # the accent of a selected swatch's frame and a chosen radio's dot
+
 state_field() { mouse_state | python3 -c 'import json,sys; print(json.load(sys.stdin)[sys.argv[1]])' "$1"; }
 
 performance_levels_and_rate() {
@@ -57,6 +61,18 @@ lighting_swatch_mode_and_steps() {
   [ "$(profile_field ledBrightness)" = 7 ] || why "saved brightness $(profile_field ledBrightness)" || return 1
   [ "$(profile_field ledSpeed)" = 2 ] || why "saved speed $(profile_field ledSpeed)" || return 1
   [ "$(mouse_state)" = "$(profile_mouse)" ] || why "mouse $(mouse_state), the Profile gives $(profile_mouse)" || return 1
+  # Reset puts the factory settings under the page, which shows them at once: the custom colour again.
+  local box
+  e2e_click "$MAIN_ID" 683 524
+  box=$(e2e_wait_window "$BOX" 10) || why "Reset asked nothing" || return 1
+  box_keys "$box" Return
+  e2e_wait_gone "$BOX" 5 || why "the Reset question stayed" || return 1
+  sleep 1
+  e2e_wait_gone KelvoTarnProcessDlg 10 || why "the writing after Reset did not end" || return 1
+  page_shot lighting-page-reset
+  [ "$(pixel_of lighting-page-reset 173 110)" != "$SELECTED_MARK" ] || why "swatch 10 still marked after Reset" || return 1
+  [ "$(pixel_of lighting-page-reset 433 41)" = "$SELECTED_MARK" ] || why "the custom choice not shown after Reset" || return 1
+  [ "$(pixel_of lighting-page-reset 451 292)" != "$SELECTED_MARK" ] || why "mode 3 still marked after Reset" || return 1
 }
 
 lighting_custom_colour() {
