@@ -380,5 +380,40 @@ TEST_F(LightingPageWindow, SpectrumPicksTheColourShownUnderTheCursor) {
   EXPECT_FALSE(page.Swatch(4).IsChecked());
 }
 
+// Both pages opened, drawn, used and closed again and again leave no GDI object and no window behind.
+TEST(PerfLightPageLifetimes, OpeningAndClosingLeavesNothingBehind) {
+  ASSERT_TRUE(EnsureGdiplus());
+  PageWorld world;
+  HostWindow host;
+  ASSERT_TRUE(host.Open(822, 400));
+  auto oneLife = [&] {
+    {
+      CADVDlg performance(world.services);
+      ASSERT_TRUE(performance.CreatePage(host, layout::Rect{0, 0, 820, 363}));
+      performance.ShowWindow(SW_SHOW);
+      RedrawWindow(performance, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+      Click(performance, performance.SensitivityBox(0));
+      performance.RefreshFromModel();
+    }
+    {
+      CLedSetDlg lighting(world.services);
+      ASSERT_TRUE(lighting.CreatePage(host, layout::Rect{0, 0, 820, 363}));
+      lighting.ShowWindow(SW_SHOW);
+      RedrawWindow(lighting, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+      Click(lighting, lighting.Swatch(5));
+      lighting.Box(LightingBox::Green).SetWindowText(L"12");
+      SendMessageW(lighting, WM_LBUTTONDOWN, MK_LBUTTON, Point(520, 170));
+      lighting.RefreshFromModel();
+      PumpPending();
+    }
+    PumpPending();
+  };
+  oneLife();  // first use creates what lives for the process
+  const int gdiBefore = GdiObjectCount(), windowsBefore = WindowCount();
+  for (int round = 0; round < 20; ++round) oneLife();
+  EXPECT_EQ(GdiObjectCount(), gdiBefore);
+  EXPECT_EQ(WindowCount(), windowsBefore);
+}
+
 }  // namespace
 }  // namespace tarn::win
