@@ -52,17 +52,20 @@ void CADVDlg::ShowView(bool slider) {
   if (slider && speed_.GetSafeHwnd()) speed_.thumb.SetPos(static_cast<int>(view.pointerSpeed));
 }
 
+bool CADVDlg::ForwardClick(LPARAM sender) {
+  for (std::size_t k = 0; k < sensitivity_.size(); ++k) {
+    if (sensitivity_[k].IsSender(sender)) return page_.ClickSensitivity(k), true;
+  }
+  for (std::size_t k = 0; k < rates_.size(); ++k) {
+    if (rates_[k].IsSender(sender)) return page_.ClickRate(static_cast<tarn::RateButton>(k)), true;
+  }
+  if (precision_.IsSender(sender)) return page_.ClickPrecision(), true;
+  return false;
+}
+
 bool CADVDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-  bool known = false;
-  for (std::size_t k = 0; k < sensitivity_.size() && !known; ++k) {
-    if (sensitivity_[k].IsSender(lParam)) page_.ClickSensitivity(k), known = true;
-  }
-  for (std::size_t k = 0; k < rates_.size() && !known; ++k) {
-    if (rates_[k].IsSender(lParam)) page_.ClickRate(static_cast<tarn::RateButton>(k)), known = true;
-  }
-  if (!known && precision_.IsSender(lParam)) page_.ClickPrecision(), known = true;
   // Whatever sent it, a command puts the levels back in order.
-  if (!known) page_.OtherCommand();
+  if (!ForwardClick(lParam)) page_.OtherCommand();
   ShowView(false);
   return CPageDlg::OnCommand(wParam, lParam);
 }

@@ -3,7 +3,6 @@
 // decided by the core's PerformancePage; this window shows its view and forwards the clicks.
 
 #include <array>
-#include <memory>
 
 #include "app/page_dlg.h"
 #include "app/page_skin.h"
@@ -33,6 +32,8 @@ class CADVDlg : public CPageDlg {
   void DoPaint(HDC dc) override;
 
  private:
+  // Hands a click on one of the page's controls to the page; false for any other sender.
+  bool ForwardClick(LPARAM sender);
   // Puts the view into the controls; the slider only when asked, as a drag moves it by itself.
   void ShowView(bool slider);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "app/app_context.h"
 #include "app/win_dialogs.h"
@@ -118,29 +119,28 @@ void CLedSetDlg::ShowView() {
   }
 }
 
+bool CLedSetDlg::ForwardClick(LPARAM sender) {
+  const std::pair<const CWnd&, LightingCommand> fixed[] = {
+      {steps_[0], LightingCommand::BrightnessUp}, {steps_[1], LightingCommand::BrightnessDown},
+      {steps_[2], LightingCommand::SpeedUp},      {steps_[3], LightingCommand::SpeedDown},
+      {presetChoice_, LightingCommand::PresetChoice}, {customChoice_, LightingCommand::CustomChoice},
+      {colourBox_, LightingCommand::ColorBox},
+  };
+  for (const auto& [control, command] : fixed) {
+    if (control.IsSender(sender)) return page_.Command(command), true;
+  }
+  for (std::size_t k = 0; k < swatches_.size(); ++k) {
+    if (swatches_[k].IsSender(sender)) return page_.Command(LightingCommand::Swatch, int(k)), true;
+  }
+  for (std::size_t i = 0; i < modes_.size(); ++i) {
+    if (modes_[i].IsSender(sender)) return page_.Command(LightingCommand::Mode, G::kModeValues[i]), true;
+  }
+  return false;
+}
+
 bool CLedSetDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-  struct Sender {
-    const CWnd& control;
-    LightingCommand command;
-    int index;
-  };
-  const Sender fixed[] = {
-      {steps_[0], LightingCommand::BrightnessUp, 0}, {steps_[1], LightingCommand::BrightnessDown, 0},
-      {steps_[2], LightingCommand::SpeedUp, 0},      {steps_[3], LightingCommand::SpeedDown, 0},
-      {presetChoice_, LightingCommand::PresetChoice, 0}, {customChoice_, LightingCommand::CustomChoice, 0},
-      {colourBox_, LightingCommand::ColorBox, 0},
-  };
-  bool known = false;
-  for (const Sender& sender : fixed) {
-    if (!known && sender.control.IsSender(lParam)) page_.Command(sender.command, sender.index), known = true;
-  }
-  for (std::size_t k = 0; k < swatches_.size() && !known; ++k) {
-    if (swatches_[k].IsSender(lParam)) page_.Command(LightingCommand::Swatch, int(k)), known = true;
-  }
-  for (std::size_t i = 0; i < modes_.size() && !known; ++i) {
-    if (modes_[i].IsSender(lParam)) page_.Command(LightingCommand::Mode, G::kModeValues[i]), known = true;
-  }
-  if (!known) page_.ShowModelValues();
+  // Every command ends in showing the model, whoever sent it.
+  if (!ForwardClick(lParam)) page_.ShowModelValues();
   ShowView();
   return CPageDlg::OnCommand(wParam, lParam);
 }

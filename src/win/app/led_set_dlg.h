@@ -50,6 +50,8 @@ class CLedSetDlg : public CPageDlg {
   void DoPaint(HDC dc) override;
 
  private:
+  // Hands a click on one of the page's controls to the page; false for any other sender.
+  bool ForwardClick(LPARAM sender);
   void ShowView();
   void WriteBox(std::size_t index, int value);
   void OnBoxChanged(HWND box);

@@ -1,6 +1,6 @@
 #include "app/page_skin.h"
 
-#include <cstring>
+#include <string_view>
 
 #include "i18n/language_table.h"
 #include "layout/skin_files.h"
@@ -34,8 +34,9 @@ void PageSkin::CreateSlider(CPngHSliderBar& slider, const std::u16string& appDir
                             const layout::Rect& rect, int minimum, int maximum, int clickLeft,
                             int clickRight) const {
   namespace F = layout::skin_files;
-  std::wstring thumb = ToWide(appDirectory) + L"skins\\";
-  for (const char* part : {F::kIconFolder, "\\", F::kSliderThumb}) thumb.append(part, part + std::strlen(part));
+  auto wide = [](std::string_view name) { return std::wstring(name.begin(), name.end()); };
+  const std::wstring thumb =
+      ToWide(appDirectory) + L"skins\\" + wide(F::kIconFolder) + L"\\" + wide(F::kSliderThumb);
   if (!slider.Create(thumb, owner, id, WinRect(rect))) return;
   slider.clickLeft = clickLeft;
   slider.clickRight = clickRight;
