@@ -35,11 +35,13 @@ performance_levels_and_rate() {
   page_click 156 131  # 250 refused: three levels are chosen
   page_click 464 262  # 125Hz
   page_click 142 278  # pointer precision
+  page_click 340 257  # pointer speed bar: 1 + (340 - 140) * 19 / 220 = 18
   page_shot performance-page-selected
   apply_and_wait || why "Apply saved nothing" || return 1
   [ "$(profile_field dpiLevels)" = "[500,2000,3000]" ] || why "saved levels $(profile_field dpiLevels)" || return 1
   [ "$(profile_field reportRate)" = 8 ] || why "saved rate $(profile_field reportRate)" || return 1
   [ "$(profile_field pointerPrecision)" = 1 ] || why "saved precision $(profile_field pointerPrecision)" || return 1
+  [ "$(profile_field pointerSpeed)" = 18 ] || why "saved pointer speed $(profile_field pointerSpeed)" || return 1
   [ "$(state_field rate)" = 8 ] || why "mouse rate $(state_field rate)" || return 1
   [ "$(state_field sensitivity)" != "$factory" ] || why "the mouse kept the factory sensitivity table" || return 1
   [ "$(mouse_state)" = "$(profile_mouse)" ] || why "mouse $(mouse_state), the Profile gives $(profile_mouse)" || return 1
