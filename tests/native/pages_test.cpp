@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "buttons/combo_key.h"
 #include "buttons/key_names.h"
 #include "i18n/language_table.h"
@@ -159,7 +161,38 @@ TEST(LightingPage, ModesAndNumberBoxes) {
   EXPECT_EQ(bad, (std::vector<tarn::LightingBox>{tarn::LightingBox::Blue, tarn::LightingBox::Speed}));
   EXPECT_EQ(model.ledSpeed, 3u) << "a refused value keeps the previous one";
   EXPECT_EQ(model.ledUseCustom, 0u) << "typing a number does not switch to the custom colour";
-  EXPECT_EQ(page.BoxChanged(tarn::LightingBox::Brightness, {u"", u"x", u"1", u"11", u"2"}).size(), 3u);
+  EXPECT_EQ(page.BoxChanged(tarn::LightingBox::Red, {u"", u"x", u"1", u"11", u"2"}),
+            (std::vector<tarn::LightingBox>{tarn::LightingBox::Green, tarn::LightingBox::Brightness}))
+      << "an empty box is still being typed, not refused";
+  EXPECT_EQ(page.View().sliderThumbs[0], 255u) << "the emptied red box keeps its value";
+  EXPECT_EQ(model.ledCustomColor & 0xFF, 0xFFu);
+}
+
+TEST(LightingPage, BoxesAreRewrittenOnlyWhenThePageValuesMove) {
+  tarn::SettingsModel model = Factory();
+  tarn::LightingPage page(model);
+  using Step = std::function<void(tarn::LightingPage&)>;
+  struct Case {
+    const char* what;
+    Step step;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"refresh", [](auto& p) { p.ShowModelValues(); }, false},
+      {"refresh after loading", [](auto& p) { p.ShowModelValues(true); }, true},
+      {"swatch", [](auto& p) { p.Command(tarn::LightingCommand::Swatch, 2); }, false},
+      {"mode", [](auto& p) { p.Command(tarn::LightingCommand::Mode, 2); }, false},
+      {"brightness step", [](auto& p) { p.Command(tarn::LightingCommand::BrightnessDown); }, true},
+      {"speed step", [](auto& p) { p.Command(tarn::LightingCommand::SpeedUp); }, true},
+      {"slider", [](auto& p) { p.SliderChanged(7, tarn::kRedSliderId); }, true},
+      {"typing", [](auto& p) { p.BoxChanged(tarn::LightingBox::Red, {u"1", u"2", u"3", u"4", u"5"}); }, false},
+      {"spectrum", [](auto& p) { p.PickSpectrum(0x00010203); }, true},
+  };
+  for (const auto& c : cases) {
+    const auto before = page.View().boxesMoved;
+    c.step(page);
+    EXPECT_EQ(page.View().boxesMoved != before, c.moves) << c.what;
+  }
 }
 
 TEST(LightingPage, SpectrumPick) {

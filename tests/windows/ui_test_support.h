@@ -155,4 +155,28 @@ inline Bitmap SolidBitmap(int width, int height, COLORREF colour) {
 
 inline LPARAM Point(int x, int y) { return MAKELPARAM(x, y); }
 
+// Live GDI objects of this process. Wine answers GetGuiResources with 0, but its handle table accepts a bare
+// index, so there every index is asked for its object type.
+inline int GdiObjectCount() {
+  if (DWORD count = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)) return static_cast<int>(count);
+  int count = 0;
+  for (ULONG_PTR index = 1; index < 0x10000; ++index) count += GetObjectType(reinterpret_cast<HGDIOBJ>(index)) != 0;
+  return count;
+}
+
+// Windows of this thread, children included.
+inline int WindowCount() {
+  int count = 0;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM counter) -> BOOL {
+        ++*reinterpret_cast<int*>(counter);
+        EnumChildWindows(
+            window, [](HWND, LPARAM inner) -> BOOL { return ++*reinterpret_cast<int*>(inner), TRUE; }, counter);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
 }  // namespace tarn::win

@@ -107,8 +107,10 @@ std::vector<LightingBox> LightingPage::BoxChanged(LightingBox changed,
   for (std::size_t i = 0; i < kLightingBoxCount; ++i) {
     const auto box = LightingBox(i);
     const auto [low, high] = BoxRange(box);
+    // Emptied to type a new number: nothing to read yet, and nothing to complain about.
+    if (texts[i].empty()) continue;
     const auto value = ParseDecimal(texts[i]);
-    if (value && *value >= low && *value <= high) values_[i] = *value;
+    if (value && *value >= low && *value <= high) values_[i] = int(*value);
     else refused.push_back(box);
   }
   switch (changed) {

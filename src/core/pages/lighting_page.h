@@ -37,6 +37,9 @@ struct LightingView {
   std::array<std::uint32_t, 3> sliderThumbs{};  // red, green, blue
   std::array<bool, 4> modes{};                   // ledMode 1 to 4
   std::array<int, kLightingBoxCount> boxes{};    // what the number boxes show
+  // Counts the times the page values were moved into the boxes: the window rewrites the boxes' texts
+  // only then, so that a number being typed is never overwritten.
+  std::uint32_t boxesMoved = 0;
   bool operator==(const LightingView&) const = default;
 };
 
@@ -52,6 +55,7 @@ class LightingPage {
   int SliderChanged(std::uint32_t value, std::uint32_t sliderId);
   // A number box changed: all five boxes are read with their range checks. Returns the boxes whose text
   // was refused (not a number in range); those keep their previous value and the window tells the user.
+  // An empty box is a number still being typed: it keeps its value and is not refused.
   std::vector<LightingBox> BoxChanged(LightingBox changed, const std::array<std::u16string, kLightingBoxCount>& texts);
   // Left button down on the spectrum at a pixel of the given colour.
   void PickSpectrum(std::uint32_t color);
@@ -60,9 +64,14 @@ class LightingPage {
   static std::pair<int, int> BoxRange(LightingBox box);
 
   const LightingView& View() const { return view_; }
+  // The page value behind a number box (what a refused text leaves in use).
+  int Value(LightingBox box) const { return values_[std::size_t(box)]; }
 
  private:
-  void MoveValuesIntoBoxes() { view_.boxes = values_; }
+  void MoveValuesIntoBoxes() {
+    view_.boxes = values_;
+    ++view_.boxesMoved;
+  }
   void SetCustomColorByte(int channel, std::uint32_t byte);
   void SyncColorControls();
 

@@ -1,0 +1,50 @@
+#pragma once
+// What the performance and lighting pages share: their three pictures, buttons cut from them, sliders
+// laid over them and the texts painted on them.
+
+#include <windows.h>
+
+#include <memory>
+#include <span>
+#include <string>
+
+#include "controls/gdi_bitmap_btn.h"
+#include "controls/png_slider.h"
+#include "framework/gdi.h"
+#include "layout/rect.h"
+
+namespace tarn {
+class LanguageTable;
+}
+
+namespace tarn::win {
+
+inline RECT WinRect(const layout::Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+
+// A page's normal, hover and pressed pictures.
+class PageSkin {
+ public:
+  void Load(int normalId, int hoverId, int pressedId);
+  HBITMAP Normal() const { return normal_ ? normal_->Get() : nullptr; }
+  // A check-mode button over rect whose looks are that area of the three pictures.
+  void CreateButton(CGDIBitmapBtn& button, const layout::Rect& rect, HWND owner) const;
+  // A slider over rect with the skin's thumb, the range for bar and thumb, clicks mapped across
+  // clickLeft..clickRight and the normal picture under it as its background.
+  void CreateSlider(CPngHSliderBar& slider, const std::u16string& appDirectory, HWND owner, UINT id,
+                    const layout::Rect& rect, int minimum, int maximum, int clickLeft, int clickRight) const;
+
+ private:
+  std::shared_ptr<const Bitmap> normal_, hover_, pressed_;
+};
+
+// A language text painted over a page's picture.
+struct PageText {
+  const char* key;
+  layout::Rect rect;
+  UINT align;  // DT_LEFT or DT_RIGHT
+};
+
+// Paints the texts as the pages' labels look: one line, vertically centred, cut with an ellipsis.
+void DrawPageTexts(HDC dc, const LanguageTable& language, std::span<const PageText> texts);
+
+}  // namespace tarn::win
