@@ -74,6 +74,20 @@ macro_record_and_edit() {
   shape=$(macro_shape "$(macro_records)")
   [ "$shape" = "e0:41 delay c0:42 delay e0:42" ] || why "after deleting the first event: '$shape'" || return 1
 
+  # Inserting a key above the first row (the delay that the deleted press left, not stored while it leads):
+  # the key is captured through the hook into the value edit.
+  macro_page_click 420 52
+  macro_page_click 330 314  # insert event
+  macro_page_click 570 172  # the key choice
+  sleep 0.3
+  xdotool key x
+  sleep 0.5
+  e2e_shot "$MAIN_ID" macro-page-insert-key
+  macro_page_click 698 246  # OK
+  sleep 0.5
+  shape=$(macro_shape "$(macro_records)")
+  [ "$shape" = "c0:58 e0:58 delay e0:41 delay c0:42 delay e0:42" ] || why "after inserting X: '$shape'" || return 1
+
   macro_page_click 675 136  # the loop count
   xdotool key --delay 40 End BackSpace BackSpace BackSpace BackSpace BackSpace
   xdotool type --delay 40 "99999"
