@@ -273,6 +273,26 @@ TEST_F(MacroPageWindow, LeavingTheRecordedMacroOrThePageSavesTheRecording) {
   EXPECT_EQ(Caption(MacroButton::Record), L"Record");
 }
 
+TEST_F(MacroPageWindow, TheKeyboardMovesTheSelectionWithTheMouseOverTheOldRow) {
+  StoreTwo();
+  Open();
+  RECT second;
+  SendMessageW(page.MacroList(), LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+  POINT at{second.left + 20, second.top + 5};
+  ClientToScreen(page.MacroList(), &at);
+  SetCursorPos(at.x, at.y);
+  SetFocus(page.MacroList());
+  SendMessageW(page.MacroList(), WM_KEYDOWN, VK_UP, 0);
+  PumpPending();
+  ASSERT_EQ(Selection(page.MacroList()), 0);
+  EXPECT_EQ(Rows(page.EventList()), (std::vector<Row>{{L"A", 0x03000041}, {L"A", 0x02000041}}))
+      << "the selected macro's events show, wherever the mouse rests";
+  SelectEvent(0);
+  Click(MacroButton::DeleteEvent);
+  EXPECT_EQ(Stored(kFirst), (std::vector<std::uint32_t>{0xE0000041}));
+  EXPECT_EQ(Stored(kSecond).size(), 3u) << "the other macro keeps its events";
+}
+
 TEST_F(MacroPageWindow, InsertingAKeyAndADelay) {
   Store(kFirst, u"First", {MakeKeyRow(3, kA), MakeKeyRow(2, kA)});
   Open();
@@ -474,6 +494,16 @@ TEST_F(MacroPageWindow, KeysForTheWindowAreSwallowedAndClosingTheWindowStopsTheH
   ASSERT_TRUE(HookReporting());
   page.DestroyWindow();
   EXPECT_FALSE(HookReporting());
+}
+
+TEST_F(MacroPageWindow, ARecordingUnderWayWhenThePageGoesIsKept) {
+  Store(kFirst, u"First", {MakeKeyRow(3, kA), MakeKeyRow(2, kA)});
+  Open();
+  Click(MacroButton::Record);
+  Key(kB);
+  page.DestroyWindow();  // the program quits from the tray menu
+  EXPECT_FALSE(HookReporting());
+  EXPECT_EQ(Stored(kFirst), (std::vector<std::uint32_t>{0xC0000042}));
 }
 
 }  // namespace

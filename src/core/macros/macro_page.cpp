@@ -100,13 +100,15 @@ void MacroPage::DeleteMacro() {
     store_.DeleteMacro(id);  // a macro never saved has no sub-key; that failure does not matter
     macros_.rows.erase(macros_.rows.begin() + macros_.selection);
     macros_.selection = -1;
+    // No macro's events are shown now: the one that moves up into the deleted row loads when selected.
+    currentRow_ = -1;
   }
   events_ = {};
 }
 
-void MacroPage::MacroSelectionChanged(int rowUnderCursor, int selection) {
+void MacroPage::MacroSelectionChanged(int selection) {
   macros_.selection = selection;
-  if (rowUnderCursor == currentRow_) return;
+  if (selection == currentRow_) return;
   if (recording_) EndRecording();
   currentRow_ = selection;
   LoadSelectedMacro();

@@ -381,7 +381,7 @@ bool CMacroDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CPageDlg::OnCommand(wParam, lParam);
 }
 
-void CMacroDlg::OnListSelChange(WPARAM listId, LPARAM rowUnderCursor) {
+void CMacroDlg::OnListSelChange(WPARAM listId) {
   if (listId == kEventListId) {
     model_.EventSelected(ListSelection(eventList_));
     return;
@@ -389,7 +389,7 @@ void CMacroDlg::OnListSelChange(WPARAM listId, LPARAM rowUnderCursor) {
   if (listId != kMacroListId) return;
   const bool wasRecording = model_.recording();
   PullEventSelection();
-  model_.MacroSelectionChanged(static_cast<int>(rowUnderCursor), ListSelection(macroList_));
+  model_.MacroSelectionChanged(ListSelection(macroList_));
   Sync();
   if (wasRecording && !model_.recording()) MacrosChanged();
 }
@@ -461,7 +461,7 @@ LRESULT CMacroDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kKeyHookMessage:
       return OnKeyHooked(wParam, lParam);
     case ListSelChangeMessage:
-      OnListSelChange(wParam, lParam);
+      OnListSelChange(wParam);
       return 0;
     case ListRenameMessage:
       OnListRename(wParam, lParam);
@@ -479,7 +479,9 @@ LRESULT CMacroDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_DESTROY:
-      // Keys must stop coming to a window that is going.
+      // Keys must stop coming to a window that is going; a recording under way (the program quit from the
+      // tray) is kept rather than lost.
+      if (model_.recording()) model_.StopRecording();
       hook_.SetHookStatus(false);
       KillTimer(kLoopCheckTimer);
       break;

@@ -63,7 +63,8 @@ class CMacroDlg : public CPageDlg {
   void CreateLists();
   void PlaceEdits();
   bool OnButton(HWND sender);
-  void OnListSelChange(WPARAM listId, LPARAM rowUnderCursor);
+  // The row under the cursor that the list reports is not used: the keyboard moves the selection too.
+  void OnListSelChange(WPARAM listId);
   void OnListRename(WPARAM listId, LPARAM row);
   LRESULT OnKeyHooked(WPARAM key, LPARAM flags);
   void OnLoopCheck();
