@@ -156,24 +156,26 @@ BOOL CMacroDlg::OnInitDialog() {
 
 void CMacroDlg::CreateButtons() {
   const LanguageTable& language = services_.app.language;
-  HBITMAP normal = normal_->Get(), hover = hover_->Get(), pressed = pressed_->Get();
-  auto create = [&](CGDIBitmapBtn& button, const layout::Rect& rect, HBITMAP n, HBITMAP h, HBITMAP p) {
-    button.Create(ToRect(rect), hwnd_);
-    button.SetBitmaps(n, h, p, n, rect.left, rect.top, rect.right, rect.bottom);
+  // A picture that did not load leaves the buttons without that image, not the page without buttons.
+  auto picture = [](const std::shared_ptr<const Bitmap>& bitmap) { return bitmap ? bitmap->Get() : nullptr; };
+  HBITMAP normal = picture(normal_), hover = picture(hover_), pressed = picture(pressed_);
+  // The choices show no hover of their own, only checked or not; the panels show the hover picture whole.
+  const struct {
+    CGDIBitmapBtn& button;
+    layout::Rect rect;
+    HBITMAP normal, hover, pressed;
+  } buttons[] = {
+      {record_, K::kRecord, normal, hover, pressed},          {newMacro_, K::kNewMacro, normal, hover, pressed},
+      {deleteMacro_, K::kDeleteMacro, normal, hover, pressed}, {insertEvent_, K::kInsertEvent, normal, hover, pressed},
+      {deleteEvent_, K::kDeleteEvent, normal, hover, pressed}, {modifyEvent_, K::kModifyEvent, normal, hover, pressed},
+      {noDelay_, K::kNoDelayCheck, normal, hover, pressed},    {keyChoice_, K::kKeyChoice, normal, normal, pressed},
+      {delayChoice_, K::kDelayChoice, normal, normal, pressed}, {upperPanel_, K::kUpperPanel, hover, hover, hover},
+      {lowerPanel_, K::kLowerPanel, hover, hover, hover},      {ok_, K::kOk, normal, hover, pressed},
   };
-  create(record_, K::kRecord, normal, hover, pressed);
-  create(newMacro_, K::kNewMacro, normal, hover, pressed);
-  create(deleteMacro_, K::kDeleteMacro, normal, hover, pressed);
-  create(insertEvent_, K::kInsertEvent, normal, hover, pressed);
-  create(deleteEvent_, K::kDeleteEvent, normal, hover, pressed);
-  create(modifyEvent_, K::kModifyEvent, normal, hover, pressed);
-  create(noDelay_, K::kNoDelayCheck, normal, hover, pressed);
-  // The choices show no hover of their own: only checked or not.
-  create(keyChoice_, K::kKeyChoice, normal, normal, pressed);
-  create(delayChoice_, K::kDelayChoice, normal, normal, pressed);
-  create(upperPanel_, K::kUpperPanel, hover, hover, hover);
-  create(lowerPanel_, K::kLowerPanel, hover, hover, hover);
-  create(ok_, K::kOk, normal, hover, pressed);
+  for (const auto& b : buttons) {
+    b.button.Create(ToRect(b.rect), hwnd_);
+    b.button.SetBitmaps(b.normal, b.hover, b.pressed, b.normal, b.rect.left, b.rect.top, b.rect.right, b.rect.bottom);
+  }
 
   for (CGDIBitmapBtn* button : {&record_, &ok_}) {
     button->captionNormal = kTextColour;
@@ -321,6 +323,7 @@ void CMacroDlg::StopRecording() {
 
 bool CMacroDlg::OnButton(HWND sender) {
   PullEventSelection();
+  bool typeValue = false;
   if (sender == record_) {
     const bool wasRecording = model_.recording();
     model_.RecordClicked();
@@ -345,14 +348,10 @@ bool CMacroDlg::OnButton(HWND sender) {
     model_.KeyChoiceClicked();
   } else if (sender == delayChoice_) {
     model_.DelayChoiceClicked();
-    Sync();
-    ::SetFocus(ValueEdit());
-    return true;
+    typeValue = true;
   } else if (sender == modifyEvent_) {
     model_.ModifyEvent();
-    Sync();
-    ::SetFocus(ValueEdit());
-    return true;
+    typeValue = true;
   } else if (sender == ok_) {
     model_.OkClicked();
   } else if (sender == deleteEvent_) {
@@ -363,6 +362,8 @@ bool CMacroDlg::OnButton(HWND sender) {
     return false;  // the panels only cover
   }
   Sync();
+  // A delay is typed at once.
+  if (typeValue) ::SetFocus(ValueEdit());
   return true;
 }
 
