@@ -251,14 +251,28 @@ TEST_F(MacroPageTest, LoopEditAndRename) {
   EXPECT_EQ(page.macros().rows[0].name, u"Again") << "the list keeps the new text";
 }
 
-TEST_F(MacroPageTest, StopRecordingSavesWheneverAMacroIsSelected) {
+TEST_F(MacroPageTest, StopRecordingSwitchesTheHookOffAndKeepsWhatItCannotShow) {
   page.Open();
   page.StopRecording();
   EXPECT_TRUE(hook.calls.empty()) << "no macro selected";
-  Stored(0x10, u"M");
+
+  // A stored macro with an event of a kind this program does not know: the list shows it only up to there.
+  tarn::EventListModel list{{tarn::MakeKeyRow(3, kA), tarn::MakeKeyRow(2, kA), tarn::MakeKeyRow(3, kB)}, -1};
+  tarn::MacroRecord foreign = *tarn::MacroStore::BuildMacroRecord(list, u"1", {u"M", 0x10});
+  foreign.events[1] = tarn::MacroEvent::FromWord(0x55000001);
+  const tarn::Bytes stored = tarn::EncodeMacroRecord(foreign);
+  ASSERT_TRUE(store.WriteMacro(stored));
   page.Open();
-  page.StopRecording();
+  EXPECT_EQ(Items(), (std::vector<std::uint32_t>{0x03000041}));
+  page.StopRecording();  // the main window switches pages
   EXPECT_EQ(hook.calls, (std::vector<std::string>{"off"}));
+  EXPECT_EQ(store.ReadMacro(0x10)->raw, stored) << "the whole macro stays stored";
+
+  page.RecordClicked();
+  Key(kB);
+  page.StopRecording();
+  EXPECT_EQ(StoredEvents(0x10), (std::vector<std::uint32_t>{0xC0000042})) << "a recording is kept";
+  EXPECT_FALSE(page.recording());
 }
 
 }  // namespace

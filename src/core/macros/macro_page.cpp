@@ -62,7 +62,13 @@ void MacroPage::RecordClicked() {
 
 void MacroPage::StopRecording() {
   if (macros_.selection < 0) return;
-  EndRecording();
+  if (recording_) {
+    EndRecording();
+    return;
+  }
+  // Nothing to keep: saving what the list shows would rewrite, on every page switch, a stored macro the
+  // list could not show whole (one with an event of an unknown kind) without what follows that event.
+  hook_.SetHookStatus(false);
 }
 
 std::uint32_t MacroPage::FreeMacroId(std::uint32_t wanted) const {

@@ -87,7 +87,8 @@ class MacroPage {
   void EventSelected(int row) { events_.selection = row; }
   // The name editor renamed a macro row.
   void MacroRenamed(int row, std::u16string name);
-  // The main window leaves the page (page switch, close, minimise).
+  // The main window leaves the page (page switch, close, minimise): the hook goes off and a recording
+  // under way is saved.
   void StopRecording();
 
   const MacroListModel& macros() const { return macros_; }
