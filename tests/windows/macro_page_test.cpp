@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -135,6 +136,20 @@ class MacroPageWindow : public ::testing::Test {
   std::wstring Caption(MacroButton which) {
     auto* button = dynamic_cast<CGDIBitmapBtn*>(CWnd::FromHandle(page.Button(which)));
     return button ? button->Caption() : L"?";
+  }
+  // A double click on the row opens its name editor; the focus leaving it commits the name.
+  void Rename(int row, const wchar_t* name) {
+    RECT rect;
+    SendMessageW(page.MacroList(), LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
+    POINT at{rect.left + 20, rect.top + 5};
+    ClientToScreen(page.MacroList(), &at);
+    SetCursorPos(at.x, at.y);
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(kMacroListId, LBN_DBLCLK), reinterpret_cast<LPARAM>(page.MacroList()));
+    HWND editor = NameEditor();
+    ASSERT_NE(editor, nullptr);
+    SetWindowTextW(editor, name);
+    SetFocus(page.EventList());
+    PumpPending();
   }
   HWND NameEditor() { return FindWindowExW(page.MacroList(), nullptr, L"Edit", nullptr); }
 
@@ -421,19 +436,8 @@ TEST_F(MacroPageWindow, NewMacroIsNamedInPlaceAndStoredWithItsFirstEvent) {
   ASSERT_TRUE(record);
   EXPECT_EQ(record->name, u"Combo");
 
-  // Renaming a stored macro by a double click on its row.
-  RECT row;
-  SendMessageW(page.MacroList(), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
-  POINT at{row.left + 20, row.top + 5};
-  ClientToScreen(page.MacroList(), &at);
-  SetCursorPos(at.x, at.y);
   const int before = changes;
-  SendMessageW(page, WM_COMMAND, MAKEWPARAM(kMacroListId, LBN_DBLCLK), reinterpret_cast<LPARAM>(page.MacroList()));
-  editor = NameEditor();
-  ASSERT_NE(editor, nullptr);
-  SetWindowTextW(editor, L"Renamed");
-  SetFocus(page.EventList());
-  PumpPending();
+  Rename(0, L"Renamed");
   EXPECT_EQ(store.ReadMacro(kFirst)->name, u"Renamed");
   EXPECT_GT(changes, before) << "the other pages show the new name";
 }
@@ -474,6 +478,42 @@ TEST_F(MacroPageWindow, DeletingAMacroInUseIsRefusedWithABox) {
   EXPECT_GT(changes, before);
   Click(MacroButton::DeleteMacro);  // nothing selected: nothing happens
   EXPECT_EQ(Rows(page.MacroList()).size(), 1u);
+}
+
+// While the system's message box runs, a thread timer answers it.
+struct WarningCloser {
+  static inline std::function<void()> seen;
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND box = FindWindowW(L"#32770", L"Warning");
+    if (!box) return;
+    KillTimer(nullptr, timer);
+    if (seen) seen();
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  }
+};
+
+TEST_F(MacroPageWindow, ARenameThatCannotBeStoredIsReportedAndHoldsTheProgramOpen) {
+  StoreTwo();
+  Open();
+  registry.RefuseWrites(true);
+  bool openSeen = false;
+  std::wstring text;
+  WarningCloser::seen = [&] {
+    openSeen = page.DialogOpen();
+    HWND box = FindWindowW(L"#32770", L"Warning");
+    wchar_t shown[64] = {};
+    GetDlgItemTextW(box, 0xFFFF, shown, 64);
+    text = shown;
+  };
+  SetTimer(nullptr, 0, 50, WarningCloser::Tick);
+  Rename(0, L"Nope");
+  WarningCloser::seen = nullptr;
+  EXPECT_TRUE(openSeen) << "quitting waits for the box";
+  EXPECT_EQ(text, L"      Rename Error     ");
+  EXPECT_FALSE(page.DialogOpen());
+  EXPECT_EQ(Rows(page.MacroList())[0].text, L"Nope") << "the list keeps the new text";
+  registry.RefuseWrites(false);
+  EXPECT_EQ(store.ReadMacro(kFirst)->name, u"First");
 }
 
 TEST_F(MacroPageWindow, KeysForTheWindowAreSwallowedAndClosingTheWindowStopsTheHook) {
