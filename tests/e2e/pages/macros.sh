@@ -4,6 +4,11 @@
 MACRO_PAGE_TOP=93  # the page's top in the main window
 
 macro_page_click() { e2e_click "$MAIN_ID" "$1" $(($2 + MACRO_PAGE_TOP)); }
+# A screenshot with the mouse resting on a bare spot of the page, so no hover or tooltip hides a control.
+macro_page_shot() {
+  xdotool mousemove --window "$MAIN_ID" 805 $((200 + MACRO_PAGE_TOP)) sleep 0.6
+  e2e_shot "$MAIN_ID" "$1"
+}
 
 # One line per stored macro: "name|loopCount|event words in hex", from the registry.
 macro_records() {
@@ -35,14 +40,14 @@ macro_record_and_edit() {
   start_fresh || why "no main window" || return 1
   e2e_click "$MAIN_ID" 209 71  # the macro page's tab
   sleep 1
-  e2e_shot "$MAIN_ID" macro-page
+  macro_page_shot macro-page
   [ -z "$(macro_records)" ] || why "macros stored at start" || return 1
 
   macro_page_click 110 314  # new macro: its name editor opens with the default name selected
   sleep 0.5
   xdotool type --delay 60 "Keys"
   sleep 0.3
-  e2e_shot "$MAIN_ID" macro-page-renaming
+  macro_page_shot macro-page-renaming
   macro_page_click 420 270  # the event list: the editor loses the focus and commits
   sleep 0.5
   [ -z "$(macro_records)" ] || why "a macro without events was stored" || return 1
@@ -51,7 +56,7 @@ macro_record_and_edit() {
   sleep 0.5
   xdotool key --delay 250 a b
   sleep 0.5
-  e2e_shot "$MAIN_ID" macro-page-recording
+  macro_page_shot macro-page-recording
   macro_page_click 625 84  # Stop
   sleep 0.5
   local records shape
@@ -61,7 +66,7 @@ macro_record_and_edit() {
   [ "${records%%|*}" = Keys ] || why "stored name '${records%%|*}', expected Keys" || return 1
   [ "$shape" = "c0:41 delay e0:41 delay c0:42 delay e0:42" ] ||
     why "recorded '$shape' (keys did not reach the hook?)" || return 1
-  e2e_shot "$MAIN_ID" macro-page-recorded
+  macro_page_shot macro-page-recorded
 
   # Keys typed after the stop are not recorded.
   xdotool key --delay 100 c
@@ -82,7 +87,7 @@ macro_record_and_edit() {
   sleep 0.3
   xdotool key x
   sleep 0.5
-  e2e_shot "$MAIN_ID" macro-page-insert-key
+  macro_page_shot macro-page-insert-key
   macro_page_click 698 246  # OK
   sleep 0.5
   shape=$(macro_shape "$(macro_records)")
@@ -115,7 +120,7 @@ macro_record_and_edit() {
   [ "$(macro_shape "$(macro_records)")" = "$shape" ] || why "the hook stayed on after the page switch" || return 1
   e2e_click "$MAIN_ID" 209 71
   sleep 1
-  e2e_shot "$MAIN_ID" macro-page-after-switch
+  macro_page_shot macro-page-after-switch
 }
 
 PAGE_SCENARIOS+=" macro_record_and_edit"
