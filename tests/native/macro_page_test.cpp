@@ -113,7 +113,7 @@ TEST_F(MacroPageTest, SelectingAnotherMacroWhileRecordingSavesIntoTheRecordedOne
   page.Open();  // row 1 selected
   page.RecordClicked();
   Key(kB);
-  page.MacroSelectionChanged(0, 0);
+  page.MacroSelectionChanged(0);
   EXPECT_FALSE(page.recording());
   EXPECT_EQ(StoredEvents(0x20), (std::vector<std::uint32_t>{0xC0000042}));
   EXPECT_EQ(page.currentRow(), 0);
@@ -126,7 +126,7 @@ TEST_F(MacroPageTest, NewAndDeleteMacros) {
   page.Open();
   clock.Advance(0x1000000 + 0x20 - clock.TickCount());  // the tick count wraps onto a stored id
   Stored(0x20, u"Taken");
-  page.MacroSelectionChanged(0, 0);
+  page.MacroSelectionChanged(0);
   const auto row = page.NewMacro();
   ASSERT_EQ(row, 1) << "appended after the listed macro";
   EXPECT_EQ(page.macros().rows[1].name, u"New macro");
@@ -134,19 +134,33 @@ TEST_F(MacroPageTest, NewAndDeleteMacros) {
   EXPECT_TRUE(page.events().rows.empty());
   EXPECT_FALSE(store.ReadMacro(0x21)) << "stored only with its first event";
 
-  page.MacroSelectionChanged(0, 0);
+  page.MacroSelectionChanged(0);
   page.DeleteMacro();
   EXPECT_EQ(dialogs.infoBoxes, (std::vector<std::u16string>{u"The macro is in use."}));
   EXPECT_TRUE(store.ReadMacro(0x10));
   EXPECT_TRUE(page.events().rows.empty()) << "the event list empties even when refused";
 
-  page.MacroSelectionChanged(1, 1);
+  page.MacroSelectionChanged(1);
   page.DeleteMacro();
   EXPECT_EQ(page.macros().rows.size(), 1u);
 
   while (page.macros().rows.size() < 101) page.NewMacro();
   EXPECT_EQ(page.NewMacro(), std::nullopt);
   EXPECT_EQ(page.macros().rows.size(), 101u);
+}
+
+TEST_F(MacroPageTest, TheMacroThatMovesUpIntoADeletedRowLoadsWhenSelected) {
+  Stored(0x10, u"First");
+  store.WriteMacro(Record(0x20, u"Second", {tarn::MakeKeyRow(3, kB)}));
+  page.Open();
+  page.MacroSelectionChanged(0);
+  page.DeleteMacro();
+  page.MacroSelectionChanged(0);  // the second macro, now in row 0
+  EXPECT_EQ(Items(), (std::vector<std::uint32_t>{0x03000042}));
+  page.ModifyEvent();
+  page.KeyHooked(kA, 0);
+  page.OkClicked();
+  EXPECT_EQ(StoredEvents(0x20), (std::vector<std::uint32_t>{0xC0000041})) << "its own events, edited";
 }
 
 TEST_F(MacroPageTest, InsertAndModifyEvents) {
@@ -237,14 +251,28 @@ TEST_F(MacroPageTest, LoopEditAndRename) {
   EXPECT_EQ(page.macros().rows[0].name, u"Again") << "the list keeps the new text";
 }
 
-TEST_F(MacroPageTest, StopRecordingSavesWheneverAMacroIsSelected) {
+TEST_F(MacroPageTest, StopRecordingSwitchesTheHookOffAndKeepsWhatItCannotShow) {
   page.Open();
   page.StopRecording();
   EXPECT_TRUE(hook.calls.empty()) << "no macro selected";
-  Stored(0x10, u"M");
+
+  // A stored macro with an event of a kind this program does not know: the list shows it only up to there.
+  tarn::EventListModel list{{tarn::MakeKeyRow(3, kA), tarn::MakeKeyRow(2, kA), tarn::MakeKeyRow(3, kB)}, -1};
+  tarn::MacroRecord foreign = *tarn::MacroStore::BuildMacroRecord(list, u"1", {u"M", 0x10});
+  foreign.events[1] = tarn::MacroEvent::FromWord(0x55000001);
+  const tarn::Bytes stored = tarn::EncodeMacroRecord(foreign);
+  ASSERT_TRUE(store.WriteMacro(stored));
   page.Open();
-  page.StopRecording();
+  EXPECT_EQ(Items(), (std::vector<std::uint32_t>{0x03000041}));
+  page.StopRecording();  // the main window switches pages
   EXPECT_EQ(hook.calls, (std::vector<std::string>{"off"}));
+  EXPECT_EQ(store.ReadMacro(0x10)->raw, stored) << "the whole macro stays stored";
+
+  page.RecordClicked();
+  Key(kB);
+  page.StopRecording();
+  EXPECT_EQ(StoredEvents(0x10), (std::vector<std::uint32_t>{0xC0000042})) << "a recording is kept";
+  EXPECT_FALSE(page.recording());
 }
 
 }  // namespace

@@ -196,6 +196,21 @@ TEST_F(Skingen, NormalHoverAndPressedLooksDifferAtEveryButton) {
   EXPECT_LT(Bitmap(130).Difference(Bitmap(131), L::Rect{300, 200, 500, 300}), 0.01);
 }
 
+TEST_F(Skingen, MacroPagePanelsShowTheBareGroup) {
+  // The two panels show the hover picture while they cover the insert and modify editor: no control of the
+  // editor may stand there, and the group's frame line runs on through them.
+  const Bmp &normal = Bitmap(156), &hover = Bitmap(154);
+  EXPECT_LT(normal.Difference(hover, L::Rect{532, 160, 556, 300}), 0.01) << "frame line";
+  const L::Rect ok = L::macro_page::kOk;
+  double difference = 0;  // the OK button's and value edit's places against the empty panel beside them
+  for (int y = ok.top; y < ok.bottom; ++y)
+    for (int x = ok.left; x < ok.right; ++x) {
+      const std::uint32_t a = hover.Pixel(x, y), b = hover.Pixel(x - 100, y);
+      for (int s = 0; s < 24; s += 8) difference += std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF));
+    }
+  EXPECT_LT(difference / (3.0 * ok.Width() * ok.Height()), 0.5);
+}
+
 TEST(SkingenUsage, WrongArgumentsAreRefused) {
   EXPECT_NE(std::system((std::string(TARN_SKINGEN) + " only-one 2>/dev/null").c_str()), 0);
 }

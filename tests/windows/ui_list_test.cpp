@@ -168,6 +168,25 @@ TEST_F(EventList, EscapeAndAddingARowCloseTheEditorWithoutSaving) {
   EXPECT_TRUE(host.Of(ListRenameMessage).empty());
 }
 
+TEST_F(EventList, AClickTakesTheFocusBackEvenAfterTheListHadIt) {
+  // A list keeps its look when the focus goes, so it never hears that it lost it: a click must still take
+  // the focus, or an editor open in the other list never loses it and never commits.
+  CListBoxEx other;
+  ASSERT_TRUE(other.Create(kListStyle, RECT{318, 44, 527, 288}, host, 257));
+  other.AddRow(1, L"x", 0, false);
+  SendMessageW(other, WM_LBUTTONDOWN, MK_LBUTTON, Point(50, 5));
+  SendMessageW(other, WM_LBUTTONUP, 0, Point(50, 5));
+  ASSERT_EQ(GetFocus(), other.GetSafeHwnd());
+  ASSERT_TRUE(list.StartRename(1));
+  SetWindowTextW(list.EditorWindow(), L"Kilo");
+  ASSERT_EQ(GetFocus(), list.EditorWindow());
+  SendMessageW(other, WM_LBUTTONDOWN, MK_LBUTTON, Point(50, 200));
+  SendMessageW(other, WM_LBUTTONUP, 0, Point(50, 200));
+  EXPECT_EQ(GetFocus(), other.GetSafeHwnd());
+  EXPECT_FALSE(list.IsEditing()) << "the editor lost the focus and committed";
+  EXPECT_EQ(Text(1), L"Kilo");
+}
+
 TEST_F(EventList, OneEditorInTheWholeProgram) {
   CListBoxEx other;
   ASSERT_TRUE(other.Create(kListStyle, RECT{318, 44, 527, 288}, host, 257));

@@ -88,6 +88,12 @@ inline constexpr Rect kMacroList{98, 44, 307, 288};
 inline constexpr Rect kEventList{318, 44, 527, 288};
 inline constexpr Rect kMacroListTitle{95, 17, 309, 39};
 inline constexpr Rect kEventListTitle{316, 17, 529, 39};
+// Texts painted on the page beside their controls.
+inline constexpr Rect kNoDelayLabel{584, 112, 774, 123};
+inline constexpr Rect kKeyChoiceLabel{584, 170, 755, 186};
+inline constexpr Rect kDelayChoiceLabel{584, 190, 755, 207};
+inline constexpr Rect kLoopLabel{564, 131, 640, 143};
+inline constexpr Rect kHint{564, 214, 773, 226};
 }  // namespace macro_page
 
 }  // namespace tarn::layout

@@ -62,7 +62,13 @@ void MacroPage::RecordClicked() {
 
 void MacroPage::StopRecording() {
   if (macros_.selection < 0) return;
-  EndRecording();
+  if (recording_) {
+    EndRecording();
+    return;
+  }
+  // Nothing to keep: saving what the list shows would rewrite, on every page switch, a stored macro the
+  // list could not show whole (one with an event of an unknown kind) without what follows that event.
+  hook_.SetHookStatus(false);
 }
 
 std::uint32_t MacroPage::FreeMacroId(std::uint32_t wanted) const {
@@ -100,13 +106,15 @@ void MacroPage::DeleteMacro() {
     store_.DeleteMacro(id);  // a macro never saved has no sub-key; that failure does not matter
     macros_.rows.erase(macros_.rows.begin() + macros_.selection);
     macros_.selection = -1;
+    // No macro's events are shown now: the one that moves up into the deleted row loads when selected.
+    currentRow_ = -1;
   }
   events_ = {};
 }
 
-void MacroPage::MacroSelectionChanged(int rowUnderCursor, int selection) {
+void MacroPage::MacroSelectionChanged(int selection) {
   macros_.selection = selection;
-  if (rowUnderCursor == currentRow_) return;
+  if (selection == currentRow_) return;
   if (recording_) EndRecording();
   currentRow_ = selection;
   LoadSelectedMacro();

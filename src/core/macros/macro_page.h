@@ -79,13 +79,16 @@ class MacroPage {
 
   // A hooked key; returns 0 when the repeat filter dropped it, else 1.
   int KeyHooked(std::uint32_t virtualKey, std::uint32_t flags);
-  // The macro list's selection changed to `selection` by a click on `rowUnderCursor`.
-  void MacroSelectionChanged(int rowUnderCursor, int selection);
+  // The macro list's selection changed (by a click or by the keyboard). The macro is loaded when it is not
+  // the one the events belong to: judged by the selection, never by the row under the mouse, which the
+  // keyboard does not move, so that the events of one macro are never saved into another.
+  void MacroSelectionChanged(int selection);
   // The user selected an event row.
   void EventSelected(int row) { events_.selection = row; }
   // The name editor renamed a macro row.
   void MacroRenamed(int row, std::u16string name);
-  // The main window leaves the page (page switch, close, minimise).
+  // The main window leaves the page (page switch, close, minimise): the hook goes off and a recording
+  // under way is saved.
   void StopRecording();
 
   const MacroListModel& macros() const { return macros_; }

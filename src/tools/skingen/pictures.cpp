@@ -286,14 +286,10 @@ void MacroPage(Canvas& c, Look look) {
   CheckBox(c, K::kNoDelayCheck, look);
   Field(c, K::kLoopEdit);
   c.Fill(K::kLoopEdit, Rgb(15, 15, 15));
-  if (look == Look::kHover) {
-    // The hover picture is also what the two cover panels show: a plain panel, with only the OK button's
-    // hover outline inside it.
-    c.Fill(K::kUpperPanel, Rgb(15, 17, 20));
-    c.Fill(K::kLowerPanel, Rgb(15, 17, 20));
-    c.StrokeRounded(Inflate(K::kOk, -1), 3, kAccent);
-    return;
-  }
+  // The hover picture is also what the two panels show while they cover the insert and modify editor, so
+  // it holds none of the editor's controls: a closed editor shows the bare group, frame line included. OK
+  // shows its hover by its white caption alone, as anything drawn there would stand in the closed panel.
+  if (look == Look::kHover) return;
   Radio(c, K::kKeyChoice, look);
   Radio(c, K::kDelayChoice, look);
   Field(c, K::kValueEdit);

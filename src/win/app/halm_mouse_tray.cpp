@@ -148,7 +148,10 @@ void CHalmMouseDlg::CloseAllPopups() {
 }
 
 bool CHalmMouseDlg::QuitProgram() {
-  const bool pageDialogOpen = buttonPage_ && buttonPage_->DialogOpen();
+  bool pageDialogOpen = false;
+  for (PageId page : {PageId::Buttons, PageId::Performance, PageId::Lighting, PageId::Macros}) {
+    if (const CPageDlg* window = Page(page); window && window->DialogOpen()) pageDialogOpen = true;
+  }
   if (context_.flags.modalDialogOpen || context_.flags.infoBoxOpen || pageDialogOpen) return false;
   CloseAllPopups();
   usb_.Channel().CloseDriver();

@@ -258,6 +258,13 @@ LRESULT CListBoxEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_KILLFOCUS:
       return 0;  // the list keeps its look when the focus goes
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      // Having never heard that it lost the focus, the list box's own handling would not take it back, and
+      // an editor open in another list would never commit. Its own open editor stays: a click there does
+      // not end the renaming.
+      if (!IsEditing() && ::GetFocus() != hwnd_) ::SetFocus(hwnd_);
+      break;
     case WM_DESTROY:
       CloseEditor();
       break;

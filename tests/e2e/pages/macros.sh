@@ -1,0 +1,126 @@
+# The macro page: creating a macro, naming it in place, recording keys typed on the X keyboard through the
+# key-hook library, editing its events and loop count, and what reaches the registry.
+
+MACRO_PAGE_TOP=93  # the page's top in the main window
+
+macro_page_click() { e2e_click "$MAIN_ID" "$1" $(($2 + MACRO_PAGE_TOP)); }
+# A screenshot with the mouse resting on a bare spot of the page, so no hover or tooltip hides a control.
+macro_page_shot() {
+  xdotool mousemove --window "$MAIN_ID" 805 $((200 + MACRO_PAGE_TOP)) sleep 0.6
+  e2e_shot "$MAIN_ID" "$1"
+}
+
+# One line per stored macro: "name|loopCount|event words in hex", from the registry.
+macro_records() {
+  "$E2E_WINE" reg query 'HKLM\Software\KELVO\TarnMouse\Macro' /s 2>/dev/null | tr -d '\r' | python3 -c '
+import struct, sys
+for line in sys.stdin:
+    parts = line.split()
+    if "REG_BINARY" not in parts or parts.index("REG_BINARY") + 1 >= len(parts):
+        continue
+    data = bytes.fromhex("".join(parts[parts.index("REG_BINARY") + 1:]))
+    if len(data) < 64:
+        continue
+    loop = struct.unpack_from("<I", data, 16)[0]
+    name = data[20:60].decode("utf-16-le").split("\0")[0]
+    count = struct.unpack_from("<I", data, 60)[0]
+    words = struct.unpack_from("<%dI" % count, data, 64)
+    print("%s|%d|%s" % (name, loop, " ".join("%08x" % w for w in words)))
+'
+}
+
+# The kinds of the stored events with their keys, delays as "delay": "c0:41 delay e0:41".
+macro_shape() {
+  echo "$1" | cut -d'|' -f3 | tr ' ' '\n' | awk 'NF {
+    if (substr($1, 1, 2) == "a0") printf "%sdelay", sep; else printf "%s%s:%s", sep, substr($1, 1, 2), substr($1, 7, 2);
+    sep = " " } END { print "" }'
+}
+
+macro_record_and_edit() {
+  start_fresh || why "no main window" || return 1
+  e2e_click "$MAIN_ID" 209 71  # the macro page's tab
+  sleep 1
+  macro_page_shot macro-page
+  [ -z "$(macro_records)" ] || why "macros stored at start" || return 1
+
+  macro_page_click 110 314  # new macro: its name editor opens with the default name selected
+  sleep 0.5
+  xdotool type --delay 60 "Keys"
+  sleep 0.3
+  macro_page_shot macro-page-renaming
+  macro_page_click 420 270  # the event list: the editor loses the focus and commits
+  sleep 0.5
+  [ -z "$(macro_records)" ] || why "a macro without events was stored" || return 1
+
+  macro_page_click 625 84  # Record
+  sleep 0.5
+  xdotool key --delay 250 a b
+  sleep 0.5
+  macro_page_shot macro-page-recording
+  macro_page_click 625 84  # Stop
+  sleep 0.5
+  local records shape
+  records=$(macro_records)
+  [ "$(echo "$records" | wc -l)" = 1 ] || why "stored macros: '$records'" || return 1
+  shape=$(macro_shape "$records")
+  [ "${records%%|*}" = Keys ] || why "stored name '${records%%|*}', expected Keys" || return 1
+  [ "$shape" = "c0:41 delay e0:41 delay c0:42 delay e0:42" ] ||
+    why "recorded '$shape' (keys did not reach the hook?)" || return 1
+  macro_page_shot macro-page-recorded
+
+  # Keys typed after the stop are not recorded.
+  xdotool key --delay 100 c
+  sleep 0.5
+  [ "$(macro_records)" = "$records" ] || why "a key was recorded after the stop" || return 1
+
+  macro_page_click 420 52  # the first event (A pressed) ...
+  macro_page_click 357 314  # ... deleted
+  sleep 0.5
+  shape=$(macro_shape "$(macro_records)")
+  [ "$shape" = "e0:41 delay c0:42 delay e0:42" ] || why "after deleting the first event: '$shape'" || return 1
+
+  # Inserting a key above the first row (the delay that the deleted press left, not stored while it leads):
+  # the key is captured through the hook into the value edit.
+  macro_page_click 420 52
+  macro_page_click 330 314  # insert event
+  macro_page_click 570 172  # the key choice
+  sleep 0.3
+  xdotool key x
+  sleep 0.5
+  macro_page_shot macro-page-insert-key
+  macro_page_click 698 246  # OK
+  sleep 0.5
+  shape=$(macro_shape "$(macro_records)")
+  [ "$shape" = "c0:58 e0:58 delay e0:41 delay c0:42 delay e0:42" ] || why "after inserting X: '$shape'" || return 1
+
+  macro_page_click 675 136  # the loop count
+  xdotool key --delay 40 End BackSpace BackSpace BackSpace BackSpace BackSpace
+  xdotool type --delay 40 "99999"
+  sleep 0.5
+  [ "$(macro_records | cut -d'|' -f2)" = 65533 ] || why "loop count stored as $(macro_records | cut -d'|' -f2)" || return 1
+
+  # Renaming by a double click on the macro's row; the name editor commits when the focus leaves it.
+  xdotool mousemove --window "$MAIN_ID" 150 $((52 + MACRO_PAGE_TOP)) sleep 0.2 click --repeat 2 --delay 80 1
+  sleep 0.5
+  xdotool type --delay 60 "Renamed"
+  macro_page_click 420 270
+  sleep 0.5
+  [ "$(macro_records | cut -d'|' -f1)" = Renamed ] || why "name after renaming: '$(macro_records | cut -d'|' -f1)'" || return 1
+
+  # Leaving the page ends a recording and keeps it.
+  macro_page_click 625 84
+  sleep 0.5
+  xdotool key --delay 150 c
+  e2e_click "$MAIN_ID" 62 71  # the buttons page's tab
+  sleep 0.5
+  shape=$(macro_shape "$(macro_records)")
+  [ "$shape" = "c0:43 delay e0:43" ] || why "recording ended by a page switch: '$shape'" || return 1
+  xdotool key --delay 100 d
+  sleep 0.5
+  [ "$(macro_shape "$(macro_records)")" = "$shape" ] || why "the hook stayed on after the page switch" || return 1
+  e2e_click "$MAIN_ID" 209 71
+  sleep 1
+  macro_page_shot macro-page-after-switch
+}
+
+PAGE_SCENARIOS+=" macro_record_and_edit"
