@@ -174,10 +174,17 @@ void CHalmMouseDlg::CreateControls() {
   performancePage_ = std::make_unique<CADVDlg>(pageServices_);
   lightingPage_ = std::make_unique<CLedSetDlg>(pageServices_);
   macroPage_ = std::make_unique<CMacroDlg>(pageServices_);
-  buttonPage_->CreatePage(hwnd_, M::kPageArea);
-  performancePage_->CreatePage(hwnd_, M::kPageArea);
-  lightingPage_->CreatePage(hwnd_, M::kPageArea);
-  macroPage_->CreatePage(hwnd_, M::kMacroPageArea);
+  // The macro page reaches down over the profile bar: there it shows the window's own look and labels.
+  const auto paintParent = [this](HDC dc) {
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, 0, M::kPageArea.bottom, M::kMacroPageArea.right, M::kMacroPageArea.bottom);
+    Paint(dc);
+    RestoreDC(dc, saved);
+  };
+  buttonPage_->CreatePage(hwnd_, M::kPageArea, paintParent);
+  performancePage_->CreatePage(hwnd_, M::kPageArea, paintParent);
+  lightingPage_->CreatePage(hwnd_, M::kPageArea, paintParent);
+  macroPage_->CreatePage(hwnd_, M::kMacroPageArea, paintParent);
   ShowPage(PageId::Buttons);
 }
 

@@ -5,8 +5,9 @@
 
 namespace tarn::win {
 
-bool CPageDlg::CreatePage(HWND parent, const layout::Rect& area) {
+bool CPageDlg::CreatePage(HWND parent, const layout::Rect& area, std::function<void(HDC)> paintParent) {
   area_ = area;
+  paintParent_ = std::move(paintParent);
   picture_ = SharedResourceBitmap(pictureId_);
   // The strip below a page's picture shows the main window's own skin, so the seam never shows.
   parentPicture_ = SharedResourceBitmap(IDB_MAIN_NORMAL);
@@ -20,6 +21,12 @@ bool CPageDlg::CreatePage(HWND parent, const layout::Rect& area) {
 void CPageDlg::DoPaint(HDC dc) {
   if (parentPicture_ && *parentPicture_) DrawBitmap(dc, parentPicture_->Get(), -area_.left, -area_.top);
   if (picture_ && *picture_) DrawBitmap(dc, picture_->Get(), 0, 0);
+  if (paintParent_) {
+    POINT origin{};
+    OffsetViewportOrgEx(dc, -area_.left, -area_.top, &origin);
+    paintParent_(dc);
+    SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+  }
 }
 
 LRESULT CPageDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

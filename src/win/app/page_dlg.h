@@ -34,7 +34,9 @@ class CPageDlg : public CDialog {
   CPageDlg(UINT templateId, int pictureId) : CDialog(templateId), pictureId_(pictureId) {}
 
   // Creates the page hidden, as a child of `parent`, over `area` (the parent's client coordinates).
-  bool CreatePage(HWND parent, const layout::Rect& area);
+  // `paintParent` paints, in the parent's coordinates, what of the parent must show over the page's
+  // picture (the labels of a part of the parent the page covers).
+  bool CreatePage(HWND parent, const layout::Rect& area, std::function<void(HDC)> paintParent = {});
 
   // Shows the settings again after they changed under the page.
   virtual void RefreshFromModel() {}
@@ -54,6 +56,7 @@ class CPageDlg : public CDialog {
   int pictureId_;
   layout::Rect area_{};
   std::shared_ptr<const Bitmap> picture_, parentPicture_;
+  std::function<void(HDC)> paintParent_;
 };
 
 }  // namespace tarn::win
