@@ -79,8 +79,9 @@ void CDlgMacro::LoadList() {
   std::vector<MacroListItem> macros;
   macros_.EnumMacros(macros);
   for (const MacroListItem& macro : macros) list_.AddRow(macro.macroId, ToWide(macro.name), 0, false);
-  // Adding selects each new row; the picker starts without a choice.
+  // Adding selects and scrolls to each new row; the picker starts at the top, without a choice.
   list_.SendMessage(LB_SETCURSEL, WPARAM(-1));
+  list_.SendMessage(LB_SETTOPINDEX, 0);
 }
 
 void CDlgMacro::Accept() {
