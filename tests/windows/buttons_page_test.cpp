@@ -33,6 +33,7 @@
 #include "platform/win_pointer_settings.h"
 #include "platform/win_text.h"
 #include "settings/settings_store.h"
+#include "key_input.h"
 #include "ui_test_support.h"
 #include "virtual_mouse.h"
 
@@ -110,18 +111,6 @@ void ClickAt(HWND window, const layout::Rect& rect) {
 }
 void Click(HWND owner, HWND control) {
   SendMessageW(owner, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(control));
-}
-
-void InjectKeys(std::vector<std::pair<WORD, bool>> keys) {
-  std::vector<INPUT> inputs;
-  for (auto [key, release] : keys) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.dwFlags = release ? KEYEVENTF_KEYUP : 0;
-    inputs.push_back(input);
-  }
-  SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 // The key-hook library of the stage folder, installed for one test and stopped afterwards.

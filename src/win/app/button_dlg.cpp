@@ -4,6 +4,7 @@
 #include "app/app_messages.h"
 #include "app/combo_dlg.h"
 #include "app/dlg_macro.h"
+#include "app/skin_pictures.h"
 #include "app/win_dialogs.h"
 #include "layout/pages.h"
 #include "platform/win_text.h"
@@ -15,8 +16,6 @@ namespace tarn::win {
 namespace {
 
 namespace L = tarn::layout::button_page;
-
-RECT ToRect(const tarn::layout::Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
 constexpr COLORREF kCaptionNormal = RGB(83, 97, 103);
 constexpr COLORREF kCaptionLit = RGB(255, 255, 255);
@@ -36,24 +35,18 @@ CButtonDlg::~CButtonDlg() {
 }
 
 BOOL CButtonDlg::OnInitDialog() {
-  normal_ = SharedResourceBitmap(IDB_BUTTON_PAGE_NORMAL);
-  hover_ = SharedResourceBitmap(IDB_BUTTON_PAGE_HOVER);
-  pressed_ = SharedResourceBitmap(IDB_BUTTON_PAGE_PRESSED);
-  auto make = [&](CGDIBitmapBtn& button, const tarn::layout::Rect& r) {
-    button.Create(ToRect(r), hwnd_);
-    button.SetBitmaps(normal_->Get(), hover_->Get(), pressed_->Get(), normal_->Get(), r.left, r.top, r.right,
-                      r.bottom);
-  };
+  const SkinPictures skin =
+      SkinPictures::Load(IDB_BUTTON_PAGE_NORMAL, IDB_BUTTON_PAGE_HOVER, IDB_BUTTON_PAGE_PRESSED);
   for (int i = 0; i < 7; ++i) {
     CGDIBitmapBtn& label = labels_[std::size_t(i)];
-    make(label, L::kLabels[i]);
+    skin.MakeButton(label, L::kLabels[i], hwnd_);
     label.captionNormal = kCaptionNormal;
     label.captionHover = label.captionPressed = kCaptionLit;
     ShowLabel(i);
   }
   for (int i = 0; i < 7; ++i) {
     CGDIBitmapBtn& spot = hotSpots_[std::size_t(i)];
-    make(spot, L::kHotSpots[i]);
+    skin.MakeButton(spot, L::kHotSpots[i], hwnd_);
     // Lit (checked) while its label is under the cursor.
     spot.checkMode = true;
     spot.clickToggles = true;

@@ -3,7 +3,6 @@
 // menu that gives a control its function. The decisions are ButtonPage's; this window shows them.
 
 #include <array>
-#include <memory>
 #include <optional>
 
 #include "app/flyout_library.h"
@@ -48,7 +47,6 @@ class CButtonDlg : public CPageDlg {
   PageServices& services_;
   ButtonPage core_;
   FlyoutLibrary menu_;
-  std::shared_ptr<const Bitmap> normal_, hover_, pressed_;
   std::array<CGDIBitmapBtn, 7> labels_;
   std::array<CGDIBitmapBtn, 7> hotSpots_;
 };

@@ -1,7 +1,7 @@
 #include "app/combo_dlg.h"
 
 #include "app/app_messages.h"
-#include "app/window_helpers.h"
+#include "app/skin_pictures.h"
 #include "buttons/key_names.h"
 #include "i18n/language_table.h"
 #include "layout/dialogs.h"
@@ -14,8 +14,6 @@ namespace {
 
 namespace L = tarn::layout::combo_dialog;
 
-RECT ToRect(const tarn::layout::Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
-
 constexpr COLORREF kCaptionNormal = RGB(83, 97, 103);
 constexpr COLORREF kCaptionLit = RGB(255, 255, 255);
 constexpr COLORREF kTextColour = RGB(88, 99, 105);
@@ -24,34 +22,24 @@ constexpr UINT kTextFormat = DT_LEFT | DT_VCENTER | DT_WORDBREAK | DT_SINGLELINE
 }  // namespace
 
 CComboDlg::CComboDlg(HWND owner, const LanguageTable& language, const HookLibrary& hooks, KeyboardLayoutPort& layout)
-    : CDialog(IDD_COMBO, owner), language_(language), layout_(layout), hook_(hooks, nullptr) {}
+    : CSkinPopupDlg(IDD_COMBO, owner), language_(language), layout_(layout), hook_(hooks, nullptr) {}
 
 std::wstring CComboDlg::KeyText() const {
   return ToWide(ComboText(ReadU32(state_.data(), 0), false, layout_));
 }
 
 BOOL CComboDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
+  CSkinPopupDlg::OnInitDialog();
   state_ = ComboKeyState{};
   result_.reset();
   SetWindowText(kComboDlgTitle);
 
-  normal_ = SharedResourceBitmap(IDB_COMBO_NORMAL);
-  hover_ = SharedResourceBitmap(IDB_COMBO_HOVER);
-  pressed_ = SharedResourceBitmap(IDB_COMBO_PRESSED);
-  SIZE size = normal_ && *normal_ ? BitmapSize(normal_->Get()) : SIZE{};
-  if (size.cx <= 0 || size.cy <= 0) size = SIZE{L::kSize.width, L::kSize.height};
-  MoveWindow((GetSystemMetrics(SM_CXFULLSCREEN) - size.cx) / 2, (GetSystemMetrics(SM_CYFULLSCREEN) - size.cy) / 2,
-             size.cx, size.cy);
+  skin_ = SkinPictures::Load(IDB_COMBO_NORMAL, IDB_COMBO_HOVER, IDB_COMBO_PRESSED);
+  CentrePopup(hwnd_, skin_.Size(L::kSize));
   font_ = CreateShellFont(14, 300);
 
-  auto make = [&](CGDIBitmapBtn& button, const tarn::layout::Rect& r) {
-    button.Create(ToRect(r), hwnd_);
-    button.SetBitmaps(normal_->Get(), hover_->Get(), pressed_->Get(), normal_->Get(), r.left, r.top, r.right,
-                      r.bottom);
-  };
-  make(close_, L::kClose);
-  make(ok_, L::kOk);
+  skin_.MakeButton(close_, L::kClose, hwnd_);
+  skin_.MakeButton(ok_, L::kOk, hwnd_);
   const std::wstring ok = ToWide(language_.Text("str_ok"));
   ok_.SetCaption(ok);
   ok_.SetTooltip(ok);
@@ -59,7 +47,7 @@ BOOL CComboDlg::OnInitDialog() {
   ok_.captionHover = ok_.captionPressed = kCaptionLit;
   for (std::size_t m = 0; m < indicators_.size(); ++m) {
     CGDIBitmapBtn& indicator = indicators_[m];
-    make(indicator, L::kIndicators[m]);
+    skin_.MakeButton(indicator, L::kIndicators[m], hwnd_);
     std::wstring name;
     for (const char* c = L::kIndicatorNames[m]; *c; ++c) name += wchar_t(*c);
     indicator.SetTooltip(name);
@@ -117,20 +105,10 @@ bool CComboDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       }
     }
   }
-  return CDialog::OnCommand(wParam, lParam);
+  return CSkinPopupDlg::OnCommand(wParam, lParam);
 }
 
-bool CComboDlg::PreTranslateMessage(MSG* message) {
-  // Enter, Escape and Space neither press a button nor end the dialog; the hook still reports them.
-  if ((message->message == WM_KEYDOWN || message->message == WM_KEYUP) &&
-      (message->wParam == VK_RETURN || message->wParam == VK_ESCAPE || message->wParam == VK_SPACE)) {
-    return true;
-  }
-  return CDialog::PreTranslateMessage(message);
-}
-
-void CComboDlg::Paint(HDC dc) {
-  if (normal_ && *normal_) DrawBitmap(dc, normal_->Get(), 0, 0);
+void CComboDlg::PaintOver(HDC dc) {
   SelectScope font(dc, font_.Get());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, kTextColour);
@@ -146,15 +124,6 @@ void CComboDlg::Paint(HDC dc) {
 
 LRESULT CComboDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT:
-      PaintBuffered(hwnd_, [this](HDC dc) { Paint(dc); });
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_LBUTTONDOWN:
-      // Dragged by any free spot.
-      StartWindowDrag(hwnd_, hwnd_, lParam);
-      break;
     case WM_CLOSE:
       Cancel();
       return 0;
@@ -169,7 +138,7 @@ LRESULT CComboDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return CDialog::WindowProc(message, wParam, lParam);
+  return CSkinPopupDlg::WindowProc(message, wParam, lParam);
 }
 
 std::optional<ComboKeyData> RunComboKeyDialog(HWND owner, const LanguageTable& language, const HookLibrary& hooks,

@@ -4,13 +4,12 @@
 // to the button page.
 
 #include <array>
-#include <memory>
 #include <optional>
 
 #include "app/hook_library.h"
+#include "app/skin_popup_dlg.h"
 #include "buttons/combo_key.h"
 #include "controls/gdi_bitmap_btn.h"
-#include "framework/dialog.h"
 #include "framework/gdi.h"
 
 namespace tarn {
@@ -22,7 +21,7 @@ namespace tarn::win {
 
 inline constexpr wchar_t kComboDlgTitle[] = L"KelvoTarnComboDlg";
 
-class CComboDlg : public CDialog {
+class CComboDlg : public CSkinPopupDlg {
  public:
   CComboDlg(HWND owner, const LanguageTable& language, const HookLibrary& hooks, KeyboardLayoutPort& layout);
 
@@ -41,25 +40,20 @@ class CComboDlg : public CDialog {
  protected:
   BOOL OnInitDialog() override;
   bool OnCommand(WPARAM wParam, LPARAM lParam) override;
-  bool PreTranslateMessage(MSG* message) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  // Enter and Escape never end the dialog; only OK, the close button and WM_CLOSE do.
-  void OnOK() override {}
-  void OnCancel() override {}
+  void PaintOver(HDC dc) override;
 
  private:
   void OnKeyReported(WPARAM virtualKey);
   void ShowIndicators();
   void Finish();
   void Cancel();
-  void Paint(HDC dc);
 
   const LanguageTable& language_;
   KeyboardLayoutPort& layout_;
   WindowKeyHook hook_;
   ComboKeyState state_;
   std::optional<ComboKeyData> result_;
-  std::shared_ptr<const Bitmap> normal_, hover_, pressed_;
   CGDIBitmapBtn close_, ok_;
   // In the order of ComboModifier: Ctrl, Alt, Shift, Win.
   std::array<CGDIBitmapBtn, 4> indicators_;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/app_messages.h"
-#include "app/window_helpers.h"
+#include "app/skin_pictures.h"
 #include "i18n/language_table.h"
 #include "layout/dialogs.h"
 #include "macros/macro_store.h"
@@ -16,8 +16,6 @@ namespace {
 
 namespace L = tarn::layout::macro_picker;
 
-RECT ToRect(const tarn::layout::Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
-
 constexpr tarn::layout::Rect kTitle{10, 6, 100, 26};
 constexpr COLORREF kTitleColour = RGB(88, 99, 105);
 constexpr COLORREF kOkCaptionNormal = RGB(255, 255, 255);
@@ -28,35 +26,25 @@ constexpr int kRowHeight = 16;
 }  // namespace
 
 CDlgMacro::CDlgMacro(HWND owner, const LanguageTable& language, MacroStore& macros)
-    : CDialog(IDD_MACRO_PICKER, owner), language_(language), macros_(macros) {}
+    : CSkinPopupDlg(IDD_MACRO_PICKER, owner), language_(language), macros_(macros) {}
 
 BOOL CDlgMacro::OnInitDialog() {
-  CDialog::OnInitDialog();
+  CSkinPopupDlg::OnInitDialog();
   chosen_.reset();
   SetWindowText(kMacroPickerTitle);
 
-  normal_ = SharedResourceBitmap(IDB_PICKER_NORMAL);
-  hover_ = SharedResourceBitmap(IDB_PICKER_HOVER);
-  pressed_ = SharedResourceBitmap(IDB_PICKER_PRESSED);
-  SIZE size = normal_ && *normal_ ? BitmapSize(normal_->Get()) : SIZE{};
-  if (size.cx <= 0 || size.cy <= 0) size = SIZE{L::kSize.width, L::kSize.height};
-  MoveWindow((GetSystemMetrics(SM_CXFULLSCREEN) - size.cx) / 2, (GetSystemMetrics(SM_CYFULLSCREEN) - size.cy) / 2,
-             size.cx, size.cy);
+  skin_ = SkinPictures::Load(IDB_PICKER_NORMAL, IDB_PICKER_HOVER, IDB_PICKER_PRESSED);
+  CentrePopup(hwnd_, skin_.Size(L::kSize));
   font_ = CreateShellFont(14, 300);
 
-  auto make = [&](CGDIBitmapBtn& button, const tarn::layout::Rect& r) {
-    button.Create(ToRect(r), hwnd_);
-    button.SetBitmaps(normal_->Get(), hover_->Get(), pressed_->Get(), normal_->Get(), r.left, r.top, r.right,
-                      r.bottom);
-  };
-  make(ok_, L::kOk);
+  skin_.MakeButton(ok_, L::kOk, hwnd_);
   const std::wstring ok = ToWide(language_.Text("str_ok"));
   ok_.SetCaption(ok);
   ok_.SetTooltip(ok);
   ok_.captionNormal = kOkCaptionNormal;
   ok_.captionHover = kOkCaptionHover;
   ok_.captionPressed = kOkCaptionPressed;
-  make(close_, L::kClose);
+  skin_.MakeButton(close_, L::kClose, hwnd_);
 
   if (list_.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS,
                    ToRect(L::kList), hwnd_, kMacroPickerListId)) {
@@ -101,19 +89,10 @@ bool CDlgMacro::OnCommand(WPARAM wParam, LPARAM lParam) {
     chosen_.reset();
     EndDialog(IDCANCEL);
   }
-  return CDialog::OnCommand(wParam, lParam);
+  return CSkinPopupDlg::OnCommand(wParam, lParam);
 }
 
-bool CDlgMacro::PreTranslateMessage(MSG* message) {
-  if ((message->message == WM_KEYDOWN || message->message == WM_KEYUP) &&
-      (message->wParam == VK_RETURN || message->wParam == VK_ESCAPE || message->wParam == VK_SPACE)) {
-    return true;
-  }
-  return CDialog::PreTranslateMessage(message);
-}
-
-void CDlgMacro::Paint(HDC dc) {
-  if (normal_ && *normal_) DrawBitmap(dc, normal_->Get(), 0, 0);
+void CDlgMacro::PaintOver(HDC dc) {
   SelectScope font(dc, font_.Get());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, kTitleColour);
@@ -124,14 +103,6 @@ void CDlgMacro::Paint(HDC dc) {
 
 LRESULT CDlgMacro::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT:
-      PaintBuffered(hwnd_, [this](HDC dc) { Paint(dc); });
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_LBUTTONDOWN:
-      StartWindowDrag(hwnd_, hwnd_, lParam);
-      break;
     case WM_CLOSE:
       // Closed by its title when the mouse goes away or the program quits.
       chosen_.reset();
@@ -143,7 +114,7 @@ LRESULT CDlgMacro::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return CDialog::WindowProc(message, wParam, lParam);
+  return CSkinPopupDlg::WindowProc(message, wParam, lParam);
 }
 
 std::optional<MacroPick> RunMacroPicker(HWND owner, const LanguageTable& language, MacroStore& macros,

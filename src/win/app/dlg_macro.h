@@ -1,12 +1,11 @@
 #pragma once
 // The macro picker: the stored macros in a list; OK hands the selected one to the button page.
 
-#include <memory>
 #include <optional>
 
+#include "app/skin_popup_dlg.h"
 #include "controls/gdi_bitmap_btn.h"
 #include "controls/list_box_ex.h"
-#include "framework/dialog.h"
 #include "framework/gdi.h"
 #include "platform/dialogs_port.h"
 
@@ -20,7 +19,7 @@ namespace tarn::win {
 inline constexpr wchar_t kMacroPickerTitle[] = L"Kelvo Tarn Macro";
 inline constexpr UINT kMacroPickerListId = 10001;
 
-class CDlgMacro : public CDialog {
+class CDlgMacro : public CSkinPopupDlg {
  public:
   CDlgMacro(HWND owner, const LanguageTable& language, MacroStore& macros);
 
@@ -37,21 +36,16 @@ class CDlgMacro : public CDialog {
  protected:
   BOOL OnInitDialog() override;
   bool OnCommand(WPARAM wParam, LPARAM lParam) override;
-  bool PreTranslateMessage(MSG* message) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  // The keyboard neither accepts nor cancels the picker.
-  void OnOK() override {}
-  void OnCancel() override {}
+  void PaintOver(HDC dc) override;
 
  private:
   void LoadList();
   void Accept();
-  void Paint(HDC dc);
 
   const LanguageTable& language_;
   MacroStore& macros_;
   std::optional<MacroPick> chosen_;
-  std::shared_ptr<const Bitmap> normal_, hover_, pressed_;
   CGDIBitmapBtn ok_, close_;
   CListBoxEx list_;
   Font font_;
