@@ -31,18 +31,25 @@ flyout_point() { xdotool mousemove --window "$1" 40 $((FLYOUT_ROW * $2 + FLYOUT_
 # A picture of the main window and what opened beside it.
 shot_around_main() {
   eval "$(xdotool getwindowgeometry --shell "$MAIN_ID")"
-  import -window root -crop "$((WIDTH + 260))x${HEIGHT}+${X}+${Y}" +repage "$E2E_OUT/$1.png"
+  import -window root -crop "$((WIDTH + 260))x$((HEIGHT + 160))+${X}+${Y}" +repage "$E2E_OUT/$1.png"
 }
 saved_button() {  # field $2 of control $1 in the saved Profile1.cfg
   tarnctl profile show "$E2E_PROGRAM/Profile/Profile1.cfg" |
     python3 -c "import json,sys; print(json.load(sys.stdin)['buttons'][$1]['$2'])"
 }
+pixel() { convert "$E2E_OUT/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
 mouse_button() { mouse_state | python3 -c "import json,sys; print(json.load(sys.stdin)['buttons'][$1])"; }
 
-# Control 3 (back) gets Copy from the office group; Apply writes its keyboard code.
+# Control 3 (back): its hot spot lights while the pointer is on its label; it gets Copy from the office
+# group, and Apply writes Copy's keyboard code.
 button_menu_copy() {
   start_fresh || why "no main window" || return 1
+  xdotool mousemove --window "$MAIN_ID" 40 300 sleep 0.5
   e2e_shot "$MAIN_ID" button-page
+  [ "$(pixel button-page 549 292)" != 255,255,255 ] || why "hot spot 4 lit with the pointer away" || return 1
+  xdotool mousemove --window "$MAIN_ID" $BUTTON_LABEL_X "$(button_label_y 3)" sleep 0.8
+  e2e_shot "$MAIN_ID" button-page-hover
+  [ "$(pixel button-page-hover 549 292)" = 255,255,255 ] || why "hot spot 4 not lit with the pointer on its label" || return 1
   e2e_click "$MAIN_ID" $BUTTON_LABEL_X "$(button_label_y 3)"
   local top sub
   top=$(flyout_level 1) || why "no menu after a label click" || return 1
