@@ -147,3 +147,33 @@ button_macro_picker() {
 }
 
 PAGE_SCENARIOS+=" button_menu_copy button_combo_ctrl_c button_macro_picker"
+
+# Control 3 (back): run a program, chosen in the system's file dialog; its action code carries the
+# control's index.
+button_run_program() {
+  start_fresh || why "no main window" || return 1
+  e2e_click "$MAIN_ID" $BUTTON_LABEL_X "$(button_label_y 3)"
+  local top sub chooser
+  top=$(flyout_level 1) || why "no menu after a label click" || return 1
+  flyout_point "$top" 1 0.8  # the software actions
+  sub=$(flyout_level 2) || why "no sub-menu" || return 1
+  flyout_point "$sub" 1 0.3  # run a program
+  xdotool click 1
+  chooser=$(e2e_wait_window Open 15) || why "no file chooser" || return 1
+  sleep 1
+  e2e_shot "$chooser" run-program-chooser
+  xdotool mousemove --window "$chooser" 100 10 sleep 0.3
+  xdotool type --delay 30 'C:\windows\notepad.exe'
+  xdotool key Return
+  e2e_wait_gone Open 10 || why "the chooser stayed open" || return 1
+  sleep 0.5
+  e2e_shot "$MAIN_ID" button-page-run-program
+  apply_and_wait || why "Apply saved nothing" || return 1
+  [ "$(saved_button 3 kind)" = 19 ] || why "saved kind $(saved_button 3 kind), expected 19" || return 1
+  local target
+  target=$(saved_button 3 actionTarget)
+  [ "${target,,}" = 'c:\windows\notepad.exe' ] || why "saved target '$target'" || return 1
+  [ "$(saved_button 3 label)" = "$target" ] || why "label '$(saved_button 3 label)' is not the target" || return 1
+  [ "$(mouse_button 4)" = $((0x00D30006)) ] || why "button table entry 4 is $(mouse_button 4)" || return 1
+}
+PAGE_SCENARIOS+=" button_run_program"
