@@ -480,6 +480,16 @@ TEST_F(ButtonPageWindowTest, ALabelOpensTheMenuAndTheChoiceIsStoredAndShown) {
   while (PeekMessageW(&drag, TestStage(), WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_REMOVE)) {
   }
 
+  // A label focused by its click is not pressed again by Space or Enter.
+  SetFocus(page->Label(2));
+  for (UINT key : {VK_SPACE, VK_RETURN}) {
+    PostMessageW(page->Label(2), WM_KEYDOWN, key, 0);
+    PostMessageW(page->Label(2), WM_KEYUP, key, 0);
+  }
+  PumpPending();
+  EXPECT_FALSE(MenuOpen());
+  EXPECT_EQ(page->CurrentButton(), 1);
+
   // The settings replaced under the page: the labels follow.
   Button(5).label = u"Replaced";
   page->RefreshFromModel();

@@ -5,6 +5,7 @@
 #include "app/combo_dlg.h"
 #include "app/dlg_macro.h"
 #include "app/skin_pictures.h"
+#include "app/window_helpers.h"
 #include "app/win_dialogs.h"
 #include "layout/pages.h"
 #include "platform/win_text.h"
@@ -110,6 +111,12 @@ bool CButtonDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
   }
   return CPageDlg::OnCommand(wParam, lParam);
+}
+
+bool CButtonDlg::PreTranslateMessage(MSG* message) {
+  // A label keeps the focus after a click: the keyboard must not open its menu again.
+  if (IsSwallowedKey(*message)) return true;
+  return CPageDlg::PreTranslateMessage(message);
 }
 
 void CButtonDlg::HoverTick() {

@@ -78,8 +78,9 @@ button_combo_ctrl_c() {
   flyout_point "$top" 0 0.3
   xdotool click 1
   combo=$(e2e_wait_window KelvoTarnComboDlg 10) || why "no combination dialog" || return 1
-  xdotool mousemove --window "$combo" 200 30 sleep 0.3 keydown ctrl sleep 0.3 key c sleep 0.2 keyup ctrl
-  # Enter and Escape become the key at most; they never close the dialog.
+  # Enter, Escape and Space become the key at most, never close the dialog; C then replaces them.
+  xdotool mousemove --window "$combo" 200 30 sleep 0.3 key Return Escape space sleep 0.5
+  xdotool keydown ctrl sleep 0.3 key c sleep 0.2 keyup ctrl
   sleep 1
   e2e_shot "$combo" combination-dialog
   xdotool search --onlyvisible --name '^KelvoTarnComboDlg$' >/dev/null || why "the dialog closed on its own" || return 1
