@@ -84,6 +84,13 @@ button_combo_ctrl_c() {
   sleep 1
   e2e_shot "$combo" combination-dialog
   xdotool search --onlyvisible --name '^KelvoTarnComboDlg$' >/dev/null || why "the dialog closed on its own" || return 1
+  # Exit from the tray menu is refused while the dialog is open.
+  local menu
+  menu=$(tray_menu) || why "no tray menu" || return 1
+  xdotool mousemove --window "$menu" 40 36 sleep 0.3 click 1
+  sleep 2
+  kill -0 "$PROGRAM_PID" 2>/dev/null || why "Exit quit while the combination dialog was open" || return 1
+  xdotool search --onlyvisible --name '^KelvoTarnComboDlg$' >/dev/null || why "the dialog went away" || return 1
   e2e_click "$combo" 293 168
   e2e_wait_gone KelvoTarnComboDlg 10 || why "OK did not close the dialog" || return 1
   sleep 0.5
