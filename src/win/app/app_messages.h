@@ -10,11 +10,16 @@ inline constexpr UINT kTrayMessage = WM_USER + 108;          // 0x46C
 inline constexpr UINT kDeviceEventMessage = WM_USER + 1003;  // 0x7EB
 inline constexpr UINT kExternalHideMessage = WM_USER + 774;  // 0x706
 inline constexpr UINT kExternalShowMessage = WM_USER + 775;  // 0x707
+inline constexpr UINT kKeyHookMessage = WM_USER + 10;         // 0x40A, from the key-hook library
+inline constexpr UINT kPickerReloadMessage = WM_USER + 134;   // 0x486
+inline constexpr UINT kFunctionChosenMessage = WM_USER + 257; // 0x501, from the menu library
 
 inline constexpr UINT_PTR kAutoSwitchTimer = 18;
 inline constexpr UINT kAutoSwitchPeriod = 1300;
 inline constexpr UINT_PTR kDriverRetryTimer = 200;
 inline constexpr UINT kDriverRetryPeriod = 2000;
+inline constexpr UINT_PTR kHoverTimer = 17;  // button page
+inline constexpr UINT kHoverPeriod = 200;
 
 inline constexpr UINT kTrayConfigCommand = 0x6000;
 inline constexpr UINT kTrayExitCommand = 0x6001;

@@ -229,6 +229,7 @@ void CHalmMouseDlg::Reset() {
 bool CHalmMouseDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   // Typing in the name edit is not a command.
   if (nameEdit_.IsSender(lParam)) return false;
+  if (buttonPage_) buttonPage_->CloseFunctionMenu();
   if (lParam == 0) {
     switch (LOWORD(wParam)) {
       case kTrayConfigCommand:
@@ -337,6 +338,7 @@ LRESULT CHalmMouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYDRAGICON:
       return reinterpret_cast<LRESULT>(icon_);
     case WM_LBUTTONDOWN:
+      if (buttonPage_) buttonPage_->CloseFunctionMenu();
       StartWindowDrag(hwnd_, hwnd_, lParam);
       break;
     case WM_CTLCOLOREDIT:

@@ -142,6 +142,8 @@ void CHalmMouseDlg::OnDriverRetry() {
 }
 
 void CHalmMouseDlg::CloseAllPopups() {
+  // The function menu has no title to be found by, and would outlive a hidden window.
+  if (buttonPage_) buttonPage_->CloseFunctionMenu();
   for (const wchar_t* title : kPopupTitles) {
     if (HWND popup = FindWindowW(nullptr, title)) ::PostMessageW(popup, WM_CLOSE, 0, 0);
   }

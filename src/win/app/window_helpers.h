@@ -27,4 +27,10 @@ inline void StartWindowDrag(HWND window, HWND topWindow, LPARAM point) {
   ::PostMessageW(topWindow, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(screen.x, screen.y));
 }
 
+// Enter, Escape or Space going down or up: the skinned windows never let them press or close anything.
+inline bool IsSwallowedKey(const MSG& message) {
+  return (message.message == WM_KEYDOWN || message.message == WM_KEYUP) &&
+         (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE || message.wParam == VK_SPACE);
+}
+
 }  // namespace tarn::win

@@ -1,0 +1,35 @@
+#pragma once
+// The three pictures a skinned window is drawn from (normal, also its background; hover; pressed), and
+// the buttons cut from them.
+
+#include <windows.h>
+
+#include <memory>
+
+#include "controls/gdi_bitmap_btn.h"
+#include "framework/gdi.h"
+#include "layout/rect.h"
+
+namespace tarn::win {
+
+inline RECT ToRect(const layout::Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+
+struct SkinPictures {
+  std::shared_ptr<const Bitmap> normal, hover, pressed;
+
+  static SkinPictures Load(int normalId, int hoverId, int pressedId);
+  // Paints the normal picture at the window's origin.
+  void DrawBackground(HDC dc) const {
+    if (normal && *normal) DrawBitmap(dc, normal->Get(), 0, 0);
+  }
+  // The normal picture's size, or `fallback` when it did not load.
+  SIZE Size(layout::Size fallback) const;
+  // Creates `button` over `rect` of `owner` with its looks cut from the pictures at the same place; the
+  // disabled look is the normal one.
+  void MakeButton(CGDIBitmapBtn& button, const layout::Rect& rect, HWND owner) const;
+};
+
+// Sizes a popup to `size` and centres it on the primary display's full-screen area.
+void CentrePopup(HWND window, SIZE size);
+
+}  // namespace tarn::win
