@@ -6,13 +6,10 @@
 
 #include <string>
 
+#include "app/app_messages.h"  // kKeyHookMessage, what the library sends the receive window
 #include "platform/key_hook_port.h"
 
 namespace tarn::win {
-
-// What the library sends the receive window for each key going down or up: wParam = virtual-key code,
-// lParam bit 7 set for a release.
-inline constexpr UINT kKeyHookMessage = WM_USER + 10;  // 0x40A
 
 class HookLibrary {
  public:
