@@ -148,6 +148,23 @@ TEST_F(ProfileBarTest, AutoSwitch) {
   EXPECT_EQ(settings.currentProfile, 4u);
 }
 
+TEST_F(ProfileBarTest, AutoSwitchWaitsForOpenDialogs) {
+  Bind(1, u"game.exe");
+  foreground.name = u"game.exe";
+  struct Case {
+    bool modal, infoBox, pageDialog;
+  };
+  for (const Case c : {Case{true, false, false}, Case{false, true, false}, Case{false, false, true}}) {
+    flags.modalDialogOpen = c.modal;
+    flags.infoBoxOpen = c.infoBox;
+    bar.AutoSwitchTick(c.pageDialog);
+    EXPECT_EQ(settings.currentProfile, 0u) << c.modal << c.infoBox << c.pageDialog;
+  }
+  flags = {};
+  bar.AutoSwitchTick(false);
+  EXPECT_EQ(settings.currentProfile, 1u) << "the first tick after the dialogs closed switches";
+}
+
 // The message about a damaged bound file runs its own message loop, in which the timer ticks again.
 class ReenteringNotifications final : public tarn::NotificationPort {
  public:

@@ -46,8 +46,9 @@ class ProfileBar {
   void TabClicked(int k);
   // Loads Profile k and makes it current; false when its file did not load.
   bool SelectProfile(int k, bool writeToMouse);
-  // Timer tick: switch to the Profile bound to the foreground program.
-  void AutoSwitchTick();
+  // Timer tick: switch to the Profile bound to the foreground program. `pageDialogOpen`: a page's own
+  // dialog (a chooser, the key or macro dialog) is open.
+  void AutoSwitchTick(bool pageDialogOpen = false);
   void AutoSwitchBoxClicked();
   void ProgramButtonClicked();
   // Apply with the name edit's text.

@@ -355,7 +355,7 @@ LRESULT CHalmMouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_TIMER:
       if (wParam == kAutoSwitchTimer) {
-        bar_.AutoSwitchTick();
+        bar_.AutoSwitchTick(PageDialogOpen());
         SyncProfileBar();
         return 0;
       }

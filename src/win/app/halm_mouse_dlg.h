@@ -49,6 +49,8 @@ class CHalmMouseDlg : public CDialog {
   HWND NameEdit() const { return nameEdit_.GetSafeHwnd(); }
   const ProfileBar& Bar() const { return bar_; }
   CPageDlg* Page(PageId page) const;
+  // True while one of the pages runs a dialog of its own.
+  bool PageDialogOpen() const;
   DriverChannel& Channel() { return usb_.Channel(); }
   bool DriverRetryRunning() const { return retryRunning_; }
 

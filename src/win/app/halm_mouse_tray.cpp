@@ -149,12 +149,15 @@ void CHalmMouseDlg::CloseAllPopups() {
   }
 }
 
-bool CHalmMouseDlg::QuitProgram() {
-  bool pageDialogOpen = false;
+bool CHalmMouseDlg::PageDialogOpen() const {
   for (PageId page : {PageId::Buttons, PageId::Performance, PageId::Lighting, PageId::Macros}) {
-    if (const CPageDlg* window = Page(page); window && window->DialogOpen()) pageDialogOpen = true;
+    if (const CPageDlg* window = Page(page); window && window->DialogOpen()) return true;
   }
-  if (context_.flags.modalDialogOpen || context_.flags.infoBoxOpen || pageDialogOpen) return false;
+  return false;
+}
+
+bool CHalmMouseDlg::QuitProgram() {
+  if (context_.flags.modalDialogOpen || context_.flags.infoBoxOpen || PageDialogOpen()) return false;
   CloseAllPopups();
   usb_.Channel().CloseDriver();
   for (CPageDlg* page : {static_cast<CPageDlg*>(buttonPage_.get()), static_cast<CPageDlg*>(performancePage_.get()),
