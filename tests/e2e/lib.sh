@@ -81,6 +81,8 @@ e2e_click() {
 e2e_stop_all() {
   local pid
   WINEPREFIX=$WINEPREFIX wineserver -k >/dev/null 2>&1
+  # A program started while the old server is still going down may attach to it and die with it.
+  WINEPREFIX=$WINEPREFIX timeout 20 wineserver -w >/dev/null 2>&1
   for pid in "${E2E_PIDS[@]}"; do
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null

@@ -34,7 +34,10 @@ start_fresh() {
   e2e_fresh
   e2e_start TarnConfigVirtual.exe
   PROGRAM_PID=$E2E_LAST_PID
-  MAIN_ID=$(e2e_wait_window "$MAIN" 30) || return 1
+  MAIN_ID=$(e2e_wait_window "$MAIN" 30) || {
+    kill -0 "$PROGRAM_PID" 2>/dev/null && log "the program runs without a main window" || log "the program ended"
+    return 1
+  }
   sleep 1
 }
 
