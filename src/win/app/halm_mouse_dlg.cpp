@@ -23,8 +23,6 @@ constexpr COLORREF kLabelColour = RGB(83, 97, 100);
 constexpr COLORREF kEditText = RGB(83, 97, 103);
 constexpr COLORREF kEditBackground = RGB(6, 6, 6);
 
-RECT ToRect(const layout::Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
-
 }  // namespace
 
 std::wstring Text(const LanguageTable& language, const char* key) { return ToWide(language.Text(key)); }
@@ -280,9 +278,7 @@ bool CHalmMouseDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 bool CHalmMouseDlg::PreTranslateMessage(MSG* message) {
-  const bool key = message->message == WM_KEYDOWN || message->message == WM_KEYUP;
-  if (key && (message->wParam == VK_RETURN || message->wParam == VK_ESCAPE || message->wParam == VK_SPACE) &&
-      (message->hwnd == hwnd_ || ::GetParent(message->hwnd) == hwnd_)) {
+  if (IsSwallowedKey(*message) && (message->hwnd == hwnd_ || ::GetParent(message->hwnd) == hwnd_)) {
     return true;
   }
   return CDialog::PreTranslateMessage(message);

@@ -1,7 +1,9 @@
 #include "app/info_dlg.h"
 
 #include "i18n/language_table.h"
+#include "app/window_helpers.h"
 #include "layout/dialogs.h"
+#include "platform/win_text.h"
 #include "res/resource.h"
 
 namespace tarn::win {
@@ -9,10 +11,6 @@ namespace tarn::win {
 namespace {
 
 namespace L = tarn::layout::info_box;
-
-RECT ToRect(const tarn::layout::Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
-
-std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
 constexpr COLORREF kTextColor = RGB(83, 97, 103);
 
@@ -41,8 +39,8 @@ BOOL CInfoDlg::OnInitDialog() {
     button.captionHover = RGB(255, 255, 255);
     button.captionPressed = RGB(255, 255, 255);
     if (!caption.empty()) {
-      button.SetCaption(Wide(caption));
-      button.SetTooltip(Wide(caption));
+      button.SetCaption(ToWide(caption));
+      button.SetTooltip(ToWide(caption));
     }
   };
   make(close_, L::kClose, u"");
@@ -69,43 +67,36 @@ bool CInfoDlg::PreTranslateMessage(MSG* message) {
       return true;
     }
   }
-  if ((message->message == WM_KEYDOWN || message->message == WM_KEYUP) &&
-      (message->wParam == VK_RETURN || message->wParam == VK_ESCAPE || message->wParam == VK_SPACE))
-    return true;
+  if (IsSwallowedKey(*message)) return true;
   return CDialog::PreTranslateMessage(message);
 }
 
 LRESULT CInfoDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT: {
-      PaintDc dc(*this);
-      Paint(dc.Get());
+    case WM_PAINT:
+      PaintBuffered(hwnd_, [this](HDC dc) { Paint(dc); });
       return 0;
-    }
     case WM_ERASEBKGND:
       return 1;
     case WM_LBUTTONDOWN:
       // Dragged by any free spot.
-      PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, lParam);
+      StartWindowDrag(hwnd_, hwnd_, lParam);
       break;
   }
   return CDialog::WindowProc(message, wParam, lParam);
 }
 
-void CInfoDlg::Paint(HDC target) {
-  BackBuffer buffer(target, L::kSize.width, L::kSize.height);
-  HDC dc = buffer.Ok() ? buffer.Dc() : target;
+void CInfoDlg::Paint(HDC dc) {
   if (normal_) DrawBitmap(dc, normal_->Get(), 0, 0);
   SelectScope font(dc, font_.Get());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, kTextColor);
   RECT title = ToRect(L::kTitle);
-  const std::wstring titleText = Wide(language_.Text("str_tips"));
+  const std::wstring titleText = ToWide(language_.Text("str_tips"));
   DrawTextW(dc, titleText.c_str(), -1, &title, 0x8134);
   RECT text = ToRect(L::kMessage);
-  const std::wstring messageText = Wide(message_);
+  const std::wstring messageText = ToWide(message_);
   DrawTextW(dc, messageText.c_str(), -1, &text, 0x8114);
-  if (buffer.Ok()) buffer.Present();
 }
 
 bool ShowInfoBox(HWND owner, const LanguageTable& language, std::u16string_view message, InfoBoxMode mode,

@@ -62,7 +62,7 @@ std::u16string CLedSetDlg::RefusalText(LightingBox box) {
 BOOL CLedSetDlg::OnInitDialog() {
   CPageDlg::OnInitDialog();
   skin_.Load(IDB_LIGHTING_NORMAL, IDB_LIGHTING_HOVER, IDB_LIGHTING_PRESSED);
-  colourBox_.Create(WinRect(G::kColourBox), hwnd_);
+  colourBox_.Create(ToRect(G::kColourBox), hwnd_);
   for (std::size_t i = 0; i < modes_.size(); ++i) skin_.CreateButton(modes_[i], G::kModes[i], hwnd_);
   skin_.CreateButton(presetChoice_, G::kPresetChoice, hwnd_);
   skin_.CreateButton(customChoice_, G::kCustomChoice, hwnd_);
@@ -76,7 +76,7 @@ BOOL CLedSetDlg::OnInitDialog() {
     const layout::Rect& rect = BoxRect(i);
     box.minimumValue = 0;
     box.maximumValue = kBoxMaximum[i];
-    if (!box.Create(WS_CHILD | WS_VISIBLE | ES_NUMBER | ES_AUTOHSCROLL, WinRect(rect), hwnd_, kFirstBoxId + UINT(i)))
+    if (!box.Create(WS_CHILD | WS_VISIBLE | ES_NUMBER | ES_AUTOHSCROLL, ToRect(rect), hwnd_, kFirstBoxId + UINT(i)))
       continue;
     box.SetBackground(skin_.Normal(), rect.left, rect.top, rect.Width(), rect.Height());
   }

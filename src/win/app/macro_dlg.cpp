@@ -2,7 +2,9 @@
 
 #include "app/app_context.h"
 #include "app/halm_mouse_dlg.h"
+#include "app/skin_pictures.h"
 #include "app/win_dialogs.h"
+#include "app/window_helpers.h"
 #include "controls/control_messages.h"
 #include "i18n/language_table.h"
 #include "layout/pages.h"
@@ -26,8 +28,6 @@ constexpr COLORREF kEditBackground = RGB(15, 15, 15);
 constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS;
 constexpr int kListRowHeight = 18;
 constexpr int kEditLimit = 5;
-
-RECT ToRect(const layout::Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
 std::wstring ListText(HWND list, int row) {
   const LRESULT length = ::SendMessageW(list, LB_GETTEXTLEN, row, 0);
@@ -137,9 +137,7 @@ BOOL CMacroDlg::OnInitDialog() {
   // The buttons and lists paint themselves from the same pictures; the page leaves their areas alone.
   ModifyStyle(0, WS_CLIPCHILDREN);
   hook_.SetWindow(hwnd_);
-  normal_ = SharedResourceBitmap(IDB_MACRO_PAGE_NORMAL);
-  hover_ = SharedResourceBitmap(IDB_MACRO_PAGE_HOVER);
-  pressed_ = SharedResourceBitmap(IDB_MACRO_PAGE_PRESSED);
+  pictures_ = SkinPictures::Load(IDB_MACRO_PAGE_NORMAL, IDB_MACRO_PAGE_HOVER, IDB_MACRO_PAGE_PRESSED);
   labelFont_ = CreateShellFont(14, 300);
   editBrush_ = Brush(CreateSolidBrush(kEditBackground));
 
@@ -158,7 +156,8 @@ void CMacroDlg::CreateButtons() {
   const LanguageTable& language = services_.app.language;
   // A picture that did not load leaves the buttons without that image, not the page without buttons.
   auto picture = [](const std::shared_ptr<const Bitmap>& bitmap) { return bitmap ? bitmap->Get() : nullptr; };
-  HBITMAP normal = picture(normal_), hover = picture(hover_), pressed = picture(pressed_);
+  HBITMAP normal = picture(pictures_.normal), hover = picture(pictures_.hover),
+          pressed = picture(pictures_.pressed);
   // The choices show no hover of their own, only checked or not; the panels show the hover picture whole.
   const struct {
     CGDIBitmapBtn& button;
@@ -426,10 +425,8 @@ HBRUSH CMacroDlg::OnCtlColor(HDC dc, HWND control) {
 bool CMacroDlg::PreTranslateMessage(MSG* message) {
   // Enter, Escape, Space and F1 neither close the page nor press a button: not even in the name editor,
   // which therefore commits when it loses the focus.
-  const bool key = message->message == WM_KEYDOWN || message->message == WM_KEYUP;
-  const WPARAM k = message->wParam;
-  if (key && (k == VK_RETURN || k == VK_ESCAPE || k == VK_SPACE || k == VK_F1) &&
-      (message->hwnd == hwnd_ || IsChild(hwnd_, message->hwnd))) {
+  const bool f1 = (message->message == WM_KEYDOWN || message->message == WM_KEYUP) && message->wParam == VK_F1;
+  if ((IsSwallowedKey(*message) || f1) && (message->hwnd == hwnd_ || IsChild(hwnd_, message->hwnd))) {
     return true;
   }
   return CPageDlg::PreTranslateMessage(message);

@@ -7,6 +7,7 @@
 
 #include "app/hook_library.h"
 #include "app/page_dlg.h"
+#include "app/skin_pictures.h"
 #include "controls/gdi_bitmap_btn.h"
 #include "controls/list_box_ex.h"
 #include "macros/macro_page.h"
@@ -87,7 +88,7 @@ class CMacroDlg : public CPageDlg {
   int openBoxes_ = 0;
   MacroPage model_;
 
-  std::shared_ptr<const Bitmap> normal_, hover_, pressed_;
+  SkinPictures pictures_;
   Font labelFont_;
   Brush editBrush_;
   CGDIBitmapBtn record_, newMacro_, deleteMacro_, insertEvent_, deleteEvent_, modifyEvent_, noDelay_, keyChoice_,

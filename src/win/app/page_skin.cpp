@@ -15,16 +15,11 @@ constexpr COLORREF kTextColour = 0x696358;
 }  // namespace
 
 void PageSkin::Load(int normalId, int hoverId, int pressedId) {
-  normal_ = SharedResourceBitmap(normalId);
-  hover_ = SharedResourceBitmap(hoverId);
-  pressed_ = SharedResourceBitmap(pressedId);
+  pictures_ = SkinPictures::Load(normalId, hoverId, pressedId);
 }
 
 void PageSkin::CreateButton(CGDIBitmapBtn& button, const layout::Rect& rect, HWND owner) const {
-  if (!button.Create(WinRect(rect), owner)) return;
-  auto get = [](const std::shared_ptr<const Bitmap>& picture) { return picture ? picture->Get() : nullptr; };
-  button.SetBitmaps(get(normal_), get(hover_), get(pressed_), get(normal_), rect.left, rect.top, rect.right,
-                    rect.bottom);
+  if (!pictures_.MakeButton(button, rect, owner)) return;
   // The page decides what is selected; a click only tells it.
   button.checkMode = true;
   button.clickToggles = false;
@@ -37,7 +32,7 @@ void PageSkin::CreateSlider(CPngHSliderBar& slider, const std::u16string& appDir
   auto wide = [](std::string_view name) { return std::wstring(name.begin(), name.end()); };
   const std::wstring thumb =
       ToWide(appDirectory) + L"skins\\" + wide(F::kIconFolder) + L"\\" + wide(F::kSliderThumb);
-  if (!slider.Create(thumb, owner, id, WinRect(rect))) return;
+  if (!slider.Create(thumb, owner, id, ToRect(rect))) return;
   slider.clickLeft = clickLeft;
   slider.clickRight = clickRight;
   slider.minimum = minimum;
@@ -54,7 +49,7 @@ void DrawPageTexts(HDC dc, const LanguageTable& language, std::span<const PageTe
   SetTextColor(dc, kTextColour);
   for (const PageText& text : texts) {
     const std::wstring value = ToWide(language.Text(text.key));
-    RECT rect = WinRect(text.rect);
+    RECT rect = ToRect(text.rect);
     DrawTextW(dc, value.c_str(), static_cast<int>(value.size()), &rect,
               text.align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
   }

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "app/skin_pictures.h"
 #include "controls/gdi_bitmap_btn.h"
 #include "controls/png_slider.h"
 #include "framework/gdi.h"
@@ -19,13 +20,11 @@ class LanguageTable;
 
 namespace tarn::win {
 
-inline RECT WinRect(const layout::Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
-
 // A page's normal, hover and pressed pictures.
 class PageSkin {
  public:
   void Load(int normalId, int hoverId, int pressedId);
-  HBITMAP Normal() const { return normal_ ? normal_->Get() : nullptr; }
+  HBITMAP Normal() const { return pictures_.normal ? pictures_.normal->Get() : nullptr; }
   // A check-mode button over rect whose looks are that area of the three pictures.
   void CreateButton(CGDIBitmapBtn& button, const layout::Rect& rect, HWND owner) const;
   // A slider over rect with the skin's thumb, the range for bar and thumb, clicks mapped across
@@ -34,7 +33,7 @@ class PageSkin {
                     const layout::Rect& rect, int minimum, int maximum, int clickLeft, int clickRight) const;
 
  private:
-  std::shared_ptr<const Bitmap> normal_, hover_, pressed_;
+  SkinPictures pictures_;
 };
 
 // A language text painted over a page's picture.

@@ -1,7 +1,9 @@
 #include "app/progress_dlg.h"
 
+#include "app/window_helpers.h"
 #include "i18n/language_table.h"
 #include "layout/dialogs.h"
+#include "platform/win_text.h"
 #include "res/resource.h"
 
 namespace tarn::win {
@@ -63,45 +65,37 @@ void CProgressDlg::SetProgress(int value) {
 
 LRESULT CProgressDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT: {
-      PaintDc dc(*this);
-      Paint(dc.Get());
+    case WM_PAINT:
+      PaintBuffered(hwnd_, [this](HDC dc) { Paint(dc); });
       return 0;
-    }
     case WM_ERASEBKGND:
       return 1;
   }
   return CDialog::WindowProc(message, wParam, lParam);
 }
 
-void CProgressDlg::Paint(HDC target) {
+void CProgressDlg::Paint(HDC dc) {
   const RECT client = GetClientRect();
-  BackBuffer buffer(target, client.right, client.bottom);
-  if (!buffer.Ok()) return;
-  {
-    Gdiplus::Graphics graphics(buffer.Dc());
-    if (images_->normal)
-      graphics.DrawImage(images_->normal.get(), Gdiplus::Rect(0, 0, client.right, client.bottom), 0, 0, client.right,
-                         client.bottom, Gdiplus::UnitPixel);
-    const std::u16string& text = language_.Text("str_probar_msg1");
-    const std::wstring wide(text.begin(), text.end());
-    Gdiplus::Font font(Gdiplus::FontFamily::GenericSansSerif(), 8, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
-    Gdiplus::SolidBrush brush(Gdiplus::Color(0xFF808080));
-    Gdiplus::StringFormat format;
-    format.SetAlignment(Gdiplus::StringAlignmentNear);
-    const Gdiplus::RectF layout(float(L::kText.left), float(L::kText.top), float(L::kText.Width()),
-                                float(L::kText.Height()));
-    if (graphics.DrawString(wide.c_str(), -1, &font, layout, &format, &brush) != Gdiplus::Ok) {
-      // A system without the generic sans-serif face still gets the text, in the skin's own font.
-      Font fallback = CreateShellFont(11, 400);
-      SelectScope select(buffer.Dc(), fallback.Get());
-      SetBkMode(buffer.Dc(), TRANSPARENT);
-      SetTextColor(buffer.Dc(), RGB(128, 128, 128));
-      RECT r{L::kText.left, L::kText.top, L::kText.right, L::kText.bottom};
-      DrawTextW(buffer.Dc(), wide.c_str(), -1, &r, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
-    }
+  Gdiplus::Graphics graphics(dc);
+  if (images_->normal)
+    graphics.DrawImage(images_->normal.get(), Gdiplus::Rect(0, 0, client.right, client.bottom), 0, 0, client.right,
+                       client.bottom, Gdiplus::UnitPixel);
+  const std::wstring text = ToWide(language_.Text("str_probar_msg1"));
+  Gdiplus::Font font(Gdiplus::FontFamily::GenericSansSerif(), 8, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
+  Gdiplus::SolidBrush brush(Gdiplus::Color(0xFF808080));
+  Gdiplus::StringFormat format;
+  format.SetAlignment(Gdiplus::StringAlignmentNear);
+  const Gdiplus::RectF layout(float(L::kText.left), float(L::kText.top), float(L::kText.Width()),
+                              float(L::kText.Height()));
+  if (graphics.DrawString(text.c_str(), -1, &font, layout, &format, &brush) != Gdiplus::Ok) {
+    // A system without the generic sans-serif face still gets the text, in the skin's own font.
+    Font fallback = CreateShellFont(11, 400);
+    SelectScope select(dc, fallback.Get());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(128, 128, 128));
+    RECT r = ToRect(L::kText);
+    DrawTextW(dc, text.c_str(), -1, &r, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
   }
-  buffer.Present();
 }
 
 void WindowProgress::Open() {

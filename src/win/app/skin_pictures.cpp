@@ -12,10 +12,11 @@ SIZE SkinPictures::Size(layout::Size fallback) const {
   return size;
 }
 
-void SkinPictures::MakeButton(CGDIBitmapBtn& button, const layout::Rect& rect, HWND owner) const {
-  button.Create(ToRect(rect), owner);
+bool SkinPictures::MakeButton(CGDIBitmapBtn& button, const layout::Rect& rect, HWND owner) const {
+  if (!button.Create(ToRect(rect), owner)) return false;
   auto get = [](const std::shared_ptr<const Bitmap>& picture) { return picture ? picture->Get() : nullptr; };
   button.SetBitmaps(get(normal), get(hover), get(pressed), get(normal), rect.left, rect.top, rect.right, rect.bottom);
+  return true;
 }
 
 void CentrePopup(HWND window, SIZE size) {

@@ -7,12 +7,11 @@
 #include <memory>
 
 #include "controls/gdi_bitmap_btn.h"
+#include "app/window_helpers.h"
 #include "framework/gdi.h"
 #include "layout/rect.h"
 
 namespace tarn::win {
-
-inline RECT ToRect(const layout::Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
 struct SkinPictures {
   std::shared_ptr<const Bitmap> normal, hover, pressed;
@@ -25,8 +24,8 @@ struct SkinPictures {
   // The normal picture's size, or `fallback` when it did not load.
   SIZE Size(layout::Size fallback) const;
   // Creates `button` over `rect` of `owner` with its looks cut from the pictures at the same place; the
-  // disabled look is the normal one.
-  void MakeButton(CGDIBitmapBtn& button, const layout::Rect& rect, HWND owner) const;
+  // disabled look is the normal one. False when the button could not be created.
+  bool MakeButton(CGDIBitmapBtn& button, const layout::Rect& rect, HWND owner) const;
 };
 
 // Sizes a popup to `size` and centres it on the primary display's full-screen area.

@@ -7,12 +7,11 @@
 
 #include "app/info_dlg.h"
 #include "app/settings_writer.h"
+#include "platform/win_text.h"
 
 namespace tarn::win {
 
 namespace {
-
-std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
 // "desc|pattern||" to the double-NUL-terminated list the file dialog takes.
 std::vector<wchar_t> FilterList(std::u16string_view filter) {
@@ -39,12 +38,12 @@ std::optional<MacroPick> Win32Dialogs::RunMacroPicker(std::uint32_t preselect) {
 
 std::optional<std::u16string> Win32Dialogs::ChooseFile(const FileChooser& chooser) {
   std::vector<wchar_t> file(MAX_PATH, L'\0');
-  const std::wstring initial = Wide(chooser.initialName);
+  const std::wstring initial = ToWide(chooser.initialName);
   initial.copy(file.data(), std::min<std::size_t>(initial.size(), MAX_PATH - 1));
   const std::vector<wchar_t> filter = FilterList(chooser.filter);
-  std::wstring extension = Wide(chooser.defaultExtension);
+  std::wstring extension = ToWide(chooser.defaultExtension);
   if (!extension.empty() && extension[0] == L'.') extension.erase(0, 1);
-  const std::wstring folder = Wide(chooser.initialFolder);
+  const std::wstring folder = ToWide(chooser.initialFolder);
 
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;

@@ -5,8 +5,11 @@
 #include <windows.h>
 
 #include "framework/gdi.h"
+#include "layout/rect.h"
 
 namespace tarn::win {
+
+inline RECT ToRect(const layout::Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
 // Answers a WM_PAINT: `draw` paints the whole client area into a back buffer that then shows at once.
 template <class Draw>
