@@ -17,24 +17,19 @@ constexpr COLORREF kTextColor = RGB(83, 97, 103);
 }  // namespace
 
 CInfoDlg::CInfoDlg(HWND owner, const LanguageTable& language, std::u16string message, InfoBoxMode mode)
-    : CDialog(IDD_INFO_BOX, owner), language_(language), message_(std::move(message)), mode_(mode) {}
+    : CSkinPopupDlg(IDD_INFO_BOX, owner), language_(language), message_(std::move(message)), mode_(mode) {}
 
 BOOL CInfoDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
+  CSkinPopupDlg::OnInitDialog();
   SetWindowText(kInfoDlgTitle);
   const bool two = mode_ == InfoBoxMode::OkCancel;
-  normal_ = SharedResourceBitmap(two ? IDB_INFO_TWO_NORMAL : IDB_INFO_ONE_NORMAL);
-  hover_ = SharedResourceBitmap(two ? IDB_INFO_TWO_HOVER : IDB_INFO_ONE_HOVER);
-  pressed_ = SharedResourceBitmap(two ? IDB_INFO_TWO_PRESSED : IDB_INFO_ONE_PRESSED);
-
-  const int width = L::kSize.width, height = L::kSize.height;
-  MoveWindow((GetSystemMetrics(SM_CXFULLSCREEN) - width) / 2, (GetSystemMetrics(SM_CYFULLSCREEN) - height) / 2, width,
-             height);
+  skin_ = two ? SkinPictures::Load(IDB_INFO_TWO_NORMAL, IDB_INFO_TWO_HOVER, IDB_INFO_TWO_PRESSED)
+              : SkinPictures::Load(IDB_INFO_ONE_NORMAL, IDB_INFO_ONE_HOVER, IDB_INFO_ONE_PRESSED);
+  CentrePopup(hwnd_, SIZE{L::kSize.width, L::kSize.height});
   font_ = CreateShellFont(14, 300);
 
   auto make = [&](CGDIBitmapBtn& button, const tarn::layout::Rect& r, std::u16string_view caption) {
-    button.Create(ToRect(r), *this);
-    button.SetBitmaps(normal_->Get(), hover_->Get(), pressed_->Get(), normal_->Get(), r.left, r.top, r.right, r.bottom);
+    skin_.MakeButton(button, r, hwnd_);
     button.captionNormal = kTextColor;
     button.captionHover = RGB(255, 255, 255);
     button.captionPressed = RGB(255, 255, 255);
@@ -67,27 +62,10 @@ bool CInfoDlg::PreTranslateMessage(MSG* message) {
       return true;
     }
   }
-  if (IsSwallowedKey(*message)) return true;
-  return CDialog::PreTranslateMessage(message);
+  return CSkinPopupDlg::PreTranslateMessage(message);
 }
 
-LRESULT CInfoDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_PAINT:
-      PaintBuffered(hwnd_, [this](HDC dc) { Paint(dc); });
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_LBUTTONDOWN:
-      // Dragged by any free spot.
-      StartWindowDrag(hwnd_, hwnd_, lParam);
-      break;
-  }
-  return CDialog::WindowProc(message, wParam, lParam);
-}
-
-void CInfoDlg::Paint(HDC dc) {
-  if (normal_) DrawBitmap(dc, normal_->Get(), 0, 0);
+void CInfoDlg::PaintOver(HDC dc) {
   SelectScope font(dc, font_.Get());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, kTextColor);

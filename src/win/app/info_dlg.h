@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "app/skin_popup_dlg.h"
 #include "controls/gdi_bitmap_btn.h"
-#include "framework/dialog.h"
 #include "framework/gdi.h"
 #include "platform/dialogs_port.h"
 
@@ -18,7 +18,7 @@ namespace tarn::win {
 
 inline constexpr wchar_t kInfoDlgTitle[] = L"KelvoTarnInfoDlg";
 
-class CInfoDlg : public CDialog {
+class CInfoDlg : public CSkinPopupDlg {
  public:
   CInfoDlg(HWND owner, const LanguageTable& language, std::u16string message, InfoBoxMode mode);
 
@@ -26,15 +26,15 @@ class CInfoDlg : public CDialog {
   BOOL OnInitDialog() override;
   bool OnCommand(WPARAM wParam, LPARAM lParam) override;
   bool PreTranslateMessage(MSG* message) override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void PaintOver(HDC dc) override;
+  // Unlike the other popups, a message box answers a close from outside (Cancel) or an OK command.
+  void OnOK() override { EndDialog(IDOK); }
+  void OnCancel() override { EndDialog(IDCANCEL); }
 
  private:
-  void Paint(HDC dc);
-
   const LanguageTable& language_;
   std::u16string message_;
   InfoBoxMode mode_;
-  std::shared_ptr<const Bitmap> normal_, hover_, pressed_;
   CGDIBitmapBtn ok_, cancel_, close_;
   Font font_;
 };
