@@ -9,9 +9,9 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "i18n/markup_document.h"
-#include "platform/iconv_code_pages.h"
-#include "util/text.h"
+#include "core/i18n/markup_document.h"
+#include "core/platform/portable/iconv_code_pages.h"
+#include "core/util/text.h"
 
 namespace {
 

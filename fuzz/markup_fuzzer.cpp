@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "i18n/language_loader.h"
-#include "i18n/markup_document.h"
-#include "platform/iconv_code_pages.h"
+#include "core/i18n/language_loader.h"
+#include "core/i18n/markup_document.h"
+#include "core/platform/portable/iconv_code_pages.h"
 
 namespace {
 

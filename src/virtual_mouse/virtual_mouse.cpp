@@ -1,11 +1,11 @@
-#include "virtual_mouse.h"
+#include "virtual_mouse/virtual_mouse.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "device/device_presence.h"
-#include "util/text.h"
+#include "core/device/device_presence.h"
+#include "core/util/text.h"
 
 namespace tarn {
 

@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "device/device_commands.h"
-#include "device/macro_encoding.h"
-#include "platform/clock_port.h"
-#include "platform/driver_port.h"
-#include "platform/presence_port.h"
-#include "platform/semaphore_port.h"
+#include "core/device/device_commands.h"
+#include "core/device/macro_encoding.h"
+#include "core/platform/clock_port.h"
+#include "core/platform/driver_port.h"
+#include "core/platform/presence_port.h"
+#include "core/platform/semaphore_port.h"
 
 namespace tarn {
 

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "buttons/button_page.h"
-#include "i18n/language_table.h"
-#include "macros/macro_store.h"
-#include "platform/debug_output_port.h"
-#include "platform/fake_keyboard_layout.h"
-#include "platform/memory_registry.h"
-#include "scripted_dialogs.h"
-#include "settings/settings_store.h"
-#include "util/text.h"
+#include "core/buttons/button_page.h"
+#include "core/buttons/combo_key.h"
+#include "core/i18n/language_table.h"
+#include "core/macros/macro_store.h"
+#include "core/platform/portable/memory_registry.h"
+#include "core/settings/settings_store.h"
+#include "core/util/text.h"
+#include "native/scripted_dialogs.h"
+#include "shared/recording_debug_output.h"
+#include "shared/us_keyboard_layout.h"
 
 namespace {
 

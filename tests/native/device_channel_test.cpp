@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "../shared/device_fixture.h"
+#include "shared/device_fixture.h"
 
 using namespace tarn;
 

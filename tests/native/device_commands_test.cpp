@@ -1,6 +1,6 @@
 // Device reports, data blocks and their pacing, against the virtual mouse on virtual time.
 
-#include "../shared/device_fixture.h"
+#include "shared/device_fixture.h"
 
 using namespace tarn;
 

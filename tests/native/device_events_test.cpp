@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/device_events.h"
-#include "platform/recording_shell.h"
+#include "core/app/device_events.h"
+#include "shared/recording_shell.h"
 
 namespace {
 

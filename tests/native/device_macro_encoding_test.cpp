@@ -1,8 +1,8 @@
 // A stored macro encoded into the mouse's block: exact bytes, the limits of the block, and the round
 // trip through the virtual mouse.
 
-#include "buttons/key_names.h"
-#include "../shared/device_fixture.h"
+#include "core/keys/key_names.h"
+#include "shared/device_fixture.h"
 
 using namespace tarn;
 

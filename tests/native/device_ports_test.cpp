@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/portable_semaphores.h"
+#include "core/platform/portable/portable_semaphores.h"
 
 class SemaphoreContract : public ::testing::Test {
  protected:
   tarn::PortableSemaphores semaphores;
 };
 
-#include "../shared/semaphore_contract.inc"
+#include "shared/semaphore_contract.inc"
 
 TEST_F(SemaphoreContract, AGoneSemaphoreIsNotFoundAgain) {
   std::uint32_t value;

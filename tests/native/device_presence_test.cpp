@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "device/device_presence.h"
-#include "platform/fake_clock.h"
-#include "platform/listed_usb_devices.h"
-#include "platform/portable_semaphores.h"
-#include "virtual_mouse.h"
+#include "core/device/device_presence.h"
+#include "core/platform/portable/fake_clock.h"
+#include "core/platform/portable/portable_semaphores.h"
+#include "shared/listed_usb_devices.h"
+#include "virtual_mouse/virtual_mouse.h"
 
 using namespace tarn;
 

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../shared/device_fixture.h"
-#include "tarnctl_runner.h"
+#include "native/tarnctl_runner.h"
+#include "shared/device_fixture.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "i18n/language_table.h"
-#include "tarnctl_runner.h"
+#include "core/i18n/language_table.h"
+#include "native/tarnctl_runner.h"
 
 namespace {
 

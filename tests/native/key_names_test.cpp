@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "buttons/key_names.h"
-#include "i18n/language_table.h"
-#include "platform/fake_keyboard_layout.h"
+#include "core/i18n/language_table.h"
+#include "core/keys/key_names.h"
+#include "core/settings/function_kind.h"
+#include "shared/us_keyboard_layout.h"
 
 namespace {
 

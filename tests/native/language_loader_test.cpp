@@ -9,11 +9,11 @@
 #include <iterator>
 #include <random>
 
-#include "../shared/language_encodings.h"
-#include "i18n/language_loader.h"
-#include "platform/folder_files.h"
-#include "platform/iconv_code_pages.h"
-#include "util/text.h"
+#include "core/i18n/language_loader.h"
+#include "core/platform/portable/folder_files.h"
+#include "core/platform/portable/iconv_code_pages.h"
+#include "core/util/text.h"
+#include "shared/language_encodings.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "i18n/language_table.h"
-#include "macros/macro_page.h"
-#include "platform/debug_output_port.h"
-#include "platform/fake_clock.h"
-#include "platform/key_hook_port.h"
-#include "platform/memory_registry.h"
-#include "platform/recording_notifications.h"
-#include "scripted_dialogs.h"
-#include "settings/settings_model.h"
+#include "core/i18n/language_table.h"
+#include "core/macros/macro_page.h"
+#include "core/platform/key_hook_port.h"
+#include "core/platform/portable/fake_clock.h"
+#include "core/platform/portable/memory_registry.h"
+#include "core/settings/settings_model.h"
+#include "native/scripted_dialogs.h"
+#include "shared/recording_debug_output.h"
+#include "shared/recording_notifications.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "macros/macro_store.h"
-#include "platform/debug_output_port.h"
-#include "platform/memory_registry.h"
+#include "core/macros/macro_store.h"
+#include "core/platform/portable/memory_registry.h"
+#include "shared/recording_debug_output.h"
 
 namespace {
 

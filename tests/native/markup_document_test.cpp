@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "i18n/char_references.h"
-#include "i18n/markup_document.h"
-#include "util/text.h"
+#include "core/i18n/char_references.h"
+#include "core/i18n/markup_document.h"
+#include "core/util/text.h"
 
 namespace {
 

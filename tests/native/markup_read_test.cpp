@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <string>
 
-#include "i18n/encoding_names.h"
-#include "i18n/markup_document.h"
-#include "platform/folder_files.h"
-#include "platform/iconv_code_pages.h"
-#include "util/text.h"
+#include "core/i18n/encoding_names.h"
+#include "core/i18n/markup_document.h"
+#include "core/platform/portable/folder_files.h"
+#include "core/platform/portable/iconv_code_pages.h"
+#include "core/util/text.h"
 
 namespace {
 

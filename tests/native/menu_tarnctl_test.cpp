@@ -5,8 +5,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "macros/macro_store.h"
-#include "tarnctl_runner.h"
+#include "core/macros/macro_store.h"
+#include "native/tarnctl_runner.h"
 
 namespace {
 

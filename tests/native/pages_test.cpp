@@ -2,12 +2,12 @@
 
 #include <functional>
 
-#include "buttons/combo_key.h"
-#include "buttons/key_names.h"
-#include "i18n/language_table.h"
-#include "pages/lighting_page.h"
-#include "pages/performance_page.h"
-#include "platform/fake_keyboard_layout.h"
+#include "core/buttons/combo_key.h"
+#include "core/i18n/language_table.h"
+#include "core/keys/key_names.h"
+#include "core/pages/lighting_page.h"
+#include "core/pages/performance_page.h"
+#include "shared/us_keyboard_layout.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "platform/folder_files.h"
-#include "platform/memory_registry.h"
-#include "util/text.h"
+#include "core/platform/portable/folder_files.h"
+#include "core/platform/portable/memory_registry.h"
+#include "core/util/text.h"
 
 class RegistryContract : public ::testing::Test {
  protected:
@@ -35,8 +35,8 @@ class FileContract : public ::testing::Test {
   tarn::FolderFiles files{root};
 };
 
-#include "../shared/registry_contract.inc"
-#include "../shared/file_contract.inc"
+#include "shared/file_contract.inc"
+#include "shared/registry_contract.inc"
 
 namespace {
 

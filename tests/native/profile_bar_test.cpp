@@ -4,17 +4,18 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/profile_bar.h"
-#include "app/settings_writer.h"
-#include "i18n/language_table.h"
-#include "macros/macro_store.h"
-#include "platform/debug_output_port.h"
-#include "platform/folder_files.h"
-#include "platform/foreground_port.h"
-#include "platform/memory_registry.h"
-#include "platform/recording_notifications.h"
-#include "scripted_dialogs.h"
-#include "settings/settings_store.h"
+#include "core/app/modal_flags.h"
+#include "core/app/profile_bar.h"
+#include "core/app/settings_writer.h"
+#include "core/i18n/language_table.h"
+#include "core/macros/macro_store.h"
+#include "core/platform/foreground_port.h"
+#include "core/platform/portable/folder_files.h"
+#include "core/platform/portable/memory_registry.h"
+#include "core/settings/settings_store.h"
+#include "native/scripted_dialogs.h"
+#include "shared/recording_debug_output.h"
+#include "shared/recording_notifications.h"
 
 namespace {
 

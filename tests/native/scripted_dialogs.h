@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialogs_port.h"
+#include "core/keys/combo_key_data.h"
+#include "core/platform/dialogs_port.h"
 
 namespace tarn::testing {
 
@@ -16,7 +17,11 @@ class ScriptedDialogs final : public DialogsPort {
     infoModes.push_back(mode);
     return infoAnswer;
   }
-  std::optional<ComboKeyData> RunComboKeyDialog() override { return Next(combos, "combo"); }
+  std::optional<Bytes> RunComboKeyDialog() override {
+    const auto block = Next(combos, "combo");
+    if (!block) return std::nullopt;
+    return Bytes(block->begin(), block->end());
+  }
   std::optional<MacroPick> RunMacroPicker(std::uint32_t preselect) override {
     pickerPreselects.push_back(preselect);
     return Next(picks, "picker");

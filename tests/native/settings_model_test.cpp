@@ -2,10 +2,10 @@
 
 #include <set>
 
-#include "i18n/language_table.h"
-#include "settings/function_kind.h"
-#include "settings/settings_model.h"
-#include "util/text.h"
+#include "core/i18n/language_table.h"
+#include "core/settings/function_kind.h"
+#include "core/settings/settings_model.h"
+#include "core/util/text.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "i18n/language_table.h"
-#include "platform/folder_files.h"
-#include "platform/memory_registry.h"
-#include "platform/recording_notifications.h"
-#include "settings/settings_store.h"
-#include "util/format.h"
+#include "core/i18n/language_table.h"
+#include "core/platform/portable/folder_files.h"
+#include "core/platform/portable/memory_registry.h"
+#include "core/settings/settings_store.h"
+#include "core/util/format.h"
+#include "shared/recording_notifications.h"
 
 namespace {
 

@@ -4,17 +4,18 @@
 #include <fstream>
 #include <iterator>
 
-#include "../shared/device_fixture.h"
-#include "device/settings_to_mouse.h"
-#include "i18n/language_table.h"
-#include "macros/macro_store.h"
-#include "platform/debug_output_port.h"
-#include "platform/folder_files.h"
-#include "platform/memory_registry.h"
-#include "platform/pointer_settings_port.h"
-#include "platform/progress_port.h"
-#include "platform/recording_notifications.h"
-#include "settings/settings_store.h"
+#include "core/app/settings_writer.h"
+#include "core/device/settings_encoding.h"
+#include "core/i18n/language_table.h"
+#include "core/macros/macro_store.h"
+#include "core/platform/pointer_settings_port.h"
+#include "core/platform/portable/folder_files.h"
+#include "core/platform/portable/memory_registry.h"
+#include "core/platform/progress_port.h"
+#include "core/settings/settings_store.h"
+#include "shared/device_fixture.h"
+#include "shared/recording_debug_output.h"
+#include "shared/recording_notifications.h"
 
 namespace {
 

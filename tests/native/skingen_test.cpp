@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "layout/dialogs.h"
-#include "layout/main_window.h"
-#include "layout/pages.h"
-#include "layout/skin_files.h"
+#include "core/layout/dialogs.h"
+#include "core/layout/main_window.h"
+#include "core/layout/pages.h"
+#include "core/layout/skin_files.h"
 
 namespace fs = std::filesystem;
 namespace L = tarn::layout;

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <string>
 
-#include "util/bytes.h"
+#include "core/util/bytes.h"
 
 namespace tarn::testing {
 

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "settings/settings_model.h"
-#include "tarnctl_runner.h"
+#include "core/settings/settings_model.h"
+#include "native/tarnctl_runner.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <nlohmann/json.hpp>
 
-#include "macros/macro_record.h"
-#include "settings/settings_model.h"
-#include "tarnctl_runner.h"
+#include "core/macros/macro_record.h"
+#include "core/settings/settings_model.h"
+#include "native/tarnctl_runner.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../shared/device_fixture.h"
+#include "shared/device_fixture.h"
 
 using namespace tarn;
 

@@ -8,13 +8,13 @@
 #include <mutex>
 #include <vector>
 
-#include "device/device_commands.h"
-#include "device/driver_channel.h"
-#include "macros/macro_record.h"
-#include "platform/fake_clock.h"
-#include "platform/fake_hid_library.h"
-#include "platform/portable_semaphores.h"
-#include "virtual_mouse.h"
+#include "core/device/device_commands.h"
+#include "core/device/driver_channel.h"
+#include "core/macros/macro_record.h"
+#include "core/platform/portable/fake_clock.h"
+#include "core/platform/portable/fake_hid_library.h"
+#include "core/platform/portable/portable_semaphores.h"
+#include "virtual_mouse/virtual_mouse.h"
 
 // Event words as the event thread hands them over, waited for with a time-out.
 class EventSink {

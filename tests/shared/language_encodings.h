@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "i18n/language_loader.h"
-#include "platform/code_page_port.h"
-#include "platform/file_port.h"
+#include "core/i18n/language_loader.h"
+#include "core/platform/code_page_port.h"
+#include "core/platform/file_port.h"
 
 namespace tarn_test {
 

@@ -7,17 +7,17 @@
 
 #include <string>
 
-#include "app/halm_mouse_app.h"
-#include "app/hook_library.h"
-#include "app/virtual_control.h"
-#include "components_stage.h"
-#include "device/device_presence.h"
-#include "platform/fake_clock.h"
-#include "platform/portable_semaphores.h"
-#include "platform/win_text.h"
-#include "util/text.h"
-#include "ui_test_support.h"
-#include "virtual_mouse.h"
+#include "core/device/device_presence.h"
+#include "core/platform/portable/fake_clock.h"
+#include "core/platform/portable/portable_semaphores.h"
+#include "core/util/text.h"
+#include "virtual_mouse/virtual_mouse.h"
+#include "win/app/application.h"
+#include "win/app/hook_library.h"
+#include "win/platform/win_text.h"
+#include "win/virtual/virtual_control.h"
+#include "windows/components_stage.h"
+#include "windows/ui_test_support.h"
 
 namespace tarn::win {
 namespace {

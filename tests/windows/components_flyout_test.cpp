@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "buttons/function_menu.h"
-#include "components_stage.h"
-#include "flyout/flyout_api.h"
+#include "components/flyout/flyout_api.h"
+#include "core/buttons/function_menu.h"
+#include "windows/components_stage.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "components_stage.h"
-#include "portis/hid_request.h"
+#include "components/portis/hid_request.h"
+#include "windows/components_stage.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "components_stage.h"
-#include "screengrab/options.h"
+#include "components/screengrab/options.h"
+#include "windows/components_stage.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "../shared/device_fixture.h"
-#include "device/device_presence.h"
-#include "platform/win_clock.h"
-#include "platform/win_driver.h"
-#include "platform/win_hid_library.h"
-#include "platform/win_presence.h"
-#include "platform/win_semaphores.h"
-#include "platform/win_text.h"
+#include "core/device/device_presence.h"
+#include "shared/device_fixture.h"
+#include "win/platform/win_clock.h"
+#include "win/platform/win_driver.h"
+#include "win/platform/win_hid_library.h"
+#include "win/platform/win_presence.h"
+#include "win/platform/win_semaphores.h"
+#include "win/platform/win_text.h"
 
 using namespace tarn;
 
@@ -20,7 +20,7 @@ class SemaphoreContract : public ::testing::Test {
   tarn::Win32Semaphores semaphores;
 };
 
-#include "../shared/semaphore_contract.inc"
+#include "shared/semaphore_contract.inc"
 
 namespace {
 

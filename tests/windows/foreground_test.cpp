@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "platform/win_foreground.h"
+#include "win/platform/win_foreground.h"
 
 TEST(Win32Foreground, NamesTheProgramOfTheForegroundWindow) {
   HWND window = CreateWindowExW(0, L"STATIC", L"foreground", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,

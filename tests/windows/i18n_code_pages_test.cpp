@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "../shared/language_encodings.h"
-#include "i18n/language_loader.h"
-#include "i18n/markup_document.h"
-#include "platform/win_code_pages.h"
-#include "platform/win_files.h"
-#include "platform/win_text.h"
+#include "core/i18n/language_loader.h"
+#include "core/i18n/markup_document.h"
+#include "shared/language_encodings.h"
+#include "win/platform/win_code_pages.h"
+#include "win/platform/win_files.h"
+#include "win/platform/win_text.h"
 
 namespace {
 

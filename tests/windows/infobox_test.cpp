@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "app/info_dlg.h"
-#include "app/progress_dlg.h"
-#include "i18n/language_table.h"
-#include "ui_test_support.h"
+#include "core/i18n/language_table.h"
+#include "win/app/message_box.h"
+#include "win/app/progress_dialog.h"
+#include "windows/ui_test_support.h"
 
 namespace {
 

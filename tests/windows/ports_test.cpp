@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "platform/win_files.h"
-#include "platform/win_keyboard_layout.h"
-#include "platform/win_registry.h"
-#include "platform/win_text.h"
-#include "util/text.h"
+#include "core/util/text.h"
+#include "win/platform/win_files.h"
+#include "win/platform/win_keyboard_layout.h"
+#include "win/platform/win_registry.h"
+#include "win/platform/win_text.h"
 
 class RegistryContract : public ::testing::Test {
  protected:
@@ -65,8 +65,8 @@ class FileContract : public ::testing::Test {
   std::u16string folder;
 };
 
-#include "../shared/file_contract.inc"
-#include "../shared/registry_contract.inc"
+#include "shared/file_contract.inc"
+#include "shared/registry_contract.inc"
 
 TEST_F(FileContract, OtherFailures) {
   tarn::FileError error = tarn::FileError::None;

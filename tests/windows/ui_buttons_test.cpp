@@ -4,12 +4,12 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "controls/color_btn.h"
-#include "controls/gdi_bitmap_btn.h"
-#include "controls/irr_button.h"
-#include "layout/main_window.h"
-#include "res/resource.h"
-#include "ui_test_support.h"
+#include "core/layout/main_window.h"
+#include "win/controls/color_btn.h"
+#include "win/controls/gdi_bitmap_btn.h"
+#include "win/controls/irr_button.h"
+#include "win/res/resource.h"
+#include "windows/ui_test_support.h"
 
 using namespace tarn::win;
 namespace M = tarn::layout::main_window;

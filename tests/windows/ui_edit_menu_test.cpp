@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "controls/bitmap_edit.h"
-#include "controls/control_messages.h"
-#include "controls/xp_menu.h"
-#include "res/resource.h"
-#include "ui_test_support.h"
+#include "win/controls/bitmap_edit.h"
+#include "win/controls/control_messages.h"
+#include "win/controls/xp_menu.h"
+#include "win/res/resource.h"
+#include "windows/ui_test_support.h"
 
 using namespace tarn::win;
 

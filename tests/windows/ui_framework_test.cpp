@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/dialog.h"
-#include "framework/gdi.h"
-#include "framework/wnd.h"
-#include "res/resource.h"
-#include "ui_test_support.h"
+#include "win/framework/dialog.h"
+#include "win/framework/gdi.h"
+#include "win/framework/wnd.h"
+#include "win/res/resource.h"
+#include "windows/ui_test_support.h"
 
 using namespace tarn::win;
 

@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "controls/bitmap_edit.h"
-#include "controls/color_btn.h"
-#include "controls/gdi_bitmap_btn.h"
-#include "controls/irr_button.h"
-#include "controls/list_box_ex.h"
-#include "controls/png_slider.h"
-#include "controls/xp_menu.h"
-#include "layout/main_window.h"
-#include "res/resource.h"
-#include "ui_test_support.h"
+#include "core/layout/main_window.h"
+#include "win/controls/bitmap_edit.h"
+#include "win/controls/color_btn.h"
+#include "win/controls/gdi_bitmap_btn.h"
+#include "win/controls/irr_button.h"
+#include "win/controls/list_box_ex.h"
+#include "win/controls/png_slider.h"
+#include "win/controls/xp_menu.h"
+#include "win/res/resource.h"
+#include "windows/ui_test_support.h"
 
 using namespace tarn::win;
 

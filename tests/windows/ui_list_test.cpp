@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "controls/control_messages.h"
-#include "controls/list_box_ex.h"
-#include "ui_test_support.h"
+#include "win/controls/control_messages.h"
+#include "win/controls/list_box_ex.h"
+#include "windows/ui_test_support.h"
 
 using namespace tarn::win;
 

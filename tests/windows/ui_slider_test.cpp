@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "controls/control_messages.h"
-#include "controls/png_slider.h"
-#include "layout/skin_files.h"
-#include "ui_test_support.h"
+#include "core/layout/skin_files.h"
+#include "win/controls/control_messages.h"
+#include "win/controls/png_slider.h"
+#include "windows/ui_test_support.h"
 
 using namespace tarn::win;
 namespace F = tarn::layout::skin_files;

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "framework/wnd.h"
+#include "win/framework/wnd.h"
 
 namespace tarn::win {
 
@@ -35,7 +35,7 @@ inline void PumpPending() {
 #include <string>
 #include <vector>
 
-#include "framework/gdi.h"
+#include "win/framework/gdi.h"
 
 namespace tarn::win {
 

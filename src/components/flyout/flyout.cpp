@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "flyout_api.h"
-#include "flyout_menu.h"
-#include "flyout_skin.h"
+#include "components/flyout/flyout_api.h"
+#include "components/flyout/flyout_menu.h"
+#include "components/flyout/flyout_skin.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "flyout_menu.h"
+#include "components/flyout/flyout_menu.h"
 
 #include <windowsx.h>
 
 #include <algorithm>
 #include <cwchar>
 
-#include "util/bytes.h"
+#include "core/util/bytes.h"
 
 namespace flyout {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "flyout_skin.h"
+#include "components/flyout/flyout_skin.h"
 
 namespace flyout {
 

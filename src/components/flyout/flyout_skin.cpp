@@ -1,4 +1,4 @@
-#include "flyout_skin.h"
+#include "components/flyout/flyout_skin.h"
 
 #include <algorithm>
 #include <cstdlib>

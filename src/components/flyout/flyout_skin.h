@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "flyout_api.h"
+#include "components/flyout/flyout_api.h"
 
 namespace flyout {
 

@@ -10,7 +10,7 @@ extern "C" {
 #include <cstdint>
 #include <vector>
 
-#include "hid_request.h"
+#include "components/portis/hid_request.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "capture.h"
+#include "components/screengrab/capture.h"
 
 #include <dwmapi.h>
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "capture.h"
-#include "options.h"
-#include "output.h"
-#include "region_picker.h"
+#include "components/screengrab/capture.h"
+#include "components/screengrab/options.h"
+#include "components/screengrab/output.h"
+#include "components/screengrab/region_picker.h"
 
 namespace {
 

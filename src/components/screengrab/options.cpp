@@ -1,4 +1,4 @@
-#include "options.h"
+#include "components/screengrab/options.h"
 
 #include <cwchar>
 

@@ -1,4 +1,4 @@
-#include "output.h"
+#include "components/screengrab/output.h"
 
 #include <objbase.h>
 #include <shlobj.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "options.h"
+#include "components/screengrab/options.h"
 
 namespace screengrab {
 

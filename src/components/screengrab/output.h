@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "capture.h"
+#include "components/screengrab/capture.h"
 
 namespace screengrab {
 

@@ -1,4 +1,4 @@
-#include "region_picker.h"
+#include "components/screengrab/region_picker.h"
 
 #include <windowsx.h>
 

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "capture.h"
+#include "components/screengrab/capture.h"
 
 namespace screengrab {
 

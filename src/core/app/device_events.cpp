@@ -1,6 +1,6 @@
-#include "app/device_events.h"
+#include "core/app/device_events.h"
 
-#include "platform/shell_port.h"
+#include "core/platform/shell_port.h"
 
 namespace tarn {
 

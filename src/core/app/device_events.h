@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "settings/settings_model.h"
+#include "core/settings/settings_model.h"
 
 namespace tarn {
 

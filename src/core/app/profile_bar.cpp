@@ -1,12 +1,13 @@
-#include "app/profile_bar.h"
+#include "core/app/profile_bar.h"
 
-#include "app/settings_writer.h"
-#include "i18n/language_table.h"
-#include "macros/macro_store.h"
-#include "platform/dialogs_port.h"
-#include "platform/foreground_port.h"
-#include "settings/settings_store.h"
-#include "util/flag_scope.h"
+#include "core/app/modal_flags.h"
+#include "core/app/settings_writer.h"
+#include "core/i18n/language_table.h"
+#include "core/macros/macro_store.h"
+#include "core/platform/dialogs_port.h"
+#include "core/platform/foreground_port.h"
+#include "core/settings/settings_store.h"
+#include "core/util/flag_scope.h"
 
 namespace tarn {
 

@@ -1,6 +1,17 @@
 #pragma once
+// Makes the mouse match the settings, then saves them: the only way settings are saved.
+
+#include "core/device/device_commands.h"
 
 namespace tarn {
+
+class DriverChannel;
+class MacroStore;
+class PointerSettingsPort;
+class PresencePort;
+class ProgressPort;
+class SettingsStore;
+struct SettingsState;
 
 // Writes the settings into the mouse and saves them (the only way settings are saved).
 class SettingsWriter {
@@ -10,10 +21,26 @@ class SettingsWriter {
   virtual bool WriteSettingsToMouse(bool showProgress) = 0;
 };
 
-// Flags that keep the program from quitting while a modal box or chooser is open.
-struct ModalFlags {
-  bool infoBoxOpen = false;
-  bool modalDialogOpen = false;
+class MouseSettingsWriter final : public SettingsWriter {
+ public:
+  MouseSettingsWriter(SettingsState& settings, SettingsStore& store, MacroStore& macros, DriverChannel& channel,
+                      DeviceCommands& commands, PresencePort& presence, ClockPort& clock,
+                      PointerSettingsPort& pointer, ProgressPort* progress)
+      : settings_(settings), store_(store), macros_(macros), channel_(channel), commands_(commands),
+        presence_(presence), clock_(clock), pointer_(pointer), progress_(progress) {}
+
+  bool WriteSettingsToMouse(bool showProgress) override;
+
+ private:
+  SettingsState& settings_;
+  SettingsStore& store_;
+  MacroStore& macros_;
+  DriverChannel& channel_;
+  DeviceCommands& commands_;
+  PresencePort& presence_;
+  ClockPort& clock_;
+  PointerSettingsPort& pointer_;
+  ProgressPort* progress_;
 };
 
 }  // namespace tarn

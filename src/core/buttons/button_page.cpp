@@ -1,12 +1,13 @@
-#include "buttons/button_page.h"
+#include "core/buttons/button_page.h"
 
-#include "buttons/key_names.h"
-#include "i18n/language_table.h"
-#include "macros/macro_store.h"
-#include "platform/dialogs_port.h"
-#include "settings/function_kind.h"
-#include "settings/settings_store.h"
-#include "util/flag_scope.h"
+#include "core/buttons/combo_key.h"
+#include "core/i18n/language_table.h"
+#include "core/keys/key_names.h"
+#include "core/macros/macro_store.h"
+#include "core/platform/dialogs_port.h"
+#include "core/settings/function_kind.h"
+#include "core/settings/settings_store.h"
+#include "core/util/flag_scope.h"
 
 namespace tarn {
 

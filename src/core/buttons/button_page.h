@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "buttons/function_menu.h"
-#include "platform/dialogs_port.h"
+#include "core/buttons/function_menu.h"
+#include "core/platform/dialogs_port.h"
 
 namespace tarn {
 

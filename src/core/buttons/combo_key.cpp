@@ -1,9 +1,9 @@
-#include "buttons/combo_key.h"
+#include "core/buttons/combo_key.h"
 
 #include <algorithm>
 
-#include "buttons/key_names.h"
-#include "settings/settings_model.h"
+#include "core/keys/key_names.h"
+#include "core/settings/settings_model.h"
 
 namespace tarn {
 

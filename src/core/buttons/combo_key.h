@@ -6,14 +6,12 @@
 #include <cstdint>
 #include <optional>
 
-#include "util/bytes.h"
+#include "core/keys/combo_key_data.h"
+#include "core/util/bytes.h"
 
 namespace tarn {
 
 struct ButtonAssignment;
-
-inline constexpr std::size_t kComboKeyDataSize = 536;
-using ComboKeyData = std::array<std::uint8_t, kComboKeyDataSize>;
 
 enum class ComboModifier { Ctrl, Alt, Shift, Win };
 

@@ -1,9 +1,9 @@
-#include "buttons/function_menu.h"
+#include "core/buttons/function_menu.h"
 
 #include <algorithm>
 
-#include "i18n/language_table.h"
-#include "macros/macro_store.h"
+#include "core/i18n/language_table.h"
+#include "core/macros/macro_store.h"
 
 namespace tarn {
 

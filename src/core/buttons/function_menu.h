@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "util/bytes.h"
+#include "core/util/bytes.h"
 
 namespace tarn {
 

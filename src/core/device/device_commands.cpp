@@ -1,4 +1,4 @@
-#include "device/device_commands.h"
+#include "core/device/device_commands.h"
 
 namespace tarn {
 

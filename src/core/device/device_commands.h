@@ -5,11 +5,11 @@
 #include <array>
 #include <cstdint>
 
-#include "device/driver_channel.h"
-#include "device/macro_encoding.h"
-#include "macros/macro_record.h"
-#include "platform/clock_port.h"
-#include "util/bytes.h"
+#include "core/device/driver_channel.h"
+#include "core/device/macro_encoding.h"
+#include "core/macros/macro_record.h"
+#include "core/platform/clock_port.h"
+#include "core/util/bytes.h"
 
 namespace tarn {
 

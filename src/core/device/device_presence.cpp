@@ -1,4 +1,4 @@
-#include "device/device_presence.h"
+#include "core/device/device_presence.h"
 
 #include <algorithm>
 

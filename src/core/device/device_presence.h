@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "platform/presence_port.h"
-#include "util/bytes.h"
+#include "core/platform/presence_port.h"
+#include "core/util/bytes.h"
 
 namespace tarn {
 

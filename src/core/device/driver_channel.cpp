@@ -1,4 +1,4 @@
-#include "device/driver_channel.h"
+#include "core/device/driver_channel.h"
 
 #include <algorithm>
 

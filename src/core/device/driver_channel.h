@@ -13,11 +13,11 @@
 #include <mutex>
 #include <thread>
 
-#include "device/driver_request.h"
-#include "platform/driver_port.h"
-#include "platform/hid_library_port.h"
-#include "platform/semaphore_port.h"
-#include "util/bytes.h"
+#include "core/device/driver_request.h"
+#include "core/platform/driver_port.h"
+#include "core/platform/hid_library_port.h"
+#include "core/platform/semaphore_port.h"
+#include "core/util/bytes.h"
 
 namespace tarn {
 

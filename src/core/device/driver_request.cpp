@@ -1,4 +1,4 @@
-#include "device/driver_request.h"
+#include "core/device/driver_request.h"
 
 #include <algorithm>
 

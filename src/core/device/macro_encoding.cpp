@@ -1,10 +1,10 @@
-#include "device/macro_encoding.h"
+#include "core/device/macro_encoding.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "buttons/key_names.h"
-#include "macros/macro_record.h"
+#include "core/keys/key_names.h"
+#include "core/macros/macro_record.h"
 
 namespace tarn {
 

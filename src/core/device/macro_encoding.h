@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "util/bytes.h"
+#include "core/util/bytes.h"
 
 namespace tarn {
 

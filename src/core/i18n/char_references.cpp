@@ -1,4 +1,4 @@
-#include "i18n/char_references.h"
+#include "core/i18n/char_references.h"
 
 #include <algorithm>
 #include <array>

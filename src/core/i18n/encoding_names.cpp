@@ -1,4 +1,4 @@
-#include "i18n/encoding_names.h"
+#include "core/i18n/encoding_names.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "i18n/language_loader.h"
+#include "core/i18n/language_loader.h"
 
 #include <bitset>
 #include <string>

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "i18n/language_table.h"
-#include "i18n/markup_document.h"
-#include "platform/code_page_port.h"
-#include "platform/file_port.h"
+#include "core/i18n/language_table.h"
+#include "core/i18n/markup_document.h"
+#include "core/platform/code_page_port.h"
+#include "core/platform/file_port.h"
 
 namespace tarn {
 

@@ -1,4 +1,4 @@
-#include "i18n/language_table.h"
+#include "core/i18n/language_table.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,14 +1,14 @@
-#include "i18n/markup_document.h"
+#include "core/i18n/markup_document.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <optional>
 
-#include "i18n/char_references.h"
-#include "i18n/encoding_names.h"
-#include "i18n/markup_tokens.h"
-#include "util/text.h"
+#include "core/i18n/char_references.h"
+#include "core/i18n/encoding_names.h"
+#include "core/i18n/markup_tokens.h"
+#include "core/util/text.h"
 
 namespace tarn {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/code_page_port.h"
-#include "platform/file_port.h"
-#include "util/bytes.h"
+#include "core/platform/code_page_port.h"
+#include "core/platform/file_port.h"
+#include "core/util/bytes.h"
 
 namespace tarn {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Geometry of the small skinned dialogs: message box, combination key, macro picker and progress.
 
-#include "layout/rect.h"
+#include "core/layout/rect.h"
 
 namespace tarn::layout {
 

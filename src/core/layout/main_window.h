@@ -1,7 +1,7 @@
 #pragma once
 // Geometry of the main window (822 x 544) and its profile bar.
 
-#include "layout/rect.h"
+#include "core/layout/rect.h"
 
 namespace tarn::layout::main_window {
 

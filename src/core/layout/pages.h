@@ -1,7 +1,7 @@
 #pragma once
 // Geometry of the button, performance and lighting pages (822 x 342 each) and of the macro page (822 x 458).
 
-#include "layout/rect.h"
+#include "core/layout/rect.h"
 
 namespace tarn::layout {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Names and sizes of the pictures in the skin folder beside the program.
 
-#include "layout/rect.h"
+#include "core/layout/rect.h"
 
 namespace tarn::layout::skin_files {
 

@@ -1,15 +1,15 @@
-#include "macros/macro_page.h"
+#include "core/macros/macro_page.h"
 
 #include <algorithm>
 
-#include "buttons/key_names.h"
-#include "i18n/language_table.h"
-#include "platform/clock_port.h"
-#include "platform/dialogs_port.h"
-#include "platform/key_hook_port.h"
-#include "platform/notification_port.h"
-#include "settings/settings_model.h"
-#include "util/number.h"
+#include "core/i18n/language_table.h"
+#include "core/keys/key_names.h"
+#include "core/platform/clock_port.h"
+#include "core/platform/dialogs_port.h"
+#include "core/platform/key_hook_port.h"
+#include "core/platform/notification_port.h"
+#include "core/settings/settings_model.h"
+#include "core/util/number.h"
 
 namespace tarn {
 

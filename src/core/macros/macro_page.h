@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "macros/macro_store.h"
+#include "core/macros/macro_store.h"
 
 namespace tarn {
 

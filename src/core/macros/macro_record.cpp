@@ -1,4 +1,4 @@
-#include "macros/macro_record.h"
+#include "core/macros/macro_record.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "macros/macro_store.h"
+#include "core/macros/macro_store.h"
 
 #include <algorithm>
 
-#include "buttons/key_names.h"
-#include "platform/debug_output_port.h"
-#include "platform/registry_port.h"
-#include "util/number.h"
-#include "util/text.h"
+#include "core/keys/key_names.h"
+#include "core/platform/debug_output_port.h"
+#include "core/platform/registry_port.h"
+#include "core/util/number.h"
+#include "core/util/text.h"
 
 namespace tarn {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "macros/macro_record.h"
-#include "util/bytes.h"
+#include "core/macros/macro_record.h"
+#include "core/util/bytes.h"
 
 namespace tarn {
 

@@ -1,8 +1,8 @@
-#include "pages/lighting_page.h"
+#include "core/pages/lighting_page.h"
 
 #include <algorithm>
 
-#include "util/number.h"
+#include "core/util/number.h"
 
 namespace tarn {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/settings_model.h"
+#include "core/settings/settings_model.h"
 
 namespace tarn {
 

@@ -1,4 +1,4 @@
-#include "pages/performance_page.h"
+#include "core/pages/performance_page.h"
 
 #include <algorithm>
 

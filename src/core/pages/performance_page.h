@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "settings/settings_model.h"
+#include "core/settings/settings_model.h"
 
 namespace tarn {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "util/bytes.h"
+#include "core/util/bytes.h"
 
 namespace tarn {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "buttons/combo_key.h"
+#include "core/util/bytes.h"
 
 namespace tarn {
 
@@ -32,8 +32,9 @@ class DialogsPort {
   virtual ~DialogsPort() = default;
   // The skinned message box; true for OK.
   virtual bool ShowInfoBox(std::u16string_view text, InfoBoxMode mode) = 0;
-  // The combination-key dialog; its block on OK.
-  virtual std::optional<ComboKeyData> RunComboKeyDialog() = 0;
+  // The combination-key dialog; on OK its parameter block (the bytes the button takes from its modifier
+  // field on).
+  virtual std::optional<Bytes> RunComboKeyDialog() = 0;
   // The macro picker with `preselect` (row + 1, 0 for none); the chosen row on OK with a row selected.
   virtual std::optional<MacroPick> RunMacroPicker(std::uint32_t preselect) = 0;
   // The file chooser; the full path on OK.

@@ -2,6 +2,7 @@
 // The functions a button can hold, with the language key of each one's display text.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tarn {
@@ -120,5 +121,10 @@ constexpr const FunctionKindInfo* FindFunctionKind(std::uint32_t kind) {
     if (info.kind == kind) return &info;
   return nullptr;
 }
+
+class LanguageTable;
+
+// Display text of a function kind; empty for kinds without a language key (5, 6, 19, unknown values).
+std::u16string FunctionKindText(std::uint32_t kind, const LanguageTable& language);
 
 }  // namespace tarn

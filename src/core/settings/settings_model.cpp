@@ -1,10 +1,9 @@
-#include "settings/settings_model.h"
+#include "core/settings/settings_model.h"
 
 #include <algorithm>
 
-#include "buttons/key_names.h"
-#include "i18n/language_table.h"
-#include "settings/function_kind.h"
+#include "core/i18n/language_table.h"
+#include "core/settings/function_kind.h"
 
 namespace tarn {
 

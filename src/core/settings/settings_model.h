@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "util/bytes.h"
+#include "core/util/bytes.h"
 
 namespace tarn {
 

@@ -1,13 +1,13 @@
-#include "settings/settings_store.h"
+#include "core/settings/settings_store.h"
 
 #include <algorithm>
 #include <array>
 
-#include "i18n/language_table.h"
-#include "platform/file_port.h"
-#include "platform/notification_port.h"
-#include "platform/registry_port.h"
-#include "util/format.h"
+#include "core/i18n/language_table.h"
+#include "core/platform/file_port.h"
+#include "core/platform/notification_port.h"
+#include "core/platform/registry_port.h"
+#include "core/util/format.h"
 
 namespace tarn {
 

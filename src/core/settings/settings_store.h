@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "settings/settings_model.h"
+#include "core/settings/settings_model.h"
 
 namespace tarn {
 

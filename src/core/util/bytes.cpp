@@ -1,4 +1,4 @@
-#include "util/bytes.h"
+#include "core/util/bytes.h"
 
 #include <algorithm>
 

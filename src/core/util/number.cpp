@@ -1,4 +1,4 @@
-#include "util/number.h"
+#include "core/util/number.h"
 
 #include <algorithm>
 

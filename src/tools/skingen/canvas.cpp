@@ -1,4 +1,4 @@
-#include "canvas.h"
+#include "tools/skingen/canvas.h"
 
 #include <cmath>
 #include <cstdint>

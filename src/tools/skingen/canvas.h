@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "layout/rect.h"
+#include "core/layout/rect.h"
 
 namespace skingen {
 

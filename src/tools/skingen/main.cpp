@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "pictures.h"
+#include "tools/skingen/pictures.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

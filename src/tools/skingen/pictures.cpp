@@ -1,13 +1,13 @@
-#include "pictures.h"
+#include "tools/skingen/pictures.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "layout/dialogs.h"
-#include "layout/main_window.h"
-#include "layout/pages.h"
-#include "layout/skin_files.h"
-#include "widgets.h"
+#include "core/layout/dialogs.h"
+#include "core/layout/main_window.h"
+#include "core/layout/pages.h"
+#include "core/layout/skin_files.h"
+#include "tools/skingen/widgets.h"
 
 namespace skingen {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "canvas.h"
+#include "tools/skingen/canvas.h"
 
 namespace skingen {
 

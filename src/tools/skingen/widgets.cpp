@@ -1,4 +1,4 @@
-#include "widgets.h"
+#include "tools/skingen/widgets.h"
 
 #include <cmath>
 

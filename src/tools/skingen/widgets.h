@@ -1,7 +1,7 @@
 #pragma once
 // The pieces every skin picture is made of, each drawn in one of the three looks.
 
-#include "canvas.h"
+#include "tools/skingen/canvas.h"
 
 namespace skingen {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "i18n/language_table.h"
-#include "util/bytes.h"
+#include "core/i18n/language_table.h"
+#include "core/util/bytes.h"
 
 namespace tarn {
 class MemoryRegistry;

@@ -3,15 +3,15 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "commands.h"
-#include "i18n/language_loader.h"
-#include "i18n/markup_document.h"
-#include "util/text.h"
+#include "core/i18n/language_loader.h"
+#include "core/i18n/markup_document.h"
+#include "core/util/text.h"
+#include "tools/tarnctl/commands.h"
 
 #ifdef _WIN32
-#include "platform/win_code_pages.h"
+#include "win/platform/win_code_pages.h"
 #else
-#include "platform/iconv_code_pages.h"
+#include "core/platform/portable/iconv_code_pages.h"
 #endif
 
 namespace tarnctl {

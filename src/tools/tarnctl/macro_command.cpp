@@ -3,9 +3,9 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "commands.h"
-#include "device/macro_encoding.h"
-#include "macros/macro_record.h"
+#include "core/device/macro_encoding.h"
+#include "core/macros/macro_record.h"
+#include "tools/tarnctl/commands.h"
 
 namespace tarnctl {
 

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "commands.h"
+#include "tools/tarnctl/commands.h"
 
 namespace tarnctl {
 

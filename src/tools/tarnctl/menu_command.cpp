@@ -5,12 +5,12 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "buttons/function_menu.h"
-#include "commands.h"
-#include "macros/macro_store.h"
-#include "platform/debug_output_port.h"
-#include "platform/memory_registry.h"
-#include "util/text.h"
+#include "core/buttons/function_menu.h"
+#include "core/macros/macro_store.h"
+#include "core/platform/portable/memory_registry.h"
+#include "core/util/text.h"
+#include "tools/tarnctl/commands.h"
+#include "tools/tarnctl/quiet_ports.h"
 
 namespace tarnctl {
 
@@ -55,7 +55,7 @@ int MenuCommand(const Args& args) {
   }
   tarn::MemoryRegistry registry;
   if (!macroFolder.empty() && !LoadMacroFolder(macroFolder, registry, error)) return Fail(error);
-  tarn::RecordingDebugOutput debug;
+  QuietDebugOutput debug;
   tarn::MacroStore macros(registry, debug);
 
   nlohmann::ordered_json items = nlohmann::ordered_json::array();

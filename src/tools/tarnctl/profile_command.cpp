@@ -3,10 +3,10 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "commands.h"
-#include "i18n/language_table.h"
-#include "settings/settings_model.h"
-#include "util/text.h"
+#include "core/i18n/language_table.h"
+#include "core/settings/settings_model.h"
+#include "core/util/text.h"
+#include "tools/tarnctl/commands.h"
 
 namespace tarnctl {
 

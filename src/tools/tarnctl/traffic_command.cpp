@@ -6,22 +6,21 @@
 #include <random>
 #include <nlohmann/json.hpp>
 
-#include "commands.h"
-#include "device/driver_channel.h"
-#include "device/settings_to_mouse.h"
-#include "i18n/language_table.h"
-#include "macros/macro_store.h"
-#include "platform/debug_output_port.h"
-#include "platform/fake_clock.h"
-#include "platform/fake_hid_library.h"
-#include "platform/folder_files.h"
-#include "platform/memory_registry.h"
-#include "platform/pointer_settings_port.h"
-#include "platform/portable_semaphores.h"
-#include "platform/recording_notifications.h"
-#include "settings/settings_store.h"
-#include "util/text.h"
-#include "virtual_mouse.h"
+#include "core/app/settings_writer.h"
+#include "core/device/driver_channel.h"
+#include "core/i18n/language_table.h"
+#include "core/macros/macro_store.h"
+#include "core/platform/pointer_settings_port.h"
+#include "core/platform/portable/fake_clock.h"
+#include "core/platform/portable/fake_hid_library.h"
+#include "core/platform/portable/folder_files.h"
+#include "core/platform/portable/memory_registry.h"
+#include "core/platform/portable/portable_semaphores.h"
+#include "core/settings/settings_store.h"
+#include "core/util/text.h"
+#include "tools/tarnctl/commands.h"
+#include "tools/tarnctl/quiet_ports.h"
+#include "virtual_mouse/virtual_mouse.h"
 
 namespace tarnctl {
 
@@ -84,7 +83,7 @@ int TrafficCommand(const Args& args) {
 
   TemporaryFolder folder;
   tarn::FolderFiles files(folder.path());
-  tarn::RecordingNotifications notifications;
+  QuietNotifications notifications;
   tarn::LanguageTable language;
   tarn::SettingsState settings;
   tarn::SettingsStore store(settings, registry, files, notifications, language, std::u16string(kAppDirectory));
@@ -109,7 +108,7 @@ int TrafficCommand(const Args& args) {
   if (!channel.OpenDriver()) return Fail("the virtual mouse did not open");
   mouse.ClearLog();
 
-  tarn::RecordingDebugOutput debug;
+  QuietDebugOutput debug;
   tarn::MacroStore macros(registry, debug);
   tarn::DeviceCommands commands(channel, clock);
   NoPointerSettings pointer;

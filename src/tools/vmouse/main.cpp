@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+#include "win/virtual/control_pipe.h"
 
-constexpr wchar_t kPipe[] = L"\\\\.\\pipe\\TarnVirtualMouse";
+namespace {
 
 int Usage() {
   std::fputs("usage: vmouse plug | unplug | press N | fail K | state\n", stderr);
@@ -25,11 +25,11 @@ int main(int argc, char** argv) {
 
   HANDLE pipe = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 50 && pipe == INVALID_HANDLE_VALUE; ++attempt) {
-    pipe = CreateFileW(kPipe, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    pipe = CreateFileW(tarn::win::kVirtualMousePipe, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (pipe != INVALID_HANDLE_VALUE) break;
     // The program serves one client at a time; wait for its turn.
     if (GetLastError() == ERROR_PIPE_BUSY) {
-      WaitNamedPipeW(kPipe, 2000);
+      WaitNamedPipeW(tarn::win::kVirtualMousePipe, 2000);
     } else {
       Sleep(100);
     }

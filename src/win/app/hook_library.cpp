@@ -1,4 +1,4 @@
-#include "app/hook_library.h"
+#include "win/app/hook_library.h"
 
 namespace tarn::win {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "app/app_messages.h"  // kKeyHookMessage, what the library sends the receive window
-#include "platform/key_hook_port.h"
+#include "win/app/app_messages.h"  // kKeyHookMessage, what the library sends the receive window
+#include "core/platform/key_hook_port.h"
 
 namespace tarn::win {
 

@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-#include "app/halm_mouse_app.h"
-#include "platform/win_driver.h"
-#include "platform/win_presence.h"
-#include "platform/win_semaphores.h"
+#include "win/app/application.h"
+#include "win/platform/win_driver.h"
+#include "win/platform/win_presence.h"
+#include "win/platform/win_semaphores.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   tarn::Win32Driver driver;

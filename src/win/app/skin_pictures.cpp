@@ -1,4 +1,4 @@
-#include "app/skin_pictures.h"
+#include "win/app/skin_pictures.h"
 
 namespace tarn::win {
 

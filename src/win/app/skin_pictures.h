@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "controls/gdi_bitmap_btn.h"
-#include "app/window_helpers.h"
-#include "framework/gdi.h"
-#include "layout/rect.h"
+#include "core/layout/rect.h"
+#include "win/app/window_helpers.h"
+#include "win/controls/gdi_bitmap_btn.h"
+#include "win/framework/gdi.h"
 
 namespace tarn::win {
 

@@ -1,13 +1,13 @@
-#include "app/win_dialogs.h"
+#include "win/app/win_dialogs.h"
 
 #include <commdlg.h>
 #include <shlobj.h>
 
 #include <vector>
 
-#include "app/info_dlg.h"
-#include "app/settings_writer.h"
-#include "platform/win_text.h"
+#include "core/app/modal_flags.h"
+#include "win/app/message_box.h"
+#include "win/platform/win_text.h"
 
 namespace tarn::win {
 
@@ -28,8 +28,10 @@ bool Win32Dialogs::ShowInfoBox(std::u16string_view text, InfoBoxMode mode) {
   return win::ShowInfoBox(owner_, language_, text, mode, flags_.infoBoxOpen);
 }
 
-std::optional<ComboKeyData> Win32Dialogs::RunComboKeyDialog() {
-  return comboKeyDialog ? comboKeyDialog() : std::nullopt;
+std::optional<Bytes> Win32Dialogs::RunComboKeyDialog() {
+  const auto block = comboKeyDialog ? comboKeyDialog() : std::nullopt;
+  if (!block) return std::nullopt;
+  return Bytes(block->begin(), block->end());
 }
 
 std::optional<MacroPick> Win32Dialogs::RunMacroPicker(std::uint32_t preselect) {

@@ -7,7 +7,8 @@
 
 #include <functional>
 
-#include "platform/dialogs_port.h"
+#include "core/keys/combo_key_data.h"
+#include "core/platform/dialogs_port.h"
 
 namespace tarn {
 class LanguageTable;
@@ -23,7 +24,7 @@ class Win32Dialogs final : public DialogsPort {
   void SetOwner(HWND owner) { owner_ = owner; }
 
   bool ShowInfoBox(std::u16string_view text, InfoBoxMode mode) override;
-  std::optional<ComboKeyData> RunComboKeyDialog() override;
+  std::optional<Bytes> RunComboKeyDialog() override;
   std::optional<MacroPick> RunMacroPicker(std::uint32_t preselect) override;
   std::optional<std::u16string> ChooseFile(const FileChooser& chooser) override;
   std::optional<std::u16string> ChooseFolder() override;

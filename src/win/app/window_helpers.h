@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#include "framework/gdi.h"
-#include "layout/rect.h"
+#include "core/layout/rect.h"
+#include "win/framework/gdi.h"
 
 namespace tarn::win {
 

@@ -1,9 +1,9 @@
-#include "controls/bitmap_edit.h"
+#include "win/controls/bitmap_edit.h"
 
 #include <cwchar>
 #include <string>
 
-#include "controls/control_messages.h"
+#include "win/controls/control_messages.h"
 
 namespace tarn::win {
 

@@ -2,8 +2,8 @@
 // A number edit without a box of its own: its background is the owner's picture under it, and typed numbers
 // are held within minimumValue..maximumValue.
 
-#include "framework/gdi.h"
-#include "framework/wnd.h"
+#include "win/framework/gdi.h"
+#include "win/framework/wnd.h"
 
 namespace tarn::win {
 

@@ -1,4 +1,4 @@
-#include "controls/button_tooltip.h"
+#include "win/controls/button_tooltip.h"
 
 #include <commctrl.h>
 

@@ -1,8 +1,8 @@
-#include "controls/color_btn.h"
+#include "win/controls/color_btn.h"
 
 #include <windowsx.h>
 
-#include "framework/gdi.h"
+#include "win/framework/gdi.h"
 
 namespace tarn::win {
 

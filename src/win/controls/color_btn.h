@@ -1,7 +1,7 @@
 #pragma once
 // A button that shows a colour: its whole face in the colour, with an optional frame telling its state.
 
-#include "framework/wnd.h"
+#include "win/framework/wnd.h"
 
 namespace tarn::win {
 

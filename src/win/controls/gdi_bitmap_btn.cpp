@@ -1,4 +1,4 @@
-#include "controls/gdi_bitmap_btn.h"
+#include "win/controls/gdi_bitmap_btn.h"
 
 #include <windowsx.h>
 

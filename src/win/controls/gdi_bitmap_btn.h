@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "controls/skin_button.h"
-#include "framework/gdi.h"
-#include "framework/wnd.h"
+#include "win/controls/skin_button.h"
+#include "win/framework/gdi.h"
+#include "win/framework/wnd.h"
 
 namespace tarn::win {
 

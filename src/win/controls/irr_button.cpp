@@ -1,10 +1,10 @@
-#include "controls/irr_button.h"
+#include "win/controls/irr_button.h"
 
 #include <windowsx.h>
 
 #include <vector>
 
-#include "res/resource.h"
+#include "win/res/resource.h"
 
 namespace tarn::win {
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "controls/skin_button.h"
-#include "framework/gdi.h"
-#include "framework/wnd.h"
-#include "layout/rect.h"
+#include "core/layout/rect.h"
+#include "win/controls/skin_button.h"
+#include "win/framework/gdi.h"
+#include "win/framework/wnd.h"
 
 namespace tarn::win {
 

@@ -1,8 +1,8 @@
-#include "controls/list_box_ex.h"
+#include "win/controls/list_box_ex.h"
 
-#include "controls/control_messages.h"
-#include "framework/gdiplus_util.h"
-#include "layout/skin_files.h"
+#include "core/layout/skin_files.h"
+#include "win/controls/control_messages.h"
+#include "win/framework/gdiplus_util.h"
 
 namespace tarn::win {
 

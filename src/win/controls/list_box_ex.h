@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "framework/gdi.h"
-#include "framework/wnd.h"
+#include "win/framework/gdi.h"
+#include "win/framework/wnd.h"
 
 namespace tarn::win {
 

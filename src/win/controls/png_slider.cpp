@@ -1,10 +1,10 @@
-#include "controls/png_slider.h"
+#include "win/controls/png_slider.h"
 
 #include <windowsx.h>
 
 #include <algorithm>
 
-#include "controls/control_messages.h"
+#include "win/controls/control_messages.h"
 
 namespace tarn::win {
 

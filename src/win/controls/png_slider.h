@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "framework/gdi.h"
-#include "framework/gdiplus_util.h"
-#include "framework/wnd.h"
+#include "win/framework/gdi.h"
+#include "win/framework/gdiplus_util.h"
+#include "win/framework/wnd.h"
 
 namespace tarn::win {
 

@@ -1,4 +1,4 @@
-#include "controls/skin_button.h"
+#include "win/controls/skin_button.h"
 
 namespace tarn::win {
 

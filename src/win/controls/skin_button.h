@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "controls/button_tooltip.h"
-#include "framework/wnd.h"
+#include "win/controls/button_tooltip.h"
+#include "win/framework/wnd.h"
 
 namespace tarn::win {
 

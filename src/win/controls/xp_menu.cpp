@@ -1,4 +1,4 @@
-#include "controls/xp_menu.h"
+#include "win/controls/xp_menu.h"
 
 namespace tarn::win {
 

@@ -1,4 +1,4 @@
-#include "framework/dialog.h"
+#include "win/framework/dialog.h"
 
 #include <cstring>
 #include <vector>

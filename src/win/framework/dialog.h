@@ -1,7 +1,7 @@
 #pragma once
 // Dialogs from the program's own dialog resources, modal or modeless.
 
-#include "framework/wnd.h"
+#include "win/framework/wnd.h"
 
 namespace tarn::win {
 

@@ -1,4 +1,4 @@
-#include "framework/gdi.h"
+#include "win/framework/gdi.h"
 
 #include <map>
 

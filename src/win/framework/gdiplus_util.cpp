@@ -1,4 +1,4 @@
-#include "framework/gdiplus_util.h"
+#include "win/framework/gdiplus_util.h"
 
 namespace tarn::win {
 

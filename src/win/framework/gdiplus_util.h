@@ -14,7 +14,7 @@ using std::min;
 #include <memory>
 #include <string>
 
-#include "framework/gdi.h"
+#include "win/framework/gdi.h"
 
 namespace tarn::win {
 

@@ -1,4 +1,4 @@
-#include "framework/wnd.h"
+#include "win/framework/wnd.h"
 
 #include <cwchar>
 

@@ -1,4 +1,4 @@
-#include "platform/win_clock.h"
+#include "win/platform/win_clock.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/clock_port.h"
+#include "core/platform/clock_port.h"
 
 namespace tarn {
 

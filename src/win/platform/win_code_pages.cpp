@@ -1,4 +1,4 @@
-#include "platform/win_code_pages.h"
+#include "win/platform/win_code_pages.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/code_page_port.h"
+#include "core/platform/code_page_port.h"
 
 namespace tarn {
 

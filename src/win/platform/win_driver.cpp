@@ -1,6 +1,6 @@
-#include "platform/win_driver.h"
+#include "win/platform/win_driver.h"
 
-#include "platform/win_text.h"
+#include "win/platform/win_text.h"
 
 namespace tarn {
 

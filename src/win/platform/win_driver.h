@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/driver_port.h"
+#include "core/platform/driver_port.h"
 
 namespace tarn {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/file_port.h"
+#include "core/platform/file_port.h"
 
 namespace tarn {
 

@@ -1,10 +1,10 @@
-#include "platform/win_foreground.h"
+#include "win/platform/win_foreground.h"
 
 #include <windows.h>
 // after windows.h, which it needs
 #include <psapi.h>
 
-#include "platform/win_text.h"
+#include "win/platform/win_text.h"
 
 namespace tarn {
 

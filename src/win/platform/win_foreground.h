@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/foreground_port.h"
+#include "core/platform/foreground_port.h"
 
 namespace tarn {
 

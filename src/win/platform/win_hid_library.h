@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/hid_library_port.h"
+#include "core/platform/hid_library_port.h"
 
 namespace tarn {
 

@@ -1,4 +1,4 @@
-#include "platform/win_keyboard_layout.h"
+#include "win/platform/win_keyboard_layout.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/keyboard_layout_port.h"
+#include "core/platform/keyboard_layout_port.h"
 
 namespace tarn {
 

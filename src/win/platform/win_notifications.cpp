@@ -1,6 +1,6 @@
-#include "platform/win_notifications.h"
+#include "win/platform/win_notifications.h"
 
-#include "platform/win_text.h"
+#include "win/platform/win_text.h"
 
 namespace tarn {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <windows.h>
 
-#include "platform/notification_port.h"
+#include "core/platform/notification_port.h"
 
 namespace tarn {
 

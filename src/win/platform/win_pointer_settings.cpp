@@ -1,4 +1,4 @@
-#include "platform/win_pointer_settings.h"
+#include "win/platform/win_pointer_settings.h"
 
 namespace tarn {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <windows.h>
 
-#include "platform/pointer_settings_port.h"
+#include "core/platform/pointer_settings_port.h"
 
 namespace tarn {
 

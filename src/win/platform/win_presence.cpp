@@ -1,9 +1,9 @@
-#include "platform/win_presence.h"
+#include "win/platform/win_presence.h"
 
 #include <windows.h>
 #include <setupapi.h>
 
-#include "device/device_presence.h"
+#include "core/device/device_presence.h"
 
 namespace tarn {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/presence_port.h"
+#include "core/platform/presence_port.h"
 
 namespace tarn {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/registry_port.h"
+#include "core/platform/registry_port.h"
 
 namespace tarn {
 

@@ -1,4 +1,4 @@
-#include "platform/win_semaphores.h"
+#include "win/platform/win_semaphores.h"
 
 #include <windows.h>
 

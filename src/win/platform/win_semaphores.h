@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/semaphore_port.h"
+#include "core/platform/semaphore_port.h"
 
 namespace tarn {
 

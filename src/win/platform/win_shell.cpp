@@ -1,4 +1,4 @@
-#include "platform/win_shell.h"
+#include "win/platform/win_shell.h"
 
 #include <windows.h>
 // after windows.h, which they need
@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "platform/win_text.h"
+#include "win/platform/win_text.h"
 
 namespace tarn {
 

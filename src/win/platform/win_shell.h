@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/shell_port.h"
+#include "core/platform/shell_port.h"
 
 namespace tarn {
 

@@ -8,24 +8,24 @@
 #include <string>
 #include <vector>
 
-#include "controls/bitmap_edit.h"
-#include "controls/color_btn.h"
-#include "controls/gdi_bitmap_btn.h"
-#include "controls/irr_button.h"
-#include "controls/list_box_ex.h"
-#include "controls/png_slider.h"
-#include "controls/xp_menu.h"
-#include "framework/gdiplus_util.h"
-#include "framework/wnd.h"
-#include "layout/main_window.h"
-#include "layout/pages.h"
-#include "res/resource.h"
+#include "core/layout/main_window.h"
+#include "core/layout/pages.h"
+#include "win/controls/bitmap_edit.h"
+#include "win/controls/color_btn.h"
+#include "win/controls/gdi_bitmap_btn.h"
+#include "win/controls/irr_button.h"
+#include "win/controls/list_box_ex.h"
+#include "win/controls/png_slider.h"
+#include "win/controls/xp_menu.h"
+#include "win/framework/gdiplus_util.h"
+#include "win/framework/wnd.h"
+#include "win/res/resource.h"
 
 using namespace tarn::win;
 namespace L = tarn::layout;
-#include "app/info_dlg.h"
-#include "app/progress_dlg.h"
-#include "i18n/language_table.h"
+#include "core/i18n/language_table.h"
+#include "win/app/message_box.h"
+#include "win/app/progress_dialog.h"
 
 namespace {
 

@@ -1,0 +1,115 @@
+#include "win/app/application.h"
+
+#include <commctrl.h>
+
+#include "core/device/device_presence.h"
+#include "core/i18n/language_loader.h"
+#include "core/platform/debug_output_port.h"
+#include "win/app/app_messages.h"
+#include "win/app/main_window.h"
+#include "win/app/message_box.h"
+#include "win/framework/gdiplus_util.h"
+#include "win/platform/win_clock.h"
+#include "win/platform/win_code_pages.h"
+#include "win/platform/win_files.h"
+#include "win/platform/win_foreground.h"
+#include "win/platform/win_hid_library.h"
+#include "win/platform/win_keyboard_layout.h"
+#include "win/platform/win_notifications.h"
+#include "win/platform/win_pointer_settings.h"
+#include "win/platform/win_registry.h"
+#include "win/platform/win_shell.h"
+#include "win/platform/win_text.h"
+
+namespace tarn::win {
+
+namespace {
+
+constexpr std::size_t kDirectoryLimit = 259;
+
+// A damaged macro leaves its one line of trace here.
+class DebuggerOutput final : public DebugOutputPort {
+ public:
+  void Write(std::u16string_view text) override { OutputDebugStringW(ToWide(text).c_str()); }
+};
+
+}  // namespace
+
+std::u16string FolderOfPath(std::u16string_view path) {
+  const std::size_t slash = path.find_last_of(u'\\');
+  if (slash == std::u16string_view::npos || slash + 1 > kDirectoryLimit) return {};
+  return std::u16string(path.substr(0, slash + 1));
+}
+
+CHalmMouseApp::~CHalmMouseApp() = default;
+
+int CHalmMouseApp::Run() {
+  InitInstance();
+  ExitInstance();
+  return 0;
+}
+
+bool CHalmMouseApp::InitInstance() {
+  INITCOMMONCONTROLSEX controls{sizeof(controls), 0xFF};
+  InitCommonControlsEx(&controls);
+  Gdiplus::GdiplusStartupInput gdiplusInput;
+  Gdiplus::GdiplusStartup(&gdiplusToken_, &gdiplusInput, nullptr);
+  // Libraries come from the program's own folder or the system, never from the current folder or PATH.
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+
+  wchar_t modulePath[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, modulePath, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return false;
+  appDirectory_ = FolderOfPath(FromWide(std::wstring_view(modulePath, length)));
+
+  Win32Files files;
+  Win32CodePages codePages;
+  language_ = LoadLanguageTable(appDirectory_ + u"language.xml", files, codePages);
+
+  if (!IsMousePresent(device_.presence, kMouseHardwareId)) {
+    ShowInfoBox(nullptr, language_, language_.Text("str_msg6"), InfoBoxMode::OkOnly, flags_.infoBoxOpen);
+    return false;
+  }
+
+  // Held, never closed, for the life of the process: it marks the running copy.
+  instanceMutex_ = CreateMutexW(nullptr, FALSE, kInstanceMutexName);
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    if (HWND first = FindWindowW(nullptr, kMainWindowTitle)) {
+      // The first copy may come to the front: it is the user who started this one.
+      AllowSetForegroundWindow(ASFW_ANY);
+      PostMessageW(first, kTrayMessage, 0, WM_LBUTTONDBLCLK);
+    }
+    return false;
+  }
+
+  const HookLibrary::LoadResult hook = hooks_.Load(ToWide(appDirectory_));
+  if (hook != HookLibrary::LoadResult::Loaded) {
+    MessageBoxW(nullptr, L"Load Harpin.dll failed", L"Warning", MB_OK);
+  }
+  hooks_.InstallHook();
+
+  Win32HidLibrary hidLibrary(appDirectory_);
+  Win32Registry registry;
+  Win32Notifications notifications;
+  Win32Clock clock;
+  Win32PointerSettings pointer;
+  Win32Foreground foreground;
+  Win32Shell shell;
+  Win32KeyboardLayout keyboardLayout;
+  DebuggerOutput debug;
+  AppContext context{appDirectory_, language_,     flags_,     settings_, hooks_,   device_, hidLibrary,
+                     registry,      files,         notifications, clock,  pointer,  foreground, shell,
+                     keyboardLayout, debug};
+  {
+    CHalmMouseDlg window(context);
+    window.DoModal();
+  }
+  return false;
+}
+
+void CHalmMouseApp::ExitInstance() {
+  if (gdiplusToken_) Gdiplus::GdiplusShutdown(gdiplusToken_);
+  gdiplusToken_ = 0;
+}
+
+}  // namespace tarn::win

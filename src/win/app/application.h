@@ -1,0 +1,47 @@
+#pragma once
+// The application object: prepares the process, refuses to start without the mouse or beside a running
+// copy, loads the key-hook library and runs the main window until the user quits.
+
+#include <windows.h>
+
+#include <string>
+
+#include "core/app/modal_flags.h"
+#include "core/i18n/language_table.h"
+#include "core/settings/settings_store.h"
+#include "win/app/app_context.h"
+#include "win/app/hook_library.h"
+
+namespace tarn::win {
+
+class CHalmMouseApp {
+ public:
+  explicit CHalmMouseApp(DevicePorts& device) : device_(device) {}
+  CHalmMouseApp(const CHalmMouseApp&) = delete;
+  CHalmMouseApp& operator=(const CHalmMouseApp&) = delete;
+  ~CHalmMouseApp();
+
+  // The whole life of the program; the process ends when it returns.
+  int Run();
+
+  const std::u16string& AppDirectory() const { return appDirectory_; }
+
+ private:
+  bool InitInstance();
+  void ExitInstance();
+
+  DevicePorts& device_;
+  std::u16string appDirectory_;
+  LanguageTable language_;
+  ModalFlags flags_;
+  SettingsState settings_;
+  HookLibrary hooks_;
+  ULONG_PTR gdiplusToken_ = 0;
+  HANDLE instanceMutex_ = nullptr;
+};
+
+// The folder of a module path up to and including its last backslash, at most 259 characters; empty
+// when the path has no backslash or the folder would not fit.
+std::u16string FolderOfPath(std::u16string_view path);
+
+}  // namespace tarn::win

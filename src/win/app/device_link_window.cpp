@@ -1,0 +1,19 @@
+#include "win/app/device_link_window.h"
+
+#include "win/app/app_messages.h"
+
+namespace tarn::win {
+
+bool CUSBDriver::StartDriverLink(HWND notifyWindow) {
+  const bool started = channel_.StartDriverLink([notifyWindow](std::uint32_t eventWord) {
+    // The event thread only posts; all handling runs on the user-interface thread.
+    ::PostMessageW(notifyWindow, kDeviceEventMessage, eventWord, 0);
+  });
+  if (!hwnd_) {
+    RegisterWindowClass();
+    CreateEx(0, kWindowClass, kDriverWindowTitle, WS_POPUP, RECT{1, 1, 2, 2}, nullptr, 0);
+  }
+  return started;
+}
+
+}  // namespace tarn::win

@@ -1,0 +1,383 @@
+#include "win/app/main_window.h"
+
+#include "core/app/device_events.h"
+#include "core/i18n/language_table.h"
+#include "core/layout/main_window.h"
+#include "win/app/app_messages.h"
+#include "win/app/window_helpers.h"
+#include "win/platform/win_notifications.h"
+#include "win/platform/win_pointer_settings.h"
+#include "win/platform/win_text.h"
+#include "win/res/resource.h"
+
+namespace tarn::win {
+
+namespace M = layout::main_window;
+
+namespace {
+
+constexpr int kNameEditId = 1000;
+constexpr COLORREF kCaptionNormal = RGB(83, 97, 103);
+constexpr COLORREF kCaptionLit = RGB(255, 255, 255);
+constexpr COLORREF kLabelColour = RGB(83, 97, 100);
+constexpr COLORREF kEditText = RGB(83, 97, 103);
+constexpr COLORREF kEditBackground = RGB(6, 6, 6);
+
+}  // namespace
+
+std::wstring Text(const LanguageTable& language, const char* key) { return ToWide(language.Text(key)); }
+
+CHalmMouseDlg::CHalmMouseDlg(AppContext& context)
+    : CDialog(IDD_MAIN),
+      context_(context),
+      usb_(context.device.driver, context.device.semaphores, context.hidLibrary),
+      commands_(usb_.Channel(), context.clock),
+      progress_(nullptr, context.language, ToWide(context.appDirectory) + L"skins\\Progress_Bar\\"),
+      dialogs_(nullptr, context.language, context.flags),
+      macros_(context.registry, context.debug),
+      store_(context.settings, context.registry, context.files, context.notifications, context.language,
+             context.appDirectory),
+      writer_(context.settings, store_, macros_, usb_.Channel(), commands_, context.device.presence, context.clock,
+              context.pointer, &progress_),
+      bar_(context.settings, store_, writer_, macros_, context.foreground, dialogs_, context.language,
+           context.flags),
+      pageServices_{context, macros_, dialogs_, [this] { RefreshMacroNames(); }} {
+  bar_.OnRefresh([this] {
+    if (nameEdit_.GetSafeHwnd()) nameEdit_.SetWindowText(ToWide(bar_.View().nameEdit));
+    SyncProfileBar();
+    for (CPageDlg* page : {static_cast<CPageDlg*>(buttonPage_.get()), static_cast<CPageDlg*>(performancePage_.get()),
+                           static_cast<CPageDlg*>(lightingPage_.get())}) {
+      if (page) page->RefreshFromModel();
+    }
+  });
+}
+
+CHalmMouseDlg::~CHalmMouseDlg() {
+  if (icon_) DestroyIcon(icon_);
+  if (smallIcon_) DestroyIcon(smallIcon_);
+}
+
+CPageDlg* CHalmMouseDlg::Page(PageId page) const {
+  switch (page) {
+    case PageId::Buttons: return buttonPage_.get();
+    case PageId::Performance: return performancePage_.get();
+    case PageId::Lighting: return lightingPage_.get();
+    case PageId::Macros: return macroPage_.get();
+  }
+  return nullptr;
+}
+
+BOOL CHalmMouseDlg::OnInitDialog() {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  icon_ = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_MAIN), IMAGE_ICON, 32, 32, 0));
+  smallIcon_ = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_MAIN), IMAGE_ICON, 16, 16, 0));
+  SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+  SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+  SetWindowText(kMainWindowTitle);
+
+  progress_.SetParent(hwnd_);
+  dialogs_.SetOwner(hwnd_);
+  context_.notifications.SetOwner(hwnd_);
+  context_.pointer.SetNotifyWindow(hwnd_);
+
+  // Without the HID library the window stays bare: no controls, tray icon or timers.
+  if (!usb_.StartDriverLink(hwnd_)) return TRUE;
+  linkStarted_ = true;
+  DriverChannel& channel = usb_.Channel();
+  channel.OpenHidHandle();
+  if (channel.OpenDriver()) channel.SendSetupRequest();
+
+  CreateControls();
+  store_.EnsureFirstRunMarker();
+  store_.LoadProfiles();
+  CreateTrayIcon();
+  bar_.ShowLoadedProfiles();
+  RefreshFromModel();
+  SetTimer(kAutoSwitchTimer, kAutoSwitchPeriod);
+  RegisterDeviceNotifications();
+
+  // The modal loop shows the window once start-up is done: centred, and without a taskbar button until
+  // the user restores it from the tray.
+  savedPlacement_.length = sizeof(savedPlacement_);
+  GetWindowPlacement(hwnd_, &savedPlacement_);
+  ShowWindow(SW_HIDE);
+  ModifyStyleEx(WS_EX_APPWINDOW, WS_EX_TOOLWINDOW);
+  SyncProfileBar();
+  return TRUE;
+}
+
+void CHalmMouseDlg::CreateSkinButton(CGDIBitmapBtn& button, const layout::Rect& rect, bool programLook) {
+  button.Create(ToRect(rect), hwnd_);
+  HBITMAP normal = skinNormal_->Get(), hover = skinHover_->Get(), pressed = skinPressed_->Get();
+  if (programLook) {
+    button.SetBitmaps(pressed, hover, pressed, pressed, rect.left, rect.top, rect.right, rect.bottom);
+  } else {
+    button.SetBitmaps(normal, hover, pressed, normal, rect.left, rect.top, rect.right, rect.bottom);
+  }
+}
+
+void CHalmMouseDlg::CreateControls() {
+  const LanguageTable& language = context_.language;
+  skinNormal_ = SharedResourceBitmap(IDB_MAIN_NORMAL);
+  skinHover_ = SharedResourceBitmap(IDB_MAIN_HOVER);
+  skinPressed_ = SharedResourceBitmap(IDB_MAIN_PRESSED);
+  labelFont_ = CreateShellFont(14, 300);
+  editBrush_ = Brush(CreateSolidBrush(kEditBackground));
+
+  SIZE size = BitmapSize(skinNormal_->Get());
+  if (size.cx <= 0) size = SIZE{M::kSize.width, M::kSize.height};
+  const int left = (GetSystemMetrics(SM_CXFULLSCREEN) - size.cx) / 2;
+  const int top = (GetSystemMetrics(SM_CYFULLSCREEN) - size.cy) / 2;
+  MoveWindow(left, top, size.cx, size.cy);
+
+  CreateSkinButton(minimise_, M::kMinimise, false);
+  CreateSkinButton(close_, M::kClose, false);
+  CreateSkinButton(autoSwitch_, M::kAutoSwitchBox, false);
+  autoSwitch_.SetTooltip(Text(language, "str_autopath"));
+  autoSwitch_.checkMode = true;
+  CreateSkinButton(program_, M::kProgramButton, true);
+  CreateSkinButton(apply_, M::kApply, false);
+  apply_.SetCaption(Text(language, "str_apply"));
+  apply_.SetTooltip(Text(language, "str_apply"));
+  CreateSkinButton(reset_, M::kReset, false);
+  reset_.SetCaption(Text(language, "str_reset"));
+  reset_.SetTooltip(Text(language, "str_reset"));
+  for (CGDIBitmapBtn* button : {&program_, &apply_, &reset_}) {
+    button->captionNormal = kCaptionNormal;
+    button->captionHover = button->captionPressed = kCaptionLit;
+  }
+  const char* tabTips[4] = {"str_mouse_page", "str_performance_page", "str_led_page", "str_macro_page"};
+  for (int i = 0; i < 4; ++i) {
+    CreateSkinButton(pageTabs_[i], M::kPageTabs[i], false);
+    pageTabs_[i].SetTooltip(Text(language, tabTips[i]));
+    pageTabs_[i].checkMode = true;
+  }
+
+  const char* profileNames[5] = {"str_profile1", "str_profile2", "str_profile3", "str_profile4", "str_profile5"};
+  for (int i = 0; i < 5; ++i) {
+    Region outline = PolygonRegion(M::kProfileTabs[i].points, M::kProfileTabs[i].count);
+    CIrrButton& tab = profileTabs_[i];
+    tab.Create(Text(language, profileNames[i]), outline.Get(), hwnd_);
+    tab.SetTooltip(Text(language, profileNames[i]));
+    tab.tabMode = true;
+    tab.captionNormal = kCaptionNormal;
+    tab.captionHover = tab.captionPressed = kCaptionLit;
+  }
+
+  nameEdit_.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOHSCROLL, ToRect(M::kNameEdit), hwnd_, kNameEditId);
+  nameEdit_.SendMessage(EM_LIMITTEXT, kNameEditLimit);
+  nameEdit_.SendMessage(WM_SETFONT, SendMessage(WM_GETFONT), TRUE);
+
+  buttonPage_ = std::make_unique<CButtonDlg>(pageServices_);
+  performancePage_ = std::make_unique<CADVDlg>(pageServices_);
+  lightingPage_ = std::make_unique<CLedSetDlg>(pageServices_);
+  macroPage_ = std::make_unique<CMacroDlg>(pageServices_);
+  // The macro page reaches down over the profile bar: there it shows the window's own look and labels.
+  const auto paintParent = [this](HDC dc) {
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, 0, M::kPageArea.bottom, M::kMacroPageArea.right, M::kMacroPageArea.bottom);
+    Paint(dc);
+    RestoreDC(dc, saved);
+  };
+  buttonPage_->CreatePage(hwnd_, M::kPageArea, paintParent);
+  performancePage_->CreatePage(hwnd_, M::kPageArea, paintParent);
+  lightingPage_->CreatePage(hwnd_, M::kPageArea, paintParent);
+  macroPage_->CreatePage(hwnd_, M::kMacroPageArea, paintParent);
+  ShowPage(PageId::Buttons);
+}
+
+void CHalmMouseDlg::ShowPage(PageId page) {
+  page_ = page;
+  for (int i = 0; i < 4; ++i) pageTabs_[i].SetChecked(i + 1 == static_cast<int>(page));
+  for (PageId other : {PageId::Buttons, PageId::Performance, PageId::Lighting, PageId::Macros}) {
+    if (CPageDlg* window = Page(other)) window->ShowWindow(other == page ? SW_SHOW : SW_HIDE);
+  }
+  // The macro page edits macros, not the Profile: the profile bar rests while it shows.
+  SetProfileBarEnabled(page != PageId::Macros);
+  if (macroPage_) macroPage_->StopRecording();
+}
+
+void CHalmMouseDlg::SetProfileBarEnabled(bool enabled) {
+  program_.EnableWindow(enabled);
+  autoSwitch_.EnableWindow(enabled);
+  for (CIrrButton& tab : profileTabs_) tab.EnableWindow(enabled);
+  apply_.EnableWindow(enabled);
+  reset_.EnableWindow(enabled);
+  nameEdit_.EnableWindow(enabled);
+}
+
+void CHalmMouseDlg::RefreshFromModel() { bar_.RefreshFromModel(); }
+
+void CHalmMouseDlg::RefreshMacroNames() { bar_.RefreshMacroNames(); }
+
+void CHalmMouseDlg::SyncProfileBar() {
+  if (!linkStarted_ || !apply_.GetSafeHwnd()) return;
+  const ProfileBarView& view = bar_.View();
+  for (int i = 0; i < 5; ++i) profileTabs_[i].SetChecked(view.tabsChecked[i]);
+  autoSwitch_.SetChecked(view.autoSwitchChecked);
+  if (program_.Caption() != ToWide(view.programCaption)) program_.SetCaption(ToWide(view.programCaption));
+  program_.ShowWindow(view.programButtonVisible ? SW_SHOW : SW_HIDE);
+}
+
+void CHalmMouseDlg::Reset() {
+  bar_.Reset();
+  Invalidate();
+}
+
+bool CHalmMouseDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // Typing in the name edit is not a command.
+  if (nameEdit_.IsSender(lParam)) return false;
+  if (buttonPage_) buttonPage_->CloseFunctionMenu();
+  if (lParam == 0) {
+    switch (LOWORD(wParam)) {
+      case kTrayConfigCommand:
+        RestoreMainWindow();
+        return true;
+      case kTrayExitCommand:
+        QuitProgram();
+        return true;
+      default:
+        return CDialog::OnCommand(wParam, lParam);
+    }
+  }
+  if (close_.IsSender(lParam)) {
+    ShowWindow(SW_HIDE);
+    if (macroPage_) macroPage_->StopRecording();
+  } else if (minimise_.IsSender(lParam)) {
+    ShowWindow(SW_MINIMIZE);
+    if (macroPage_) macroPage_->StopRecording();
+  } else if (pageTabs_[0].IsSender(lParam)) {
+    RefreshMacroNames();
+    ShowPage(PageId::Buttons);
+  } else if (pageTabs_[1].IsSender(lParam)) {
+    ShowPage(PageId::Performance);
+  } else if (pageTabs_[2].IsSender(lParam)) {
+    ShowPage(PageId::Lighting);
+  } else if (pageTabs_[3].IsSender(lParam)) {
+    ShowPage(PageId::Macros);
+  } else if (reset_.IsSender(lParam)) {
+    Reset();
+  } else if (apply_.IsSender(lParam)) {
+    bar_.Apply(FromWide(nameEdit_.GetWindowText()));
+  } else if (autoSwitch_.IsSender(lParam)) {
+    bar_.AutoSwitchBoxClicked();
+    SyncProfileBar();
+  } else if (program_.IsSender(lParam)) {
+    bar_.ProgramButtonClicked();
+    SyncProfileBar();
+  } else {
+    for (int i = 0; i < 5; ++i) {
+      if (profileTabs_[i].IsSender(lParam)) {
+        bar_.TabClicked(i);
+        SyncProfileBar();
+        break;
+      }
+    }
+  }
+  return CDialog::OnCommand(wParam, lParam);
+}
+
+bool CHalmMouseDlg::PreTranslateMessage(MSG* message) {
+  if (IsSwallowedKey(*message) && (message->hwnd == hwnd_ || ::GetParent(message->hwnd) == hwnd_)) {
+    return true;
+  }
+  return CDialog::PreTranslateMessage(message);
+}
+
+void CHalmMouseDlg::Paint(HDC dc) {
+  if (IsIconic(hwnd_)) {
+    const RECT client = GetClientRect();
+    const int x = (client.right - GetSystemMetrics(SM_CXICON) + 1) / 2;
+    const int y = (client.bottom - GetSystemMetrics(SM_CYICON) + 1) / 2;
+    DrawIcon(dc, x, y, icon_);
+    return;
+  }
+  if (skinNormal_ && *skinNormal_) DrawBitmap(dc, skinNormal_->Get(), 0, 0);
+  if (!labelFont_) return;
+  SelectScope font(dc, labelFont_.Get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, kLabelColour);
+  struct Label {
+    const char* key;
+    layout::Rect rect;
+    UINT align;
+  };
+  const Label labels[3] = {{"str_soft_version", M::kVersionLabel, DT_LEFT},
+                           {"str_autopath", M::kAutoSwitchLabel, DT_LEFT},
+                           {"str_proname", M::kProfileNameLabel, DT_RIGHT}};
+  for (const Label& label : labels) {
+    std::wstring text = Text(context_.language, label.key);
+    RECT rect = ToRect(label.rect);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
+              label.align | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP | DT_END_ELLIPSIS);
+  }
+}
+
+HBRUSH CHalmMouseDlg::OnCtlColor(HDC dc, HWND control) {
+  if (control != nameEdit_.GetSafeHwnd() || !editBrush_) return nullptr;
+  SetTextColor(dc, kEditText);
+  SetBkColor(dc, kEditBackground);
+  return editBrush_.Get();
+}
+
+void CHalmMouseDlg::OnDeviceEvent(std::uint32_t eventWord) {
+  PerformDeviceEvent(DecideDeviceEvent(eventWord, context_.settings.model), context_.shell, context_.appDirectory);
+}
+
+LRESULT CHalmMouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      PaintBuffered(hwnd_, [this](HDC dc) { Paint(dc); });
+      return 0;
+    case WM_QUERYDRAGICON:
+      return reinterpret_cast<LRESULT>(icon_);
+    case WM_LBUTTONDOWN:
+      if (buttonPage_) buttonPage_->CloseFunctionMenu();
+      StartWindowDrag(hwnd_, hwnd_, lParam);
+      break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+      if (HBRUSH brush = OnCtlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam))) {
+        return reinterpret_cast<LRESULT>(brush);
+      }
+      break;
+    case WM_CTLCOLORBTN:
+      // The shaped tabs leave the corners of their boxes alone: the skin behind them shows there.
+      return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+    case WM_CLOSE:
+      QuitProgram();
+      return 0;
+    case WM_TIMER:
+      if (wParam == kAutoSwitchTimer) {
+        bar_.AutoSwitchTick(PageDialogOpen());
+        SyncProfileBar();
+        return 0;
+      }
+      if (wParam == kDriverRetryTimer) {
+        OnDriverRetry();
+        return 0;
+      }
+      break;
+    case kTrayMessage:
+      return OnTrayMessage(lParam);
+    case kExternalHideMessage:
+      ShowWindow(SW_HIDE);
+      return 1;
+    case kExternalShowMessage:
+      OnExternalShow();
+      return 1;
+    case WM_DEVICECHANGE:
+      OnDeviceChange(wParam, lParam);
+      return TRUE;
+    case kDeviceEventMessage:
+      OnDeviceEvent(static_cast<std::uint32_t>(wParam));
+      return 0;
+    default:
+      break;
+  }
+  return CDialog::WindowProc(message, wParam, lParam);
+}
+
+}  // namespace tarn::win

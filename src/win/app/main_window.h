@@ -1,0 +1,120 @@
+#pragma once
+// The program's main window: skin, page tabs, the four pages, the profile bar, the tray icon and the
+// device link. Its decisions live in the core (ProfileBar, the settings writer, device events); this
+// class shows them and touches Windows.
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <array>
+#include <memory>
+
+#include "core/app/profile_bar.h"
+#include "core/app/settings_writer.h"
+#include "core/device/device_commands.h"
+#include "core/macros/macro_store.h"
+#include "core/settings/settings_store.h"
+#include "win/app/app_context.h"
+#include "win/app/device_link_window.h"
+#include "win/app/progress_dialog.h"
+#include "win/app/win_dialogs.h"
+#include "win/controls/gdi_bitmap_btn.h"
+#include "win/controls/irr_button.h"
+#include "win/framework/dialog.h"
+#include "win/pages/pages.h"
+
+namespace tarn::win {
+
+// A language text as Windows takes it.
+std::wstring Text(const LanguageTable& language, const char* key);
+
+enum class PageId { Buttons = 1, Performance = 2, Lighting = 3, Macros = 4 };
+
+class CHalmMouseDlg : public CDialog {
+ public:
+  explicit CHalmMouseDlg(AppContext& context);
+  ~CHalmMouseDlg() override;
+
+  void ShowPage(PageId page);
+  void SetProfileBarEnabled(bool enabled);
+  void RefreshFromModel();
+  void RefreshMacroNames();
+  void RestoreMainWindow();
+  // False when a box, chooser or page dialog is open and the program keeps running.
+  bool QuitProgram();
+  void CloseAllPopups();
+
+  // For tests and the tray: what the window shows.
+  PageId CurrentPage() const { return page_; }
+  HWND NameEdit() const { return nameEdit_.GetSafeHwnd(); }
+  const ProfileBar& Bar() const { return bar_; }
+  CPageDlg* Page(PageId page) const;
+  // True while one of the pages runs a dialog of its own.
+  bool PageDialogOpen() const;
+  DriverChannel& Channel() { return usb_.Channel(); }
+  bool DriverRetryRunning() const { return retryRunning_; }
+
+ protected:
+  BOOL OnInitDialog() override;
+  bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+  bool PreTranslateMessage(MSG* message) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The window never closes through Enter or Escape; WM_CLOSE quits through QuitProgram.
+  void OnOK() override {}
+  void OnCancel() override {}
+
+ private:
+  void CreateControls();
+  void CreateSkinButton(CGDIBitmapBtn& button, const layout::Rect& rect, bool programLook);
+  void SyncProfileBar();
+  void Reset();
+  void Paint(HDC dc);
+  HBRUSH OnCtlColor(HDC dc, HWND control);
+
+  // Tray and visibility.
+  void CreateTrayIcon();
+  void RemoveTrayIcon();
+  void OpenTrayMenu();
+  LRESULT OnTrayMessage(LPARAM mouseMessage);
+  void OnExternalShow();
+  void RegisterDeviceNotifications();
+  void OnDeviceChange(WPARAM event, LPARAM data);
+  void OnDriverRetry();
+  void OnDeviceEvent(std::uint32_t eventWord);
+  bool MousePresent();
+
+  AppContext& context_;
+  CUSBDriver usb_;
+  DeviceCommands commands_;
+  WindowProgress progress_;
+  Win32Dialogs dialogs_;
+  MacroStore macros_;
+  SettingsStore store_;
+  MouseSettingsWriter writer_;
+  ProfileBar bar_;
+  PageServices pageServices_;
+
+  HICON icon_ = nullptr, smallIcon_ = nullptr;
+  std::shared_ptr<const Bitmap> skinNormal_, skinHover_, skinPressed_;
+  Font labelFont_;
+  Brush editBrush_;
+
+  CGDIBitmapBtn minimise_, close_, autoSwitch_, program_, apply_, reset_;
+  std::array<CGDIBitmapBtn, 4> pageTabs_;
+  std::array<CIrrButton, 5> profileTabs_;
+  CEdit nameEdit_;
+  std::unique_ptr<CButtonDlg> buttonPage_;
+  std::unique_ptr<CADVDlg> performancePage_;
+  std::unique_ptr<CLedSetDlg> lightingPage_;
+  std::unique_ptr<CMacroDlg> macroPage_;
+  PageId page_ = PageId::Buttons;
+  bool linkStarted_ = false;
+
+  NOTIFYICONDATAW tray_{};
+  bool trayAdded_ = false;
+  HDEVNOTIFY deviceNotification_ = nullptr;
+  WINDOWPLACEMENT savedPlacement_{};
+  bool retryRunning_ = false;
+};
+
+}  // namespace tarn::win

@@ -1,0 +1,183 @@
+// The main window's life in the tray: the icon and its menu, hiding and restoring, the mouse coming and
+// going, and quitting.
+
+#include "win/app/main_window.h"
+
+#include <dbt.h>
+
+#include <algorithm>
+
+#include "core/app/modal_flags.h"
+#include "core/device/device_presence.h"
+#include "core/i18n/language_table.h"
+#include "win/app/app_messages.h"
+#include "win/controls/xp_menu.h"
+#include "win/platform/win_text.h"
+#include "win/res/resource.h"
+
+namespace tarn::win {
+
+namespace {
+
+// {A5DCBF10-6530-11D2-901F-00C04FB951ED}: every USB device interface.
+constexpr GUID kUsbDeviceInterface = {0xA5DCBF10, 0x6530, 0x11D2, {0x90, 0x1F, 0x00, 0xC0, 0x4F, 0xB9, 0x51, 0xED}};
+
+template <std::size_t N>
+void CopyBounded(wchar_t (&field)[N], const std::u16string& text) {
+  const std::size_t count = std::min(text.size(), N - 1);
+  std::copy_n(text.begin(), count, field);
+  field[count] = L'\0';
+}
+
+}  // namespace
+
+void CHalmMouseDlg::CreateTrayIcon() {
+  const std::u16string& title = context_.language.Text("str_program_title");
+  tray_ = NOTIFYICONDATAW{};
+  tray_.cbSize = sizeof(tray_);
+  tray_.hWnd = hwnd_;
+  tray_.uID = 0;
+  tray_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_INFO;
+  tray_.uCallbackMessage = kTrayMessage;
+  tray_.hIcon = smallIcon_ ? smallIcon_ : icon_;
+  CopyBounded(tray_.szTip, title);
+  CopyBounded(tray_.szInfo, title);
+  CopyBounded(tray_.szInfoTitle, u"Running");
+  tray_.uTimeout = 5000;
+  tray_.dwInfoFlags = NIIF_INFO;
+  trayAdded_ = Shell_NotifyIconW(NIM_ADD, &tray_) != FALSE;
+}
+
+void CHalmMouseDlg::RemoveTrayIcon() {
+  if (!trayAdded_) return;
+  Shell_NotifyIconW(NIM_DELETE, &tray_);
+  trayAdded_ = false;
+}
+
+LRESULT CHalmMouseDlg::OnTrayMessage(LPARAM mouseMessage) {
+  if (mouseMessage == WM_LBUTTONDBLCLK) {
+    RestoreMainWindow();
+  } else if (mouseMessage == WM_RBUTTONUP) {
+    OpenTrayMenu();
+  }
+  return 1;
+}
+
+void CHalmMouseDlg::OpenTrayMenu() {
+  CXPMenu menu;
+  if (!menu.CreatePopupMenu()) return;
+  menu.AppendItem(kTrayConfigCommand, IDI_TRAY_CONFIG, IDI_TRAY_CONFIG, Text(context_.language, "str_config"));
+  menu.AppendItem(kTrayExitCommand, IDI_TRAY_EXIT, IDI_TRAY_EXIT, Text(context_.language, "str_exit"));
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  const UINT chosen = menu.TrackPopupMenu(cursor.x, cursor.y, hwnd_);
+  if (chosen != 0) SendMessage(WM_COMMAND, chosen, 0);
+}
+
+bool CHalmMouseDlg::MousePresent() { return IsMousePresent(context_.device.presence, kMouseHardwareId); }
+
+void CHalmMouseDlg::RestoreMainWindow() {
+  if (!MousePresent()) return;
+  RefreshFromModel();
+  ModifyStyleEx(WS_EX_TOOLWINDOW, WS_EX_APPWINDOW);
+  ShowWindow(SW_HIDE);
+  Sleep(1);
+  // Always back where it started, wherever the user had moved it.
+  if (savedPlacement_.length != 0) SetWindowPlacement(hwnd_, &savedPlacement_);
+  ShowWindow(SW_SHOW);
+  SetForegroundWindow(hwnd_);
+}
+
+void CHalmMouseDlg::OnExternalShow() {
+  if (!MousePresent()) return;
+  RefreshFromModel();
+  if (macroPage_) macroPage_->StopRecording();
+  ModifyStyleEx(WS_EX_TOOLWINDOW, WS_EX_APPWINDOW);
+  ShowWindow(SW_HIDE);
+  Sleep(1);
+  if (savedPlacement_.length != 0) SetWindowPlacement(hwnd_, &savedPlacement_);
+  ShowWindow(SW_SHOW);
+}
+
+void CHalmMouseDlg::RegisterDeviceNotifications() {
+  DEV_BROADCAST_DEVICEINTERFACE_W filter{};
+  filter.dbcc_size = sizeof(filter);
+  filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+  filter.dbcc_classguid = kUsbDeviceInterface;
+  deviceNotification_ = RegisterDeviceNotificationW(hwnd_, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
+  if (context_.device.deviceWindowRegistered) context_.device.deviceWindowRegistered(hwnd_);
+}
+
+void CHalmMouseDlg::OnDeviceChange(WPARAM event, LPARAM data) {
+  if (event != DBT_DEVICEARRIVAL && event != DBT_DEVICEREMOVECOMPLETE) return;
+  const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(data);
+  if (!header || header->dbch_devicetype != DBT_DEVTYP_DEVICEINTERFACE) return;
+  const auto* broadcast = reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE_W*>(header);
+  // The name is bounded by the broadcast's own size, never read past it.
+  const std::size_t nameOffset = offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name);
+  if (header->dbch_size <= nameOffset) return;
+  const std::size_t limit = (header->dbch_size - nameOffset) / sizeof(wchar_t);
+  std::size_t length = 0;
+  while (length < limit && broadcast->dbcc_name[length] != L'\0') ++length;
+  const std::u16string name = FromWide(std::wstring_view(broadcast->dbcc_name, length));
+  if (!ContainsIgnoringCase(name, kMouseHardwareId)) return;
+
+  if (event == DBT_DEVICEARRIVAL) {
+    if (!linkStarted_) return;
+    if (!usb_.Channel().OpenDriver() && !retryRunning_) {
+      SetTimer(kDriverRetryTimer, kDriverRetryPeriod);
+      retryRunning_ = true;
+    }
+  } else {
+    CloseAllPopups();
+    ShowWindow(SW_HIDE);
+  }
+}
+
+void CHalmMouseDlg::OnDriverRetry() {
+  DriverChannel& channel = usb_.Channel();
+  if (channel.OpenDriver() && channel.IsOpen() && channel.SendSetupRequest()) {
+    KillTimer(kDriverRetryTimer);
+    retryRunning_ = false;
+  }
+}
+
+void CHalmMouseDlg::CloseAllPopups() {
+  // The function menu has no title to be found by, and would outlive a hidden window.
+  if (buttonPage_) buttonPage_->CloseFunctionMenu();
+  for (const wchar_t* title : kPopupTitles) {
+    if (HWND popup = FindWindowW(nullptr, title)) ::PostMessageW(popup, WM_CLOSE, 0, 0);
+  }
+}
+
+bool CHalmMouseDlg::PageDialogOpen() const {
+  for (PageId page : {PageId::Buttons, PageId::Performance, PageId::Lighting, PageId::Macros}) {
+    if (const CPageDlg* window = Page(page); window && window->DialogOpen()) return true;
+  }
+  return false;
+}
+
+bool CHalmMouseDlg::QuitProgram() {
+  if (context_.flags.modalDialogOpen || context_.flags.infoBoxOpen || PageDialogOpen()) return false;
+  CloseAllPopups();
+  usb_.Channel().CloseDriver();
+  for (CPageDlg* page : {static_cast<CPageDlg*>(buttonPage_.get()), static_cast<CPageDlg*>(performancePage_.get()),
+                         static_cast<CPageDlg*>(lightingPage_.get()), static_cast<CPageDlg*>(macroPage_.get())}) {
+    if (page) page->DestroyWindow();
+  }
+  buttonPage_.reset();
+  performancePage_.reset();
+  lightingPage_.reset();
+  macroPage_.reset();
+  KillTimer(kAutoSwitchTimer);
+  if (retryRunning_) KillTimer(kDriverRetryTimer);
+  RemoveTrayIcon();
+  if (deviceNotification_) {
+    UnregisterDeviceNotification(deviceNotification_);
+    deviceNotification_ = nullptr;
+  }
+  EndDialog(IDCANCEL);
+  return true;
+}
+
+}  // namespace tarn::win

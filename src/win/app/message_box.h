@@ -1,0 +1,47 @@
+#pragma once
+// The program's own skinned message box: a title, a message and OK, or OK and Cancel.
+
+#include <memory>
+#include <string>
+
+#include "core/platform/dialogs_port.h"
+#include "win/app/skin_popup.h"
+#include "win/controls/gdi_bitmap_btn.h"
+#include "win/framework/gdi.h"
+
+namespace tarn {
+class LanguageTable;
+struct ModalFlags;
+}  // namespace tarn
+
+namespace tarn::win {
+
+inline constexpr wchar_t kInfoDlgTitle[] = L"KelvoTarnInfoDlg";
+
+class CInfoDlg : public CSkinPopupDlg {
+ public:
+  CInfoDlg(HWND owner, const LanguageTable& language, std::u16string message, InfoBoxMode mode);
+
+ protected:
+  BOOL OnInitDialog() override;
+  bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+  bool PreTranslateMessage(MSG* message) override;
+  void PaintOver(HDC dc) override;
+  // Unlike the other popups, a message box answers a close from outside (Cancel) or an OK command.
+  void OnOK() override { EndDialog(IDOK); }
+  void OnCancel() override { EndDialog(IDCANCEL); }
+
+ private:
+  const LanguageTable& language_;
+  std::u16string message_;
+  InfoBoxMode mode_;
+  CGDIBitmapBtn ok_, cancel_, close_;
+  Font font_;
+};
+
+// Runs the box modally and returns true for OK. `flag` (InfoBoxOpen, or ModalDialogOpen for the Reset
+// question) is set while it runs.
+bool ShowInfoBox(HWND owner, const LanguageTable& language, std::u16string_view message, InfoBoxMode mode,
+                 bool& flag);
+
+}  // namespace tarn::win

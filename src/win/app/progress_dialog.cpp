@@ -1,0 +1,117 @@
+#include "win/app/progress_dialog.h"
+
+#include "core/i18n/language_table.h"
+#include "core/layout/dialogs.h"
+#include "win/app/window_helpers.h"
+#include "win/platform/win_text.h"
+#include "win/res/resource.h"
+
+namespace tarn::win {
+
+namespace L = tarn::layout::progress;
+
+struct CProgressDlg::Images {
+  std::unique_ptr<Gdiplus::Bitmap> normal, over;
+};
+
+CProgressDlg::CProgressDlg(HWND parent, const LanguageTable& language, std::wstring skinFolder)
+    : CDialog(IDD_PROGRESS, parent), language_(language), skinFolder_(std::move(skinFolder)),
+      images_(std::make_unique<Images>()) {}
+
+CProgressDlg::~CProgressDlg() { DestroyWindow(); }
+
+BOOL CProgressDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetWindowText(kProgressDlgTitle);
+  images_->normal = LoadPicture(skinFolder_ + L"Progress_Normal.png");
+  images_->over = LoadPicture(skinFolder_ + L"Progress_Over.png");
+  int width = L::kSize.width, height = L::kSize.height;
+  if (images_->normal) {
+    width = int(images_->normal->GetWidth());
+    height = int(images_->normal->GetHeight());
+  }
+  MoveWindow((GetSystemMetrics(SM_CXFULLSCREEN) - width) / 2, (GetSystemMetrics(SM_CYFULLSCREEN) - height) / 2, width,
+             height);
+
+  const RECT bar{L::kBar.left, L::kBar.top, L::kBar.right, L::kBar.bottom};
+  bar_.Create(*this, bar);
+  bar_.SetImages(images_->over.get(), images_->normal.get(), bar.left, bar.top, bar.right - bar.left,
+                 bar.bottom - bar.top);
+  bar_.minimum = 0;
+  bar_.maximum = 100;
+  bar_.value = 0;
+  bar_.Invalidate();
+  bar_.UpdateWindow();
+
+  // In front even when another program has the foreground.
+  const HWND foreground = GetForegroundWindow();
+  const DWORD foregroundThread = GetWindowThreadProcessId(foreground, nullptr);
+  const DWORD ownThread = GetCurrentThreadId();
+  const bool attached = foregroundThread != ownThread && AttachThreadInput(foregroundThread, ownThread, TRUE);
+  SetForegroundWindow(*this);
+  if (attached) AttachThreadInput(foregroundThread, ownThread, FALSE);
+  return TRUE;
+}
+
+void CProgressDlg::SetProgress(int value) {
+  value_ = value;
+  bar_.value = value >= 0 && value <= 100 ? value : 0;
+  // The writer keeps this thread busy: paint now, not when the loop runs again.
+  bar_.Invalidate();
+  Invalidate();
+  UpdateWindow();
+  bar_.UpdateWindow();
+}
+
+LRESULT CProgressDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT:
+      PaintBuffered(hwnd_, [this](HDC dc) { Paint(dc); });
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+  }
+  return CDialog::WindowProc(message, wParam, lParam);
+}
+
+void CProgressDlg::Paint(HDC dc) {
+  const RECT client = GetClientRect();
+  Gdiplus::Graphics graphics(dc);
+  if (images_->normal)
+    graphics.DrawImage(images_->normal.get(), Gdiplus::Rect(0, 0, client.right, client.bottom), 0, 0, client.right,
+                       client.bottom, Gdiplus::UnitPixel);
+  const std::wstring text = ToWide(language_.Text("str_probar_msg1"));
+  Gdiplus::Font font(Gdiplus::FontFamily::GenericSansSerif(), 8, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
+  Gdiplus::SolidBrush brush(Gdiplus::Color(0xFF808080));
+  Gdiplus::StringFormat format;
+  format.SetAlignment(Gdiplus::StringAlignmentNear);
+  const Gdiplus::RectF layout(float(L::kText.left), float(L::kText.top), float(L::kText.Width()),
+                              float(L::kText.Height()));
+  if (graphics.DrawString(text.c_str(), -1, &font, layout, &format, &brush) != Gdiplus::Ok) {
+    // A system without the generic sans-serif face still gets the text, in the skin's own font.
+    Font fallback = CreateShellFont(11, 400);
+    SelectScope select(dc, fallback.Get());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(128, 128, 128));
+    RECT r = ToRect(L::kText);
+    DrawTextW(dc, text.c_str(), -1, &r, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+  }
+}
+
+void WindowProgress::Open() {
+  dialog_ = std::make_unique<CProgressDlg>(parent_, language_, skinFolder_);
+  if (!dialog_->Create(parent_)) {
+    dialog_.reset();
+    return;
+  }
+  dialog_->ShowWindow(SW_SHOWDEFAULT);
+  dialog_->ShowWindow(SW_SHOWNORMAL);
+}
+
+void WindowProgress::SetProgress(int percent) {
+  if (dialog_) dialog_->SetProgress(percent);
+}
+
+void WindowProgress::Close() { dialog_.reset(); }
+
+}  // namespace tarn::win

@@ -1,0 +1,61 @@
+#pragma once
+// The small window that shows how far writing the settings into the mouse has got.
+
+#include <memory>
+#include <string>
+
+#include "core/platform/progress_port.h"
+#include "win/controls/png_slider.h"
+#include "win/framework/dialog.h"
+#include "win/framework/gdiplus_util.h"
+
+namespace tarn {
+class LanguageTable;
+}
+
+namespace tarn::win {
+
+inline constexpr wchar_t kProgressDlgTitle[] = L"KelvoTarnProcessDlg";
+
+class CProgressDlg : public CDialog {
+ public:
+  // `skinFolder` is AppDirectory + "skins\Progress_Bar\".
+  CProgressDlg(HWND parent, const LanguageTable& language, std::wstring skinFolder);
+  ~CProgressDlg() override;
+  // 0 to 100; anything else shows the bar empty. Repaints at once.
+  void SetProgress(int value);
+  int value() const { return value_; }
+
+ protected:
+  BOOL OnInitDialog() override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void Paint(HDC dc);
+
+  const LanguageTable& language_;
+  std::wstring skinFolder_;
+  struct Images;
+  std::unique_ptr<Images> images_;
+  CPngHProgressBar bar_;
+  int value_ = 0;
+};
+
+// The writer's progress port: opens a CProgressDlg over the parent for each write.
+class WindowProgress final : public ProgressPort {
+ public:
+  WindowProgress(HWND parent, const LanguageTable& language, std::wstring skinFolder)
+      : parent_(parent), language_(language), skinFolder_(std::move(skinFolder)) {}
+  void SetParent(HWND parent) { parent_ = parent; }
+  void Open() override;
+  void SetProgress(int percent) override;
+  void Close() override;
+
+ private:
+  HWND parent_;
+  const LanguageTable& language_;
+  std::wstring skinFolder_;
+  std::unique_ptr<CProgressDlg> dialog_;
+};
+
+}  // namespace tarn::win

@@ -1,0 +1,161 @@
+#include "win/buttons/button_page.h"
+
+#include "core/layout/pages.h"
+#include "core/settings/settings_store.h"
+#include "win/app/app_context.h"
+#include "win/app/app_messages.h"
+#include "win/app/skin_pictures.h"
+#include "win/app/win_dialogs.h"
+#include "win/app/window_helpers.h"
+#include "win/buttons/combination_dialog.h"
+#include "win/macros/macro_picker.h"
+#include "win/platform/win_text.h"
+#include "win/res/resource.h"
+
+namespace tarn::win {
+
+namespace {
+
+namespace L = tarn::layout::button_page;
+
+constexpr COLORREF kCaptionNormal = RGB(83, 97, 103);
+constexpr COLORREF kCaptionLit = RGB(255, 255, 255);
+
+}  // namespace
+
+CButtonDlg::CButtonDlg(PageServices& services)
+    : CPageDlg(IDD_BUTTON_PAGE, IDB_BUTTON_PAGE_NORMAL),
+      services_(services),
+      core_(services.app.settings, services.app.language, services.app.keyboardLayout, services.macros,
+            services.dialogs) {}
+
+CButtonDlg::~CButtonDlg() {
+  // The dialogs' hooks reach into this page: they go with it.
+  services_.dialogs.comboKeyDialog = nullptr;
+  services_.dialogs.macroPicker = nullptr;
+}
+
+BOOL CButtonDlg::OnInitDialog() {
+  const SkinPictures skin =
+      SkinPictures::Load(IDB_BUTTON_PAGE_NORMAL, IDB_BUTTON_PAGE_HOVER, IDB_BUTTON_PAGE_PRESSED);
+  for (int i = 0; i < 7; ++i) {
+    CGDIBitmapBtn& label = labels_[std::size_t(i)];
+    skin.MakeButton(label, L::kLabels[i], hwnd_);
+    label.captionNormal = kCaptionNormal;
+    label.captionHover = label.captionPressed = kCaptionLit;
+    ShowLabel(i);
+  }
+  for (int i = 0; i < 7; ++i) {
+    CGDIBitmapBtn& spot = hotSpots_[std::size_t(i)];
+    skin.MakeButton(spot, L::kHotSpots[i], hwnd_);
+    // Lit (checked) while its label is under the cursor.
+    spot.checkMode = true;
+    spot.clickToggles = true;
+  }
+
+  // Without the library (or with half of it) the labels still show; a click on one opens nothing.
+  menu_.Load(ToWide(services_.app.appDirectory));
+
+  services_.dialogs.comboKeyDialog = [this]() {
+    return RunComboKeyDialog(DialogOwner(), services_.app.language, services_.app.hooks,
+                             services_.app.keyboardLayout);
+  };
+  services_.dialogs.macroPicker = [this](std::uint32_t preselect) {
+    return RunMacroPicker(DialogOwner(), services_.app.language, services_.macros, preselect);
+  };
+
+  SetTimer(kHoverTimer, kHoverPeriod);
+  return TRUE;
+}
+
+HWND CButtonDlg::DialogOwner() const {
+  // The whole main window waits while a parameter dialog runs, not only this page.
+  HWND top = GetAncestor(hwnd_, GA_ROOT);
+  return top ? top : hwnd_;
+}
+
+void CButtonDlg::ShowLabel(int control) {
+  const std::wstring text = ToWide(services_.app.settings.model.buttons.at(std::size_t(control)).label);
+  CGDIBitmapBtn& label = labels_.at(std::size_t(control));
+  if (!label.GetSafeHwnd()) return;
+  label.SetCaption(text);
+  label.SetTooltip(text);
+}
+
+void CButtonDlg::RefreshFromModel() {
+  for (int i = 0; i < 7; ++i) ShowLabel(i);
+}
+
+void CButtonDlg::ShowFunctionMenu(int control) {
+  if (!menu_.Loaded()) return;
+  const FunctionMenu menu = core_.OpenMenu(control);
+  const Bytes items = EncodeMenuItems(menu.items);
+  std::array<std::wstring, 8> pictures;
+  const auto paths = MenuSkinPaths(services_.app.appDirectory);
+  for (std::size_t k = 0; k < pictures.size(); ++k) pictures[k] = ToWide(paths[k]);
+  menu_.Show(hwnd_, pictures, items, static_cast<int>(menu.items.size()));
+}
+
+void CButtonDlg::OnFunctionChosen(WPARAM wParam, LPARAM lParam) {
+  menu_.Close();
+  if (const auto changed = core_.ApplyMenuChoice(LOWORD(wParam), LOWORD(lParam))) ShowLabel(*changed);
+}
+
+bool CButtonDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // Any click on the page closes an open menu; a label then opens its own.
+  menu_.Close();
+  for (int i = 0; i < 7; ++i) {
+    if (labels_[std::size_t(i)].IsSender(lParam)) {
+      ShowFunctionMenu(i);
+      break;
+    }
+  }
+  return CPageDlg::OnCommand(wParam, lParam);
+}
+
+bool CButtonDlg::PreTranslateMessage(MSG* message) {
+  // A label keeps the focus after a click: the keyboard must not open its menu again.
+  if (IsSwallowedKey(*message)) return true;
+  return CPageDlg::PreTranslateMessage(message);
+}
+
+void CButtonDlg::HoverTick() {
+  POINT cursor{};
+  if (!GetCursorPos(&cursor)) return;
+  int under = -1;
+  std::array<bool, 7> lit{};
+  for (int i = 0; i < 7; ++i) {
+    lit[std::size_t(i)] = hotSpots_[std::size_t(i)].IsChecked();
+    RECT rect{};
+    if (under < 0 && labels_[std::size_t(i)].GetSafeHwnd() && ::GetWindowRect(labels_[std::size_t(i)], &rect) &&
+        PtInRect(&rect, cursor)) {
+      under = i;
+    }
+  }
+  const bool mainInFront = GetForegroundWindow() == GetParent();
+  const std::array<bool, 7> next = ButtonPage::HoverLink(lit, under, mainInFront);
+  for (std::size_t i = 0; i < next.size(); ++i) hotSpots_[i].SetChecked(next[i]);
+}
+
+LRESULT CButtonDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case kFunctionChosenMessage:
+      OnFunctionChosen(wParam, lParam);
+      break;
+    case WM_TIMER:
+      if (wParam == kHoverTimer) HoverTick();
+      break;
+    case WM_LBUTTONDOWN:
+      menu_.Close();
+      break;
+    case WM_DESTROY:
+      KillTimer(kHoverTimer);
+      menu_.Close();
+      break;
+    default:
+      break;
+  }
+  return CPageDlg::WindowProc(message, wParam, lParam);
+}
+
+}  // namespace tarn::win

@@ -1,0 +1,151 @@
+#include "win/buttons/combination_dialog.h"
+
+#include "core/i18n/language_table.h"
+#include "core/keys/key_names.h"
+#include "core/layout/dialogs.h"
+#include "win/app/app_messages.h"
+#include "win/app/skin_pictures.h"
+#include "win/platform/win_text.h"
+#include "win/res/resource.h"
+
+namespace tarn::win {
+
+namespace {
+
+namespace L = tarn::layout::combo_dialog;
+
+constexpr COLORREF kCaptionNormal = RGB(83, 97, 103);
+constexpr COLORREF kCaptionLit = RGB(255, 255, 255);
+constexpr COLORREF kTextColour = RGB(88, 99, 105);
+constexpr UINT kTextFormat = DT_LEFT | DT_VCENTER | DT_WORDBREAK | DT_SINGLELINE | DT_NOCLIP | DT_END_ELLIPSIS;
+
+}  // namespace
+
+CComboDlg::CComboDlg(HWND owner, const LanguageTable& language, const HookLibrary& hooks, KeyboardLayoutPort& layout)
+    : CSkinPopupDlg(IDD_COMBO, owner), language_(language), layout_(layout), hook_(hooks, nullptr) {}
+
+std::wstring CComboDlg::KeyText() const {
+  return ToWide(ComboText(ReadU32(state_.data(), 0), false, layout_));
+}
+
+BOOL CComboDlg::OnInitDialog() {
+  CSkinPopupDlg::OnInitDialog();
+  state_ = ComboKeyState{};
+  result_.reset();
+  SetWindowText(kComboDlgTitle);
+
+  skin_ = SkinPictures::Load(IDB_COMBO_NORMAL, IDB_COMBO_HOVER, IDB_COMBO_PRESSED);
+  CentrePopup(hwnd_, skin_.Size(L::kSize));
+  font_ = CreateShellFont(14, 300);
+
+  skin_.MakeButton(close_, L::kClose, hwnd_);
+  skin_.MakeButton(ok_, L::kOk, hwnd_);
+  const std::wstring ok = ToWide(language_.Text("str_ok"));
+  ok_.SetCaption(ok);
+  ok_.SetTooltip(ok);
+  ok_.captionNormal = kCaptionNormal;
+  ok_.captionHover = ok_.captionPressed = kCaptionLit;
+  for (std::size_t m = 0; m < indicators_.size(); ++m) {
+    CGDIBitmapBtn& indicator = indicators_[m];
+    skin_.MakeButton(indicator, L::kIndicators[m], hwnd_);
+    std::wstring name;
+    for (const char* c = L::kIndicatorNames[m]; *c; ++c) name += wchar_t(*c);
+    indicator.SetTooltip(name);
+    // Lit while its modifier is on; only this dialog switches it.
+    indicator.checkMode = true;
+    indicator.clickToggles = false;
+  }
+
+  hook_.SetWindow(hwnd_);
+  hook_.SetReceiveWindow();
+  hook_.SetHookStatus(true);
+  hookOn_ = true;
+  return TRUE;
+}
+
+void CComboDlg::ShowIndicators() {
+  for (std::size_t m = 0; m < indicators_.size(); ++m) indicators_[m].SetChecked(state_.IsOn(ComboModifier(m)));
+}
+
+void CComboDlg::OnKeyReported(WPARAM virtualKey) {
+  // Presses and releases alike: a modifier comes on, any other key becomes the combination's key.
+  if (state_.KeyReported(static_cast<std::uint32_t>(virtualKey))) {
+    RECT keyArea = ToRect(L::kKeyArea);
+    InvalidateRect(hwnd_, &keyArea, FALSE);
+  }
+  ShowIndicators();
+}
+
+void CComboDlg::Finish() {
+  if (hookOn_) hook_.SetHookStatus(false);
+  hookOn_ = false;
+  result_ = state_.FinishCombo();
+  // Neither a key nor a modifier: nothing to store, as if cancelled.
+  EndDialog(result_ ? IDOK : IDCANCEL);
+}
+
+void CComboDlg::Cancel() {
+  if (hookOn_) hook_.SetHookStatus(false);
+  hookOn_ = false;
+  result_.reset();
+  EndDialog(IDCANCEL);
+}
+
+bool CComboDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (close_.IsSender(lParam)) {
+    Cancel();
+  } else if (ok_.IsSender(lParam)) {
+    Finish();
+  } else {
+    for (std::size_t m = 0; m < indicators_.size(); ++m) {
+      if (indicators_[m].IsSender(lParam)) {
+        state_.ToggleIndicator(ComboModifier(m));
+        indicators_[m].SetChecked(state_.IsOn(ComboModifier(m)));
+        break;
+      }
+    }
+  }
+  return CSkinPopupDlg::OnCommand(wParam, lParam);
+}
+
+void CComboDlg::PaintOver(HDC dc) {
+  SelectScope font(dc, font_.Get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, kTextColour);
+  auto draw = [&](const std::wstring& text, const tarn::layout::Rect& r, UINT format) {
+    RECT rect = ToRect(r);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format);
+  };
+  draw(ToWide(language_.Text("str_combo_title")), L::kTitle, kTextFormat);
+  draw(ToWide(language_.Text("str_combo_tips")), L::kTips, kTextFormat);
+  // The key alone: the indicators show the modifiers.
+  draw(KeyText(), L::kKeyArea, kTextFormat | DT_CENTER);
+}
+
+LRESULT CComboDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE:
+      Cancel();
+      return 0;
+    case kKeyHookMessage:
+      OnKeyReported(wParam);
+      return 1;
+    case WM_DESTROY:
+      // Destroyed from outside (its owner went away): the keys must stop coming here.
+      if (hookOn_) hook_.SetHookStatus(false);
+      hookOn_ = false;
+      break;
+    default:
+      break;
+  }
+  return CSkinPopupDlg::WindowProc(message, wParam, lParam);
+}
+
+std::optional<ComboKeyData> RunComboKeyDialog(HWND owner, const LanguageTable& language, const HookLibrary& hooks,
+                                              KeyboardLayoutPort& layout) {
+  CComboDlg dialog(owner, language, hooks, layout);
+  if (dialog.DoModal() != IDOK) return std::nullopt;
+  return dialog.Result();
+}
+
+}  // namespace tarn::win

@@ -1,0 +1,50 @@
+#include "win/buttons/flyout_library.h"
+
+namespace tarn::win {
+
+namespace {
+
+// The menu's look: item height, no minimum width, text, highlighted text and accent colours.
+constexpr int kItemHeight = 26;
+constexpr int kMinimumWidth = 0;
+constexpr COLORREF kText = 0x676153;
+constexpr COLORREF kHighlightText = 0xFFFFFF;
+constexpr COLORREF kAccent = 0xB98C15;
+
+template <class Function>
+Function Find(HMODULE module, const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+}  // namespace
+
+bool FlyoutLibrary::Load(const std::wstring& folder) {
+  if (Loaded()) return true;
+  const std::wstring path = folder + L"Flyout.dll";
+  // By full path, its own dependencies from its folder and the system folder: never a planted copy.
+  module_ = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (!module_) return false;
+  create_ = Find<FlyoutCreate>(module_, "CreateFlyout");
+  destroy_ = Find<FlyoutDestroy>(module_, "DestroyFlyout");
+  if (!Loaded()) {
+    // Half a library is no library: neither entry point is ever called.
+    create_ = nullptr;
+    destroy_ = nullptr;
+  }
+  return Loaded();
+}
+
+bool FlyoutLibrary::Show(HWND owner, const std::array<std::wstring, 8>& pictures, const Bytes& items,
+                         int count) const {
+  if (!Loaded() || count <= 0 || items.size() < std::size_t(count) * kFlyoutItemSize) return false;
+  std::array<FlyoutString, 8> p;
+  for (std::size_t i = 0; i < p.size(); ++i) p[i].text = pictures[i].c_str();
+  return create_(owner, kItemHeight, kMinimumWidth, kText, kHighlightText, kAccent, p[0], p[1], p[2], p[3], p[4],
+                 p[5], p[6], p[7], items.data(), count) != 0;
+}
+
+void FlyoutLibrary::Close() const {
+  if (destroy_) destroy_();
+}
+
+}  // namespace tarn::win

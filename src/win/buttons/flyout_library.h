@@ -1,0 +1,39 @@
+#pragma once
+// The popup-menu library "Flyout.dll", loaded by its full path from the program's folder. Either entry
+// point may be missing; nothing of the library is called then.
+
+#include <windows.h>
+
+#include <array>
+#include <string>
+
+#include "components/flyout/flyout_api.h"
+#include "core/util/bytes.h"
+
+namespace tarn::win {
+
+class FlyoutLibrary {
+ public:
+  FlyoutLibrary() = default;
+  FlyoutLibrary(const FlyoutLibrary&) = delete;
+  FlyoutLibrary& operator=(const FlyoutLibrary&) = delete;
+  // The open menu's windows run on the library's code until the process ends: it is never unloaded.
+  ~FlyoutLibrary() = default;
+
+  // Loads the library from `folder` (ending with a backslash); true when both entry points were found.
+  bool Load(const std::wstring& folder);
+  bool Loaded() const { return create_ != nullptr && destroy_ != nullptr; }
+
+  // Shows the menu of `count` encoded items for `owner`, who later gets the choice; false when the
+  // library is missing or refused the menu.
+  bool Show(HWND owner, const std::array<std::wstring, 8>& pictures, const Bytes& items, int count) const;
+  // Closes an open menu; harmless when none is open or the library is missing.
+  void Close() const;
+
+ private:
+  HMODULE module_ = nullptr;
+  FlyoutCreate create_ = nullptr;
+  FlyoutDestroy destroy_ = nullptr;
+};
+
+}  // namespace tarn::win

@@ -1,0 +1,492 @@
+#include "win/macros/macro_page.h"
+
+#include "core/i18n/language_table.h"
+#include "core/layout/pages.h"
+#include "core/settings/settings_store.h"
+#include "win/app/app_context.h"
+#include "win/app/main_window.h"
+#include "win/app/skin_pictures.h"
+#include "win/app/win_dialogs.h"
+#include "win/app/window_helpers.h"
+#include "win/controls/control_messages.h"
+#include "win/platform/win_notifications.h"
+#include "win/platform/win_text.h"
+#include "win/res/resource.h"
+
+namespace tarn::win {
+
+namespace K = layout::macro_page;
+
+namespace {
+
+constexpr COLORREF kTextColour = RGB(83, 97, 103);
+constexpr COLORREF kCaptionLit = RGB(255, 255, 255);
+constexpr COLORREF kSelectedText = RGB(21, 140, 185);
+constexpr COLORREF kSelection = RGB(20, 20, 20);
+constexpr COLORREF kEditText = RGB(21, 140, 185);
+constexpr COLORREF kEditBackground = RGB(15, 15, 15);
+constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS;
+constexpr int kListRowHeight = 18;
+constexpr int kEditLimit = 5;
+
+std::wstring ListText(HWND list, int row) {
+  const LRESULT length = ::SendMessageW(list, LB_GETTEXTLEN, row, 0);
+  if (length == LB_ERR) return {};
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const LRESULT copied = ::SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(copied == LB_ERR ? 0 : static_cast<std::size_t>(copied));
+  return text;
+}
+
+int ListSelection(HWND list) { return static_cast<int>(::SendMessageW(list, LB_GETCURSEL, 0, 0)); }
+
+std::wstring WindowText(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const int copied = GetWindowTextW(window, text.data(), length + 1);
+  text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+  return text;
+}
+
+// Counts a box as open for as long as the call that shows it runs.
+class OpenBox {
+ public:
+  explicit OpenBox(int& count) : count_(count) { ++count_; }
+  ~OpenBox() { --count_; }
+  OpenBox(const OpenBox&) = delete;
+  OpenBox& operator=(const OpenBox&) = delete;
+
+ private:
+  int& count_;
+};
+
+}  // namespace
+
+class CMacroDlg::BoxDialogs final : public DialogsPort {
+ public:
+  BoxDialogs(DialogsPort& inner, int& count) : inner_(inner), count_(count) {}
+  bool ShowInfoBox(std::u16string_view text, InfoBoxMode mode) override {
+    OpenBox open(count_);
+    return inner_.ShowInfoBox(text, mode);
+  }
+  std::optional<Bytes> RunComboKeyDialog() override {
+    OpenBox open(count_);
+    return inner_.RunComboKeyDialog();
+  }
+  std::optional<MacroPick> RunMacroPicker(std::uint32_t preselect) override {
+    OpenBox open(count_);
+    return inner_.RunMacroPicker(preselect);
+  }
+  std::optional<std::u16string> ChooseFile(const FileChooser& chooser) override {
+    OpenBox open(count_);
+    return inner_.ChooseFile(chooser);
+  }
+  std::optional<std::u16string> ChooseFolder() override {
+    OpenBox open(count_);
+    return inner_.ChooseFolder();
+  }
+
+ private:
+  DialogsPort& inner_;
+  int& count_;
+};
+
+class CMacroDlg::BoxNotifications final : public NotificationPort {
+ public:
+  BoxNotifications(NotificationPort& inner, int& count) : inner_(inner), count_(count) {}
+  MessageAnswer ShowMessage(std::u16string_view text, std::u16string_view caption, MessageButtons buttons) override {
+    OpenBox open(count_);
+    return inner_.ShowMessage(text, caption, buttons);
+  }
+
+ private:
+  NotificationPort& inner_;
+  int& count_;
+};
+
+CMacroDlg::CMacroDlg(PageServices& services)
+    : CPageDlg(IDD_MACRO_PAGE, IDB_MACRO_PAGE_NORMAL),
+      services_(services),
+      hook_(services.app.hooks, nullptr),
+      dialogs_(std::make_unique<BoxDialogs>(services.dialogs, openBoxes_)),
+      notifications_(std::make_unique<BoxNotifications>(services.app.notifications, openBoxes_)),
+      model_(services.macros, services.app.settings.profiles, services.app.language, services.app.clock, hook_,
+             *dialogs_, *notifications_, lastKey_) {}
+
+CMacroDlg::~CMacroDlg() = default;
+
+HWND CMacroDlg::Button(MacroButton which) const {
+  switch (which) {
+    case MacroButton::Record: return record_;
+    case MacroButton::NewMacro: return newMacro_;
+    case MacroButton::DeleteMacro: return deleteMacro_;
+    case MacroButton::InsertEvent: return insertEvent_;
+    case MacroButton::DeleteEvent: return deleteEvent_;
+    case MacroButton::ModifyEvent: return modifyEvent_;
+    case MacroButton::NoDelay: return noDelay_;
+    case MacroButton::KeyChoice: return keyChoice_;
+    case MacroButton::DelayChoice: return delayChoice_;
+    case MacroButton::UpperPanel: return upperPanel_;
+    case MacroButton::LowerPanel: return lowerPanel_;
+    case MacroButton::Ok: return ok_;
+  }
+  return nullptr;
+}
+
+BOOL CMacroDlg::OnInitDialog() {
+  // The buttons and lists paint themselves from the same pictures; the page leaves their areas alone.
+  ModifyStyle(0, WS_CLIPCHILDREN);
+  hook_.SetWindow(hwnd_);
+  pictures_ = SkinPictures::Load(IDB_MACRO_PAGE_NORMAL, IDB_MACRO_PAGE_HOVER, IDB_MACRO_PAGE_PRESSED);
+  labelFont_ = CreateShellFont(14, 300);
+  editBrush_ = Brush(CreateSolidBrush(kEditBackground));
+
+  CreateButtons();
+  PlaceEdits();
+  CreateLists();
+
+  model_.Open();
+  for (const MacroListItem& row : model_.macros().rows) macroList_.AddRow(row.macroId, ToWide(row.name), 0, false);
+  Sync();
+  SetTimer(kLoopCheckTimer, kLoopCheckPeriod);
+  return TRUE;
+}
+
+void CMacroDlg::CreateButtons() {
+  const LanguageTable& language = services_.app.language;
+  // A picture that did not load leaves the buttons without that image, not the page without buttons.
+  auto picture = [](const std::shared_ptr<const Bitmap>& bitmap) { return bitmap ? bitmap->Get() : nullptr; };
+  HBITMAP normal = picture(pictures_.normal), hover = picture(pictures_.hover),
+          pressed = picture(pictures_.pressed);
+  // The choices show no hover of their own, only checked or not; the panels show the hover picture whole.
+  const struct {
+    CGDIBitmapBtn& button;
+    layout::Rect rect;
+    HBITMAP normal, hover, pressed;
+  } buttons[] = {
+      {record_, K::kRecord, normal, hover, pressed},          {newMacro_, K::kNewMacro, normal, hover, pressed},
+      {deleteMacro_, K::kDeleteMacro, normal, hover, pressed}, {insertEvent_, K::kInsertEvent, normal, hover, pressed},
+      {deleteEvent_, K::kDeleteEvent, normal, hover, pressed}, {modifyEvent_, K::kModifyEvent, normal, hover, pressed},
+      {noDelay_, K::kNoDelayCheck, normal, hover, pressed},    {keyChoice_, K::kKeyChoice, normal, normal, pressed},
+      {delayChoice_, K::kDelayChoice, normal, normal, pressed}, {upperPanel_, K::kUpperPanel, hover, hover, hover},
+      {lowerPanel_, K::kLowerPanel, hover, hover, hover},      {ok_, K::kOk, normal, hover, pressed},
+  };
+  for (const auto& b : buttons) {
+    b.button.Create(ToRect(b.rect), hwnd_);
+    b.button.SetBitmaps(b.normal, b.hover, b.pressed, b.normal, b.rect.left, b.rect.top, b.rect.right, b.rect.bottom);
+  }
+
+  for (CGDIBitmapBtn* button : {&record_, &ok_}) {
+    button->captionNormal = kTextColour;
+    button->captionHover = button->captionPressed = kCaptionLit;
+  }
+  record_.SetCaption(Text(language, "str_macro_start"));
+  ok_.SetCaption(Text(language, "str_ok"));
+  newMacro_.SetTooltip(Text(language, "str_new_macro"));
+  deleteMacro_.SetTooltip(Text(language, "str_del_macro"));
+  insertEvent_.SetTooltip(Text(language, "str_macro_new"));
+  deleteEvent_.SetTooltip(Text(language, "str_macro_del"));
+  // Its own text, not the delete-macro one: the two buttons must not read alike.
+  modifyEvent_.SetTooltip(Text(language, "str_macro_modify"));
+  for (CGDIBitmapBtn* check : {&noDelay_, &keyChoice_, &delayChoice_}) check->checkMode = true;
+  for (CGDIBitmapBtn* hidden : {&keyChoice_, &delayChoice_, &ok_}) hidden->ShowWindow(SW_HIDE);
+}
+
+void CMacroDlg::PlaceEdits() {
+  const struct {
+    int id;
+    layout::Rect rect;
+  } edits[2] = {{kLoopEditId, K::kLoopEdit}, {kValueEditId, K::kValueEdit}};
+  for (const auto& edit : edits) {
+    HWND window = GetDlgItem(edit.id);
+    if (!window) continue;
+    ::MoveWindow(window, edit.rect.left, edit.rect.top, edit.rect.Width(), edit.rect.Height(), FALSE);
+    ::SendMessageW(window, EM_LIMITTEXT, kEditLimit, 0);
+  }
+  SetEditText(LoopEdit(), u"1");
+  SetEditText(ValueEdit(), u"777");
+  ::ShowWindow(LoopEdit(), SW_SHOW);
+  ::ShowWindow(ValueEdit(), SW_HIDE);
+}
+
+void CMacroDlg::CreateLists() {
+  const struct {
+    CListBoxEx& list;
+    layout::Rect rect;
+    UINT id;
+    bool rename;
+  } lists[2] = {{macroList_, K::kMacroList, kMacroListId, true}, {eventList_, K::kEventList, kEventListId, false}};
+  for (const auto& l : lists) {
+    if (!l.list.Create(kListStyle, ToRect(l.rect), hwnd_, l.id)) continue;
+    l.list.programFolder = ToWide(services_.app.appDirectory);
+    l.list.itemHeight = kListRowHeight;
+    l.list.textColour = kTextColour;
+    l.list.selectedTextColour = kSelectedText;
+    l.list.selectionColour = kSelection;
+    l.list.SetBackgroundBrush(Brush(CreateSolidBrush(RGB(0, 0, 0))));
+    l.list.renameEnabled = l.rename;
+  }
+}
+
+void CMacroDlg::SetEditText(HWND edit, const std::u16string& text) {
+  if (!edit || FromWide(WindowText(edit)) == text) return;
+  settingText_ = true;
+  ::SetWindowTextW(edit, ToWide(text).c_str());
+  settingText_ = false;
+}
+
+void CMacroDlg::PullEventSelection() { model_.EventSelected(ListSelection(eventList_)); }
+
+void CMacroDlg::Sync() {
+  const MacroListModel& macros = model_.macros();
+  if (ListSelection(macroList_) != macros.selection) macroList_.SendMessage(LB_SETCURSEL, macros.selection);
+  SyncEventList();
+  SetEditText(LoopEdit(), model_.loopText());
+  const std::wstring caption = Text(services_.app.language, std::string(model_.recordCaptionKey()).c_str());
+  if (record_.Caption() != caption) record_.SetCaption(caption);
+  const bool enabled = model_.buttonsEnabled();
+  for (CGDIBitmapBtn* button : {&newMacro_, &deleteMacro_, &insertEvent_, &deleteEvent_, &modifyEvent_}) {
+    if (button->IsWindowEnabled() != enabled) button->EnableWindow(enabled);
+  }
+  noDelay_.SetChecked(model_.noDelay());
+  SyncEditor();
+}
+
+void CMacroDlg::SyncEventList() {
+  const EventListModel& events = model_.events();
+  HWND list = eventList_;
+  const int shown = static_cast<int>(::SendMessageW(list, LB_GETCOUNT, 0, 0));
+  const int wanted = static_cast<int>(events.rows.size());
+  // Rows up to the first difference stay; a recording only ever appends.
+  int same = 0;
+  while (same < shown && same < wanted) {
+    const EventRow& row = events.rows[static_cast<std::size_t>(same)];
+    if (static_cast<std::uint32_t>(::SendMessageW(list, LB_GETITEMDATA, same, 0)) != row.ItemData() ||
+        FromWide(ListText(list, same)) != row.text) {
+      break;
+    }
+    ++same;
+  }
+  const bool bulk = wanted - same > 8 || shown - same > 8;
+  if (bulk) ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+  for (int row = shown - 1; row >= same; --row) ::SendMessageW(list, LB_DELETESTRING, row, 0);
+  for (int row = same; row < wanted; ++row) {
+    const EventRow& event = events.rows[static_cast<std::size_t>(row)];
+    const std::wstring text = ToWide(event.text);
+    const LRESULT at = ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    if (at >= 0) ::SendMessageW(list, LB_SETITEMDATA, at, event.ItemData());
+  }
+  if (bulk) {
+    ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+  }
+  // Setting the selection also scrolls it into view: the newest recorded key stays visible.
+  if (ListSelection(list) != events.selection || same < wanted) ::SendMessageW(list, LB_SETCURSEL, events.selection, 0);
+}
+
+void CMacroDlg::SyncEditor() {
+  const MacroEditorView& view = model_.editor();
+  auto show = [](CWnd& window, bool visible) {
+    if (window.IsWindowVisible() != visible) window.ShowWindow(visible ? SW_SHOW : SW_HIDE);
+  };
+  show(upperPanel_, view.upperPanel);
+  show(lowerPanel_, view.lowerPanel);
+  show(keyChoice_, view.choicesVisible);
+  show(delayChoice_, view.choicesVisible);
+  keyChoice_.SetChecked(view.keyChoiceChecked);
+  delayChoice_.SetChecked(view.delayChoiceChecked);
+  SetEditText(ValueEdit(), view.valueText);
+  if ((::IsWindowVisible(ValueEdit()) != FALSE) != view.valueEditVisible) {
+    ::ShowWindow(ValueEdit(), view.valueEditVisible ? SW_SHOW : SW_HIDE);
+  }
+  show(ok_, view.okVisible);
+  if (shownHint_ != model_.hintText()) {
+    shownHint_ = model_.hintText();
+    RECT hint = ToRect(K::kHint);
+    InvalidateRect(hwnd_, &hint, FALSE);
+  }
+}
+
+void CMacroDlg::MacrosChanged() {
+  if (services_.macrosChanged) services_.macrosChanged();
+}
+
+void CMacroDlg::StopRecording() {
+  if (!hwnd_) return;
+  const bool wasRecording = model_.recording();
+  PullEventSelection();
+  model_.StopRecording();
+  Sync();
+  if (wasRecording) MacrosChanged();
+}
+
+bool CMacroDlg::OnButton(HWND sender) {
+  PullEventSelection();
+  bool typeValue = false;
+  if (sender == record_) {
+    const bool wasRecording = model_.recording();
+    model_.RecordClicked();
+    if (wasRecording && !model_.recording()) MacrosChanged();
+  } else if (sender == newMacro_) {
+    if (!model_.NewMacro()) return true;
+    const MacroListItem& row = model_.macros().rows.back();
+    // The new row opens its name editor at once.
+    macroList_.AddRow(row.macroId, ToWide(row.name), 0, true);
+    MacrosChanged();
+  } else if (sender == deleteMacro_) {
+    const int row = model_.macros().selection;
+    const std::size_t before = model_.macros().rows.size();
+    model_.DeleteMacro();
+    if (model_.macros().rows.size() < before) {
+      macroList_.SendMessage(LB_DELETESTRING, row);
+      MacrosChanged();
+    }
+  } else if (sender == insertEvent_) {
+    model_.InsertEvent();
+  } else if (sender == keyChoice_) {
+    model_.KeyChoiceClicked();
+  } else if (sender == delayChoice_) {
+    model_.DelayChoiceClicked();
+    typeValue = true;
+  } else if (sender == modifyEvent_) {
+    model_.ModifyEvent();
+    typeValue = true;
+  } else if (sender == ok_) {
+    model_.OkClicked();
+  } else if (sender == deleteEvent_) {
+    model_.DeleteEvent();
+  } else if (sender == noDelay_) {
+    model_.NoDelayClicked();
+  } else {
+    return false;  // the panels only cover
+  }
+  Sync();
+  // A delay is typed at once.
+  if (typeValue) ::SetFocus(ValueEdit());
+  return true;
+}
+
+bool CMacroDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const HWND sender = reinterpret_cast<HWND>(lParam);
+  const WORD code = HIWORD(wParam);
+  if (sender && sender == LoopEdit()) {
+    if (code == EN_CHANGE && !settingText_) model_.LoopEdited(FromWide(WindowText(sender)));
+    return true;
+  }
+  if (sender && sender == ValueEdit()) {
+    if (code == EN_CHANGE && !settingText_) model_.ValueEdited(FromWide(WindowText(sender)));
+    return true;
+  }
+  if (sender && (code == BN_CLICKED || code == BN_DOUBLECLICKED)) OnButton(sender);
+  return CPageDlg::OnCommand(wParam, lParam);
+}
+
+void CMacroDlg::OnListSelChange(WPARAM listId) {
+  if (listId == kEventListId) {
+    model_.EventSelected(ListSelection(eventList_));
+    return;
+  }
+  if (listId != kMacroListId) return;
+  const bool wasRecording = model_.recording();
+  PullEventSelection();
+  model_.MacroSelectionChanged(ListSelection(macroList_));
+  Sync();
+  if (wasRecording && !model_.recording()) MacrosChanged();
+}
+
+void CMacroDlg::OnListRename(WPARAM listId, LPARAM row) {
+  if (listId != kMacroListId) return;
+  const int renamed = static_cast<int>(row);
+  model_.MacroRenamed(renamed, FromWide(ListText(macroList_, renamed)));
+  MacrosChanged();
+}
+
+LRESULT CMacroDlg::OnKeyHooked(WPARAM key, LPARAM flags) {
+  const int result = model_.KeyHooked(static_cast<std::uint32_t>(key), static_cast<std::uint32_t>(flags));
+  SyncEventList();
+  SyncEditor();
+  return result;
+}
+
+void CMacroDlg::OnLoopCheck() {
+  const auto corrected = model_.CheckLoopEdit();
+  if (!corrected) return;
+  SetEditText(LoopEdit(), *corrected);
+  model_.LoopEdited(*corrected);
+}
+
+HBRUSH CMacroDlg::OnCtlColor(HDC dc, HWND control) {
+  if ((control != LoopEdit() && control != ValueEdit()) || !editBrush_) return nullptr;
+  SetTextColor(dc, kEditText);
+  SetBkColor(dc, kEditBackground);
+  return editBrush_.Get();
+}
+
+bool CMacroDlg::PreTranslateMessage(MSG* message) {
+  // Enter, Escape, Space and F1 neither close the page nor press a button: not even in the name editor,
+  // which therefore commits when it loses the focus.
+  const bool f1 = (message->message == WM_KEYDOWN || message->message == WM_KEYUP) && message->wParam == VK_F1;
+  if ((IsSwallowedKey(*message) || f1) && (message->hwnd == hwnd_ || IsChild(hwnd_, message->hwnd))) {
+    return true;
+  }
+  return CPageDlg::PreTranslateMessage(message);
+}
+
+void CMacroDlg::DoPaint(HDC dc) {
+  CPageDlg::DoPaint(dc);
+  if (!labelFont_) return;
+  const LanguageTable& language = services_.app.language;
+  SelectScope font(dc, labelFont_.Get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, kTextColour);
+  auto draw = [&](const std::wstring& text, const layout::Rect& area, UINT align) {
+    RECT rect = ToRect(area);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
+              align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+  };
+  draw(Text(language, "str_macro_list"), K::kMacroListTitle, DT_LEFT);
+  draw(Text(language, "str_macro_event"), K::kEventListTitle, DT_LEFT);
+  draw(Text(language, "str_macro_delay"), K::kNoDelayLabel, DT_LEFT);
+  draw(Text(language, "str_macro_loop"), K::kLoopLabel, DT_CENTER);
+  // Under the panels while they cover the editor; seen once an insert or a modify opens it.
+  draw(Text(language, "str_macro_msg6"), K::kKeyChoiceLabel, DT_LEFT);
+  draw(Text(language, "str_macro_msg7"), K::kDelayChoiceLabel, DT_LEFT);
+  if (!shownHint_.empty()) draw(ToWide(shownHint_), K::kHint, DT_LEFT);
+}
+
+LRESULT CMacroDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case kKeyHookMessage:
+      return OnKeyHooked(wParam, lParam);
+    case ListSelChangeMessage:
+      OnListSelChange(wParam);
+      return 0;
+    case ListRenameMessage:
+      OnListRename(wParam, lParam);
+      return 0;
+    case WM_TIMER:
+      if (wParam == kLoopCheckTimer) {
+        OnLoopCheck();
+        return 0;
+      }
+      break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+      if (HBRUSH brush = OnCtlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam))) {
+        return reinterpret_cast<LRESULT>(brush);
+      }
+      break;
+    case WM_DESTROY:
+      // Keys must stop coming to a window that is going; a recording under way (the program quit from the
+      // tray) is kept rather than lost.
+      if (model_.recording()) model_.StopRecording();
+      hook_.SetHookStatus(false);
+      KillTimer(kLoopCheckTimer);
+      break;
+    default:
+      break;
+  }
+  return CPageDlg::WindowProc(message, wParam, lParam);
+}
+
+}  // namespace tarn::win

@@ -1,0 +1,128 @@
+#include "win/macros/macro_picker.h"
+
+#include <vector>
+
+#include "core/i18n/language_table.h"
+#include "core/layout/dialogs.h"
+#include "core/macros/macro_store.h"
+#include "win/app/app_messages.h"
+#include "win/app/skin_pictures.h"
+#include "win/platform/win_text.h"
+#include "win/res/resource.h"
+
+namespace tarn::win {
+
+namespace {
+
+namespace L = tarn::layout::macro_picker;
+
+constexpr tarn::layout::Rect kTitle{10, 6, 100, 26};
+constexpr COLORREF kTitleColour = RGB(88, 99, 105);
+constexpr COLORREF kOkCaptionNormal = RGB(255, 255, 255);
+constexpr COLORREF kOkCaptionHover = RGB(83, 97, 103);
+constexpr COLORREF kOkCaptionPressed = RGB(255, 255, 255);
+constexpr int kRowHeight = 16;
+
+}  // namespace
+
+CDlgMacro::CDlgMacro(HWND owner, const LanguageTable& language, MacroStore& macros)
+    : CSkinPopupDlg(IDD_MACRO_PICKER, owner), language_(language), macros_(macros) {}
+
+BOOL CDlgMacro::OnInitDialog() {
+  CSkinPopupDlg::OnInitDialog();
+  chosen_.reset();
+  SetWindowText(kMacroPickerTitle);
+
+  skin_ = SkinPictures::Load(IDB_PICKER_NORMAL, IDB_PICKER_HOVER, IDB_PICKER_PRESSED);
+  CentrePopup(hwnd_, skin_.Size(L::kSize));
+  font_ = CreateShellFont(14, 300);
+
+  skin_.MakeButton(ok_, L::kOk, hwnd_);
+  const std::wstring ok = ToWide(language_.Text("str_ok"));
+  ok_.SetCaption(ok);
+  ok_.SetTooltip(ok);
+  ok_.captionNormal = kOkCaptionNormal;
+  ok_.captionHover = kOkCaptionHover;
+  ok_.captionPressed = kOkCaptionPressed;
+  skin_.MakeButton(close_, L::kClose, hwnd_);
+
+  if (list_.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS,
+                   ToRect(L::kList), hwnd_, kMacroPickerListId)) {
+    list_.itemHeight = kRowHeight;
+    list_.textColour = RGB(46, 55, 65);
+    list_.selectedTextColour = RGB(21, 140, 185);
+    list_.selectionColour = RGB(17, 17, 17);
+    list_.SetBackgroundBrush(Brush(CreateSolidBrush(RGB(1, 1, 1))));
+    list_.renameEnabled = false;
+  }
+  LoadList();
+  // A preselection past the last row selects nothing.
+  list_.SendMessage(LB_SETCURSEL, preselect == 0 ? WPARAM(-1) : WPARAM(preselect - 1));
+  return TRUE;
+}
+
+void CDlgMacro::LoadList() {
+  if (!list_.GetSafeHwnd()) return;
+  list_.SendMessage(LB_RESETCONTENT);
+  std::vector<MacroListItem> macros;
+  macros_.EnumMacros(macros);
+  for (const MacroListItem& macro : macros) list_.AddRow(macro.macroId, ToWide(macro.name), 0, false);
+  // Adding selects and scrolls to each new row; the picker starts at the top, without a choice.
+  list_.SendMessage(LB_SETCURSEL, WPARAM(-1));
+  list_.SendMessage(LB_SETTOPINDEX, 0);
+}
+
+void CDlgMacro::Accept() {
+  const LRESULT row = list_.GetSafeHwnd() ? list_.SendMessage(LB_GETCURSEL) : LB_ERR;
+  if (row != LB_ERR && row >= 0) {
+    const LRESULT data = list_.SendMessage(LB_GETITEMDATA, WPARAM(row));
+    if (data != LB_ERR) chosen_ = MacroPick{static_cast<int>(row), static_cast<std::uint32_t>(data)};
+  }
+  // Without a selection the picker still closes with OK; the caller sees that nothing was chosen.
+  EndDialog(IDOK);
+}
+
+bool CDlgMacro::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (ok_.IsSender(lParam)) {
+    Accept();
+  } else if (close_.IsSender(lParam)) {
+    chosen_.reset();
+    EndDialog(IDCANCEL);
+  }
+  return CSkinPopupDlg::OnCommand(wParam, lParam);
+}
+
+void CDlgMacro::PaintOver(HDC dc) {
+  SelectScope font(dc, font_.Get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, kTitleColour);
+  const std::wstring title = ToWide(language_.Text("str_macro_list"));
+  RECT rect = ToRect(kTitle);
+  DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &rect, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+}
+
+LRESULT CDlgMacro::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE:
+      // Closed by its title when the mouse goes away or the program quits.
+      chosen_.reset();
+      EndDialog(IDCANCEL);
+      return 0;
+    case kPickerReloadMessage:
+      LoadList();
+      return 1;
+    default:
+      break;
+  }
+  return CSkinPopupDlg::WindowProc(message, wParam, lParam);
+}
+
+std::optional<MacroPick> RunMacroPicker(HWND owner, const LanguageTable& language, MacroStore& macros,
+                                        std::uint32_t preselect) {
+  CDlgMacro picker(owner, language, macros);
+  picker.preselect = preselect;
+  if (picker.DoModal() != IDOK) return std::nullopt;
+  return picker.Chosen();
+}
+
+}  // namespace tarn::win

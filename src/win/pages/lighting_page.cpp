@@ -1,0 +1,225 @@
+#include "win/pages/lighting_page.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "core/layout/pages.h"
+#include "core/settings/settings_store.h"
+#include "win/app/app_context.h"
+#include "win/app/win_dialogs.h"
+#include "win/controls/control_messages.h"
+#include "win/platform/win_text.h"
+#include "win/res/resource.h"
+
+namespace tarn::win {
+
+namespace {
+
+namespace G = layout::lighting_page;
+
+constexpr PageText kTexts[] = {
+    {"str_led_preSet", {125, 35, 305, 50}, DT_LEFT},
+    {"str_led_diySet", {450, 35, 658, 50}, DT_LEFT},
+    {"str_led_title", {145, 231, 280, 257}, DT_LEFT},
+    {"str_led_brealways", {175, 251, 250, 276}, DT_LEFT},
+    {"str_led_norbre", {467, 251, 555, 276}, DT_LEFT},
+    {"str_led_ledcycle", {175, 281, 291, 301}, DT_LEFT},
+    {"str_led_apmbre", {467, 281, 585, 301}, DT_LEFT},
+    {"str_led_brightness_adjustment", {240, 251, 318, 277}, DT_RIGHT},
+    {"str_led_speed_adjustment", {511, 251, 630, 277}, DT_RIGHT},
+};
+
+constexpr UINT kFirstSliderId = 0x301;
+
+// The number boxes' own limits; the page's checks (LightingPage::BoxRange) may be narrower.
+constexpr unsigned kBoxMaximum[kLightingBoxCount] = {255, 255, 255, 10, 5};
+
+const layout::Rect& BoxRect(std::size_t index) {
+  if (index < 3) return G::kColourEdits[index];
+  return index == 3 ? G::kBrightnessEdit : G::kSpeedEdit;
+}
+
+}  // namespace
+
+CLedSetDlg::CLedSetDlg(PageServices& services)
+    : CPageDlg(IDD_LIGHTING_PAGE, IDB_LIGHTING_NORMAL), services_(services), page_(services.app.settings.model) {}
+
+CGDIBitmapBtn* CLedSetDlg::Mode(int mode) {
+  for (std::size_t i = 0; i < modes_.size(); ++i)
+    if (G::kModeValues[i] == mode) return &modes_[i];
+  return nullptr;
+}
+
+std::u16string CLedSetDlg::RefusalText(LightingBox box) {
+  const auto [low, high] = LightingPage::BoxRange(box);
+  const std::string text = "Please enter a number from " + std::to_string(low) + " to " + std::to_string(high) + ".";
+  return std::u16string(text.begin(), text.end());
+}
+
+BOOL CLedSetDlg::OnInitDialog() {
+  CPageDlg::OnInitDialog();
+  skin_.Load(IDB_LIGHTING_NORMAL, IDB_LIGHTING_HOVER, IDB_LIGHTING_PRESSED);
+  colourBox_.Create(ToRect(G::kColourBox), hwnd_);
+  for (std::size_t i = 0; i < modes_.size(); ++i) skin_.CreateButton(modes_[i], G::kModes[i], hwnd_);
+  skin_.CreateButton(presetChoice_, G::kPresetChoice, hwnd_);
+  skin_.CreateButton(customChoice_, G::kCustomChoice, hwnd_);
+  for (std::size_t k = 0; k < swatches_.size(); ++k) skin_.CreateButton(swatches_[k], G::Swatch(int(k)), hwnd_);
+  for (std::size_t c = 0; c < sliders_.size(); ++c) {
+    skin_.CreateSlider(sliders_[c], services_.app.appDirectory, hwnd_, kFirstSliderId + UINT(c), G::kSliders[c], 0,
+                       255, G::kSliderClickLeft, G::kSliderClickRight);
+  }
+  for (std::size_t i = 0; i < boxes_.size(); ++i) {
+    CBitmapEdit& box = boxes_[i];
+    const layout::Rect& rect = BoxRect(i);
+    box.minimumValue = 0;
+    box.maximumValue = kBoxMaximum[i];
+    if (!box.Create(WS_CHILD | WS_VISIBLE | ES_NUMBER | ES_AUTOHSCROLL, ToRect(rect), hwnd_, kFirstBoxId + UINT(i)))
+      continue;
+    box.SetBackground(skin_.Normal(), rect.left, rect.top, rect.Width(), rect.Height());
+  }
+  const layout::Rect steps[4] = {G::kBrightnessUp, G::kBrightnessDown, G::kSpeedUp, G::kSpeedDown};
+  for (std::size_t i = 0; i < steps_.size(); ++i) skin_.CreateButton(steps_[i], steps[i], hwnd_);
+  page_.ShowModelValues(true);
+  ShowView();
+  return TRUE;
+}
+
+void CLedSetDlg::RefreshFromModel() {
+  page_.ShowModelValues(true);
+  ShowView();
+}
+
+void CLedSetDlg::WriteBox(std::size_t index, int value) {
+  const std::wstring text = std::to_wstring(value);
+  written_[index] = text;
+  if (boxes_[index].GetWindowText() != text) boxes_[index].SetWindowText(text);
+}
+
+void CLedSetDlg::ShowView() {
+  if (!presetChoice_.GetSafeHwnd()) return;
+  const LightingView& view = page_.View();
+  presetChoice_.SetChecked(view.presetChoice);
+  customChoice_.SetChecked(view.customChoice);
+  for (std::size_t k = 0; k < swatches_.size(); ++k) swatches_[k].SetChecked(view.swatches[k]);
+  if (colourBox_.GetColor() != view.colorBox) colourBox_.SetColor(view.colorBox);
+  for (std::size_t c = 0; c < sliders_.size(); ++c) {
+    CPngHSlider& thumb = sliders_[c].thumb;
+    // A thumb under the user's drag is where the user put it; the page learns of it afterwards.
+    if (thumb.GetSafeHwnd() && !thumb.dragging && thumb.GetPos() != int(view.sliderThumbs[c]))
+      thumb.SetPos(int(view.sliderThumbs[c]));
+  }
+  for (std::size_t i = 0; i < modes_.size(); ++i) modes_[i].SetChecked(view.modes[std::size_t(G::kModeValues[i] - 1)]);
+  // Only when the page values moved: a number being typed is left as it is.
+  if (view.boxesMoved != boxesShown_) {
+    boxesShown_ = view.boxesMoved;
+    for (std::size_t i = 0; i < boxes_.size(); ++i) WriteBox(i, view.boxes[i]);
+  }
+}
+
+bool CLedSetDlg::ForwardClick(LPARAM sender) {
+  const std::pair<const CWnd&, LightingCommand> fixed[] = {
+      {steps_[0], LightingCommand::BrightnessUp}, {steps_[1], LightingCommand::BrightnessDown},
+      {steps_[2], LightingCommand::SpeedUp},      {steps_[3], LightingCommand::SpeedDown},
+      {presetChoice_, LightingCommand::PresetChoice}, {customChoice_, LightingCommand::CustomChoice},
+      {colourBox_, LightingCommand::ColorBox},
+  };
+  for (const auto& [control, command] : fixed) {
+    if (control.IsSender(sender)) return page_.Command(command), true;
+  }
+  for (std::size_t k = 0; k < swatches_.size(); ++k) {
+    if (swatches_[k].IsSender(sender)) return page_.Command(LightingCommand::Swatch, int(k)), true;
+  }
+  for (std::size_t i = 0; i < modes_.size(); ++i) {
+    if (modes_[i].IsSender(sender)) return page_.Command(LightingCommand::Mode, G::kModeValues[i]), true;
+  }
+  return false;
+}
+
+bool CLedSetDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // Every command ends in showing the model, whoever sent it.
+  if (!ForwardClick(lParam)) page_.ShowModelValues();
+  ShowView();
+  return CPageDlg::OnCommand(wParam, lParam);
+}
+
+void CLedSetDlg::OnBoxChanged(HWND changed) {
+  const auto found = std::find_if(boxes_.begin(), boxes_.end(), [&](const CBitmapEdit& box) { return box == changed; });
+  if (found == boxes_.end() || reporting_) return;
+  const std::size_t index = std::size_t(found - boxes_.begin());
+  std::array<std::u16string, kLightingBoxCount> texts;
+  for (std::size_t i = 0; i < boxes_.size(); ++i) texts[i] = FromWide(boxes_[i].GetWindowText());
+  const std::vector<LightingBox> refused = page_.BoxChanged(LightingBox(index), texts);
+  ShowView();
+  // Only the user's own typing is reported; a refused text the page wrote (from a damaged Profile) just
+  // keeps the value in use.
+  const bool typed = ToWide(texts[index]) != written_[index];
+  if (!typed || std::find(refused.begin(), refused.end(), LightingBox(index)) == refused.end()) return;
+  reporting_ = true;
+  services_.dialogs.ShowInfoBox(RefusalText(LightingBox(index)), InfoBoxMode::OkOnly);
+  reporting_ = false;
+  // The box shows the value that stays in use.
+  WriteBox(index, page_.Value(LightingBox(index)));
+}
+
+COLORREF CLedSetDlg::SpectrumColour(int x, int y) const {
+  MemoryDc dc;
+  if (!dc || !skin_.Normal()) return CLR_INVALID;
+  SelectScope select(dc.Get(), skin_.Normal());
+  return GetPixel(dc.Get(), x, y);
+}
+
+bool CLedSetDlg::OverSpectrum() const {
+  POINT cursor{};
+  if (!GetCursorPos(&cursor) || !ScreenToClient(hwnd_, &cursor)) return false;
+  return LightingPage::InSpectrum(cursor.x, cursor.y);
+}
+
+LRESULT CLedSetDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case SliderChangeMessage: {
+      const int result = page_.SliderChanged(std::uint32_t(wParam), std::uint32_t(lParam));
+      ShowView();
+      return result;
+    }
+    case EditChangeMessage:
+      OnBoxChanged(reinterpret_cast<HWND>(wParam));
+      return 1;
+    case WM_SETCURSOR:
+      if (reinterpret_cast<HWND>(wParam) == hwnd_ && LOWORD(lParam) == HTCLIENT && OverSpectrum()) {
+        SetCursor(LoadCursorW(nullptr, IDC_CROSS));
+        return TRUE;
+      }
+      break;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+      if (LightingPage::InSpectrum(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)))
+        SetCursor(LoadCursorW(nullptr, IDC_CROSS));
+      break;
+    case WM_LBUTTONDOWN: {
+      const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+      if (!LightingPage::InSpectrum(x, y)) break;
+      SetCursor(LoadCursorW(nullptr, IDC_CROSS));
+      const COLORREF colour = SpectrumColour(x, y);
+      if (colour != CLR_INVALID) {
+        page_.PickSpectrum(colour);
+        ShowView();
+      }
+      // A pick, not the start of moving the window.
+      return CDialog::WindowProc(message, wParam, lParam);
+    }
+    default:
+      break;
+  }
+  return CPageDlg::WindowProc(message, wParam, lParam);
+}
+
+void CLedSetDlg::DoPaint(HDC dc) {
+  CPageDlg::DoPaint(dc);
+  DrawPageTexts(dc, services_.app.language, kTexts);
+}
+
+}  // namespace tarn::win

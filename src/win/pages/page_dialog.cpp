@@ -1,0 +1,49 @@
+#include "win/pages/page_dialog.h"
+
+#include "win/app/window_helpers.h"
+#include "win/res/resource.h"
+
+namespace tarn::win {
+
+bool CPageDlg::CreatePage(HWND parent, const layout::Rect& area, std::function<void(HDC)> paintParent) {
+  area_ = area;
+  paintParent_ = std::move(paintParent);
+  picture_ = SharedResourceBitmap(pictureId_);
+  // The strip below a page's picture shows the main window's own skin, so the seam never shows.
+  parentPicture_ = SharedResourceBitmap(IDB_MAIN_NORMAL);
+  if (!Create(parent)) return false;
+  ShowWindow(SW_HIDE);
+  // A page reaches down over the profile tabs' upper edge: it stays beneath them and leaves them unpainted.
+  ModifyStyle(0, WS_CLIPSIBLINGS);
+  return SetWindowPos(hwnd_, HWND_BOTTOM, area.left, area.top, area.Width(), area.Height(), SWP_NOACTIVATE) != FALSE;
+}
+
+void CPageDlg::DoPaint(HDC dc) {
+  if (parentPicture_ && *parentPicture_) DrawBitmap(dc, parentPicture_->Get(), -area_.left, -area_.top);
+  if (picture_ && *picture_) DrawBitmap(dc, picture_->Get(), 0, 0);
+  if (paintParent_) {
+    POINT origin{};
+    OffsetViewportOrgEx(dc, -area_.left, -area_.top, &origin);
+    paintParent_(dc);
+    SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+  }
+}
+
+LRESULT CPageDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      PaintBuffered(hwnd_, [this](HDC dc) { DoPaint(dc); });
+      return 0;
+    case WM_LBUTTONDOWN:
+      // The page's background moves the whole window, as the main window's does.
+      StartWindowDrag(hwnd_, GetAncestor(hwnd_, GA_ROOT), lParam);
+      break;
+    default:
+      break;
+  }
+  return CDialog::WindowProc(message, wParam, lParam);
+}
+
+}  // namespace tarn::win

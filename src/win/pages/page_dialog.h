@@ -1,0 +1,62 @@
+#pragma once
+// The base of the main window's four pages: a child dialog over the window's middle, drawn from its own
+// picture. The main window reaches the pages only through this base, so their controls can grow without
+// it changing.
+
+#include <functional>
+#include <memory>
+
+#include "core/layout/rect.h"
+#include "win/framework/dialog.h"
+#include "win/framework/gdi.h"
+
+namespace tarn {
+class MacroStore;
+}
+
+namespace tarn::win {
+
+struct AppContext;
+class Win32Dialogs;
+
+// What the main window lends its pages: the application's ports and state, its macro store and dialogs,
+// and the calls back into the main window that a page's change needs.
+struct PageServices {
+  AppContext& app;
+  MacroStore& macros;
+  Win32Dialogs& dialogs;
+  // The macro list changed (created, renamed, deleted): the other pages show the new names.
+  std::function<void()> macrosChanged;
+};
+
+class CPageDlg : public CDialog {
+ public:
+  CPageDlg(UINT templateId, int pictureId) : CDialog(templateId), pictureId_(pictureId) {}
+
+  // Creates the page hidden, as a child of `parent`, over `area` (the parent's client coordinates).
+  // `paintParent` paints, in the parent's coordinates, what of the parent must show over the page's
+  // picture (the labels of a part of the parent the page covers).
+  bool CreatePage(HWND parent, const layout::Rect& area, std::function<void(HDC)> paintParent = {});
+
+  // Shows the settings again after they changed under the page.
+  virtual void RefreshFromModel() {}
+  // True while one of the page's own dialogs (a chooser, a key or macro dialog) is open.
+  virtual bool DialogOpen() const { return false; }
+  // Ends a running key recording.
+  virtual void StopRecording() {}
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Enter and Escape reach a page as OK and Cancel: a page never closes.
+  void OnOK() override {}
+  void OnCancel() override {}
+  virtual void DoPaint(HDC dc);
+
+ private:
+  int pictureId_;
+  layout::Rect area_{};
+  std::shared_ptr<const Bitmap> picture_, parentPicture_;
+  std::function<void(HDC)> paintParent_;
+};
+
+}  // namespace tarn::win

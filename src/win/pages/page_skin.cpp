@@ -1,0 +1,58 @@
+#include "win/pages/page_skin.h"
+
+#include <string_view>
+
+#include "core/i18n/language_table.h"
+#include "core/layout/skin_files.h"
+#include "win/platform/win_text.h"
+
+namespace tarn::win {
+
+namespace {
+
+constexpr COLORREF kTextColour = 0x696358;
+
+}  // namespace
+
+void PageSkin::Load(int normalId, int hoverId, int pressedId) {
+  pictures_ = SkinPictures::Load(normalId, hoverId, pressedId);
+}
+
+void PageSkin::CreateButton(CGDIBitmapBtn& button, const layout::Rect& rect, HWND owner) const {
+  if (!pictures_.MakeButton(button, rect, owner)) return;
+  // The page decides what is selected; a click only tells it.
+  button.checkMode = true;
+  button.clickToggles = false;
+}
+
+void PageSkin::CreateSlider(CPngHSliderBar& slider, const std::u16string& appDirectory, HWND owner, UINT id,
+                            const layout::Rect& rect, int minimum, int maximum, int clickLeft,
+                            int clickRight) const {
+  namespace F = layout::skin_files;
+  auto wide = [](std::string_view name) { return std::wstring(name.begin(), name.end()); };
+  const std::wstring thumb =
+      ToWide(appDirectory) + L"skins\\" + wide(F::kIconFolder) + L"\\" + wide(F::kSliderThumb);
+  if (!slider.Create(thumb, owner, id, ToRect(rect))) return;
+  slider.clickLeft = clickLeft;
+  slider.clickRight = clickRight;
+  slider.minimum = minimum;
+  slider.maximum = maximum;
+  slider.thumb.minimum = slider.thumb.lowerLimit = minimum;
+  slider.thumb.maximum = slider.thumb.upperLimit = maximum;
+  slider.SetBackground(CopyBitmapArea(Normal(), rect.left, rect.top, rect.Width(), rect.Height()));
+}
+
+void DrawPageTexts(HDC dc, const LanguageTable& language, std::span<const PageText> texts) {
+  Font font = CreateShellFont(14, 300);
+  SelectScope select(dc, font.Get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, kTextColour);
+  for (const PageText& text : texts) {
+    const std::wstring value = ToWide(language.Text(text.key));
+    RECT rect = ToRect(text.rect);
+    DrawTextW(dc, value.c_str(), static_cast<int>(value.size()), &rect,
+              text.align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+  }
+}
+
+}  // namespace tarn::win

@@ -1,0 +1,49 @@
+#pragma once
+// What the performance and lighting pages share: their three pictures, buttons cut from them, sliders
+// laid over them and the texts painted on them.
+
+#include <windows.h>
+
+#include <memory>
+#include <span>
+#include <string>
+
+#include "core/layout/rect.h"
+#include "win/app/skin_pictures.h"
+#include "win/controls/gdi_bitmap_btn.h"
+#include "win/controls/png_slider.h"
+#include "win/framework/gdi.h"
+
+namespace tarn {
+class LanguageTable;
+}
+
+namespace tarn::win {
+
+// A page's normal, hover and pressed pictures.
+class PageSkin {
+ public:
+  void Load(int normalId, int hoverId, int pressedId);
+  HBITMAP Normal() const { return pictures_.normal ? pictures_.normal->Get() : nullptr; }
+  // A check-mode button over rect whose looks are that area of the three pictures.
+  void CreateButton(CGDIBitmapBtn& button, const layout::Rect& rect, HWND owner) const;
+  // A slider over rect with the skin's thumb, the range for bar and thumb, clicks mapped across
+  // clickLeft..clickRight and the normal picture under it as its background.
+  void CreateSlider(CPngHSliderBar& slider, const std::u16string& appDirectory, HWND owner, UINT id,
+                    const layout::Rect& rect, int minimum, int maximum, int clickLeft, int clickRight) const;
+
+ private:
+  SkinPictures pictures_;
+};
+
+// A language text painted over a page's picture.
+struct PageText {
+  const char* key;
+  layout::Rect rect;
+  UINT align;  // DT_LEFT or DT_RIGHT
+};
+
+// Paints the texts as the pages' labels look: one line, vertically centred, cut with an ellipsis.
+void DrawPageTexts(HDC dc, const LanguageTable& language, std::span<const PageText> texts);
+
+}  // namespace tarn::win

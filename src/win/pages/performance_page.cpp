@@ -1,0 +1,85 @@
+#include "win/pages/performance_page.h"
+
+#include "core/layout/pages.h"
+#include "core/settings/settings_store.h"
+#include "win/app/app_context.h"
+#include "win/controls/control_messages.h"
+#include "win/pages/page_skin.h"
+#include "win/res/resource.h"
+
+namespace tarn::win {
+
+namespace {
+
+namespace P = layout::performance_page;
+
+constexpr PageText kTexts[] = {
+    {"str_dpititle", P::kDpiTitle, DT_LEFT},
+    {"str_pointer_speed_title", P::kSpeedTitle, DT_LEFT},
+    {"str_pointer_improve", P::kPrecisionLabel, DT_LEFT},
+    {"str_rate", P::kRateTitle, DT_LEFT},
+};
+
+}  // namespace
+
+CADVDlg::CADVDlg(PageServices& services)
+    : CPageDlg(IDD_PERFORMANCE_PAGE, IDB_PERFORMANCE_NORMAL), services_(services), page_(services.app.settings.model) {}
+
+BOOL CADVDlg::OnInitDialog() {
+  CPageDlg::OnInitDialog();
+  skin_.Load(IDB_PERFORMANCE_NORMAL, IDB_PERFORMANCE_HOVER, IDB_PERFORMANCE_PRESSED);
+  skin_.CreateSlider(speed_, services_.app.appDirectory, hwnd_, kPointerSpeedSliderId, P::kSpeedSlider,
+                     P::kSpeedMinimum, P::kSpeedMaximum, P::kSpeedClickLeft, P::kSpeedClickRight);
+  skin_.CreateButton(precision_, P::kPrecisionBox, hwnd_);
+  for (std::size_t k = 0; k < sensitivity_.size(); ++k) skin_.CreateButton(sensitivity_[k], P::kSensitivityBoxes[k], hwnd_);
+  for (std::size_t k = 0; k < rates_.size(); ++k) skin_.CreateButton(rates_[k], P::kRates[k], hwnd_);
+  page_.ShowModelValues();
+  ShowView(true);
+  return TRUE;
+}
+
+void CADVDlg::RefreshFromModel() {
+  page_.ShowModelValues();
+  ShowView(true);
+}
+
+void CADVDlg::ShowView(bool slider) {
+  if (!precision_.GetSafeHwnd()) return;
+  const PerformanceView& view = page_.View();
+  precision_.SetChecked(view.precisionSelected);
+  for (std::size_t k = 0; k < sensitivity_.size(); ++k) sensitivity_[k].SetChecked(view.sensitivitySelected[k]);
+  for (std::size_t k = 0; k < rates_.size(); ++k) rates_[k].SetChecked(view.rateSelected[k]);
+  if (slider && speed_.GetSafeHwnd()) speed_.thumb.SetPos(static_cast<int>(view.pointerSpeed));
+}
+
+bool CADVDlg::ForwardClick(LPARAM sender) {
+  for (std::size_t k = 0; k < sensitivity_.size(); ++k) {
+    if (sensitivity_[k].IsSender(sender)) return page_.ClickSensitivity(k), true;
+  }
+  for (std::size_t k = 0; k < rates_.size(); ++k) {
+    if (rates_[k].IsSender(sender)) return page_.ClickRate(static_cast<tarn::RateButton>(k)), true;
+  }
+  if (precision_.IsSender(sender)) return page_.ClickPrecision(), true;
+  return false;
+}
+
+bool CADVDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // Whatever sent it, a command puts the levels back in order.
+  if (!ForwardClick(lParam)) page_.OtherCommand();
+  ShowView(false);
+  return CPageDlg::OnCommand(wParam, lParam);
+}
+
+LRESULT CADVDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == SliderChangeMessage) {
+    return page_.SliderChanged(static_cast<std::uint32_t>(wParam), static_cast<std::uint32_t>(lParam));
+  }
+  return CPageDlg::WindowProc(message, wParam, lParam);
+}
+
+void CADVDlg::DoPaint(HDC dc) {
+  CPageDlg::DoPaint(dc);
+  DrawPageTexts(dc, services_.app.language, kTexts);
+}
+
+}  // namespace tarn::win
