@@ -20,6 +20,9 @@ constexpr std::u16string_view kInfoCaption = u"Info";
 constexpr std::string_view kProfileNameKeys[kProfileCount] = {"str_profile1", "str_profile2", "str_profile3",
                                                                 "str_profile4", "str_profile5"};
 
+// A save is written into this file beside the Profile file first; one left by a crash is removed at start.
+constexpr std::u16string_view kNewFileSuffix = u".new";
+
 // Reads until the buffer is full or the file ends.
 std::size_t ReadFully(FileStream& file, MutableByteView buffer) {
   std::size_t total = 0;
@@ -52,6 +55,18 @@ Bytes SettingsStore::FileImage() const {
   Bytes image = EncodeSettingsModel(state_.model);
   image.push_back(state_.trailingByte);
   return image;
+}
+
+SettingsStore::FileWrite SettingsStore::WriteWholeFile(std::u16string_view path, ByteView image) {
+  const std::u16string newPath = std::u16string(path) + std::u16string(kNewFileSuffix);
+  FileError error = FileError::None;
+  auto file = files_.CreateTruncated(newPath, error);
+  if (!file) return FileWrite::NoNewFile;
+  const bool written = file->Write(image) && file->Flush();
+  file.reset();
+  if (written && files_.Replace(newPath, path) == FileError::None) return FileWrite::Written;
+  files_.Delete(newPath);
+  return FileWrite::Failed;
 }
 
 void SettingsStore::EnsureFirstRunMarker() {
@@ -87,6 +102,8 @@ void SettingsStore::LoadProfiles() {
   for (std::size_t k = 0; k < kProfileCount; ++k) {
     table.entries[k].filePath = ProfileFilePath(k);
     table.entries[k].entryTag = kEntryTag;
+    // A save cut short by a crash left its new file behind; the Profile file itself is whole.
+    files_.Delete(table.entries[k].filePath + std::u16string(kNewFileSuffix));
   }
 
   // Only a Profile marked current is read here; one that fails to load loses its mark and gets a factory
@@ -159,6 +176,7 @@ ProfileReadResult SettingsStore::ReadProfileFile(std::u16string_view path, std::
 
 bool SettingsStore::CreateDefaultProfileFile(std::u16string_view path, std::u16string_view name) {
   files_.CreateFolder(appDirectory_ + u"Profile");
+  // Written in place: it only ever stands in for a missing or damaged file, so a crash here loses nothing.
   FileError error = FileError::None;
   auto file = files_.CreateTruncated(path, error);
   if (!file) return false;
@@ -172,7 +190,20 @@ void SettingsStore::SaveCurrentProfileFile() {
   const ProfileEntry& current = state_.Current();
   FileError error = FileError::None;
   if (auto file = files_.OpenForReadingAndWriting(current.filePath, error)) {
-    file->Write(FileImage());
+    // Bytes after the image (none in a file this program wrote) stay, as they would with a write in place.
+    Bytes image = FileImage();
+    Bytes rest(4096);
+    for (std::size_t skipped = 0, got = 0; file->Read(rest, got) && got > 0;) {
+      const std::size_t from = skipped < kProfileFileSize ? std::min(got, kProfileFileSize - skipped) : 0;
+      image.insert(image.end(), rest.begin() + std::ptrdiff_t(from), rest.begin() + std::ptrdiff_t(got));
+      skipped += got;
+    }
+    file.reset();
+    // Rewriting the file in place would leave a mix of old and new bytes after a crash or power loss,
+    // which the next start takes for a damaged file and replaces with the factory settings.
+    if (WriteWholeFile(current.filePath, image) != FileWrite::NoNewFile) return;
+    // No new file can be made beside it (a folder that refuses new files): write in place, as before.
+    if (auto again = files_.OpenForReadingAndWriting(current.filePath, error)) again->Write(image);
     return;
   }
   if (error == FileError::NotFound) {

@@ -58,7 +58,13 @@ class SettingsStore {
   std::u16string ProfileFilePath(std::size_t index) const;
 
  private:
+  enum class FileWrite { Written, Failed, NoNewFile };
+
   Bytes FileImage() const;  // the model and the trailing byte
+  // Writes `image` as the whole of the file at `path` without ever leaving a mix of old and new: into a
+  // new file beside it, flushed, then put in its place in one step. NoNewFile when the new file cannot
+  // be created (the file at `path` is untouched then); Failed leaves the old file as it was.
+  FileWrite WriteWholeFile(std::u16string_view path, ByteView image);
 
   SettingsState& state_;
   RegistryPort& registry_;

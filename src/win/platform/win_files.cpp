@@ -32,6 +32,7 @@ class Win32FileStream final : public FileStream {
     DWORD written = 0;
     return WriteFile(handle_, data.data(), DWORD(data.size()), &written, nullptr) && written == data.size();
   }
+  bool Flush() override { return FlushFileBuffers(handle_) != FALSE; }
 
  private:
   HANDLE handle_;
@@ -68,6 +69,20 @@ FileError Win32Files::CreateFolder(std::u16string_view path) {
   if (CreateDirectoryW(ToWide(path).c_str(), nullptr)) return FileError::None;
   const DWORD code = GetLastError();
   return code == ERROR_ALREADY_EXISTS ? FileError::None : ErrorOf(code);
+}
+
+FileError Win32Files::Replace(std::u16string_view replacement, std::u16string_view target) {
+  // Both files are in one folder, so this is a rename: NTFS makes it atomic, and write-through returns
+  // only once the new name is on the disk. (ReplaceFileW would need the target to exist already.)
+  if (MoveFileExW(ToWide(replacement).c_str(), ToWide(target).c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return FileError::None;
+  }
+  return ErrorOf(GetLastError());
+}
+
+FileError Win32Files::Delete(std::u16string_view path) {
+  return DeleteFileW(ToWide(path).c_str()) ? FileError::None : ErrorOf(GetLastError());
 }
 
 }  // namespace tarn

@@ -10,6 +10,8 @@ class Win32Files final : public FilePort {
                                                        FileError& error) override;
   std::unique_ptr<FileStream> CreateTruncated(std::u16string_view path, FileError& error) override;
   FileError CreateFolder(std::u16string_view path) override;
+  FileError Replace(std::u16string_view replacement, std::u16string_view target) override;
+  FileError Delete(std::u16string_view path) override;
 };
 
 }  // namespace tarn

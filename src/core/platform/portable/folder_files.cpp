@@ -24,6 +24,10 @@ class FolderFileStream final : public FileStream {
     stream_.flush();
     return bool(stream_);
   }
+  bool Flush() override {
+    stream_.flush();
+    return bool(stream_);
+  }
 
  private:
   std::fstream stream_;
@@ -97,6 +101,23 @@ FileError FolderFiles::CreateFolder(std::u16string_view path) {
   if (fs::exists(host, ec)) return FileError::Other;
   if (!fs::is_directory(host.parent_path(), ec)) return FileError::PathNotFound;
   return fs::create_directory(host, ec) ? FileError::None : FileError::Other;
+}
+
+FileError FolderFiles::Replace(std::u16string_view replacement, std::u16string_view target) {
+  const fs::path from = HostPath(replacement), to = HostPath(target);
+  if (const FileError error = Classify(from, false); error != FileError::None) return error;
+  const FileError existing = Classify(to, true);
+  if (existing != FileError::None && existing != FileError::NotFound) return existing;
+  std::error_code ec;
+  fs::rename(from, to, ec);  // rename(2): atomic within one folder
+  return ec ? FileError::Other : FileError::None;
+}
+
+FileError FolderFiles::Delete(std::u16string_view path) {
+  const fs::path host = HostPath(path);
+  if (const FileError error = Classify(host, true); error != FileError::None) return error;
+  std::error_code ec;
+  return fs::remove(host, ec) ? FileError::None : FileError::Other;
 }
 
 }  // namespace tarn

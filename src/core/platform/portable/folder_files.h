@@ -20,6 +20,8 @@ class FolderFiles final : public FilePort {
                                                        FileError& error) override;
   std::unique_ptr<FileStream> CreateTruncated(std::u16string_view path, FileError& error) override;
   FileError CreateFolder(std::u16string_view path) override;
+  FileError Replace(std::u16string_view replacement, std::u16string_view target) override;
+  FileError Delete(std::u16string_view path) override;
 
   // Like a file with the read-only attribute: reading works, writing is denied.
   void MakeReadOnly(std::u16string_view path) { readOnly_.insert(HostPath(path)); }
