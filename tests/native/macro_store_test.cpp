@@ -169,6 +169,24 @@ TEST_F(MacroStoreTest, AcceptanceAndDamagedValues) {
   tarn::Bytes claimsMore = good;
   tarn::WriteU32(claimsMore, 0, 200);
   EXPECT_FALSE(store.WriteMacro(claimsMore)) << "never stores bytes the record does not have";
+
+  // Read back for a rename, a damaged value's size field must not make up the bytes it claims.
+  struct Claim {
+    std::uint32_t recordSize;
+    bool written;
+  };
+  for (const Claim c : {Claim{std::uint32_t(good.size()), true}, Claim{std::uint32_t(good.size()) + 4, false},
+                        Claim{0xFF000000, false}, Claim{0xFFFFFFFF, false}}) {
+    tarn::Bytes stored = good;
+    tarn::WriteU32(stored, 0, c.recordSize);
+    tarn::WriteU32(stored, 8, 10);
+    Put(u"0000000a", tarn::kRegBinary, stored);
+    auto record = store.ReadMacro(10);
+    ASSERT_TRUE(record) << c.recordSize;
+    record->name = u"Renamed";
+    EXPECT_EQ(store.WriteMacro(*record), c.written) << c.recordSize;
+    EXPECT_EQ(store.ReadMacro(10)->name, c.written ? u"Renamed" : u"Good") << c.recordSize;
+  }
 }
 
 TEST_F(MacroStoreTest, LoadingTheEventList) {

@@ -118,6 +118,10 @@ bool MacroStore::WriteMacro(const MacroRecord& record) {
   // The record's own size field decides, as for stored bytes: a record that claims fewer bytes than a
   // record with one event is refused.
   if (record.recordSize < 68 || (record.formatTag >> 16) != 0xE8E8) return false;
+  // A damaged stored value can claim up to 4 GB; written back, the missing bytes would be made up (and a
+  // rename would run out of memory). A record claims at most what it was read from or built with.
+  const std::size_t holds = std::max(record.raw.size(), kMacroRecordHeaderSize + 4 * record.events.size());
+  if (record.recordSize > holds) return false;
   return WriteMacro(EncodeMacroRecord(record));
 }
 
