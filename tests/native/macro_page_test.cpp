@@ -25,9 +25,9 @@ class RecordingHook final : public tarn::KeyHookPort {
 
 constexpr std::uint32_t kA = 0x41, kB = 0x42, kRelease = 0x80;
 
-class MacroPageTest : public ::testing::Test {
- protected:
-  MacroPageTest() { clock.Advance(1000); }
+// The page with its ports; a fixture of its own for the tests that need a fresh page per case.
+struct MacroPageWorld {
+  MacroPageWorld() { clock.Advance(1000); }
 
   tarn::Bytes Record(std::uint32_t id, std::u16string name, std::initializer_list<tarn::EventRow> rows) {
     tarn::EventListModel list;
@@ -67,6 +67,8 @@ class MacroPageTest : public ::testing::Test {
   tarn::RecordedKeyMemory lastKey;
   tarn::MacroPage page{store, profiles, language, clock, hook, dialogs, notifications, lastKey};
 };
+
+class MacroPageTest : public ::testing::Test, protected MacroPageWorld {};
 
 TEST_F(MacroPageTest, OpensOnTheLastMacro) {
   Stored(0x10, u"First");
@@ -273,6 +275,94 @@ TEST_F(MacroPageTest, StopRecordingSwitchesTheHookOffAndKeepsWhatItCannotShow) {
   page.StopRecording();
   EXPECT_EQ(StoredEvents(0x10), (std::vector<std::uint32_t>{0xC0000042})) << "a recording is kept";
   EXPECT_FALSE(page.recording());
+}
+
+// The other windows (the button page's labels, the macro picker) refresh when the page says its macros
+// changed: once per change, never for an edit that leaves the list and the names as they were.
+TEST_F(MacroPageTest, TellsOfEveryChangeOfItsMacrosOnce) {
+  using W = MacroPageWorld;
+  struct Case {
+    const char* what;
+    void (*prepare)(W&);
+    void (*act)(W&);
+    int told;
+  };
+  const auto none = [](W&) {};
+  const auto recording = [](W& t) {
+    t.page.RecordClicked();
+    t.Key(kB);
+  };
+  const Case cases[] = {
+      {"opening", none, [](W& t) { t.page.Open(); }, 0},
+      {"a recording starting", none, [](W& t) { t.page.RecordClicked(); }, 0},
+      {"a key recorded", [](W& t) { t.page.RecordClicked(); }, [](W& t) { t.Key(kB); }, 0},
+      {"a recording ended by its button", recording, [](W& t) { t.page.RecordClicked(); }, 1},
+      {"a recording ended by leaving the page", recording, [](W& t) { t.page.StopRecording(); }, 1},
+      {"a recording ended by selecting another macro", recording,
+       [](W& t) { t.page.MacroSelectionChanged(0); }, 1},
+      {"leaving the page without a recording", none, [](W& t) { t.page.StopRecording(); }, 0},
+      {"selecting another macro", none, [](W& t) { t.page.MacroSelectionChanged(0); }, 0},
+      {"a new macro", none, [](W& t) { (void)t.page.NewMacro(); }, 1},
+      {"a new macro past the limit",
+       [](W& t) {
+         while (t.page.macros().rows.size() < tarn::kMaxMacros) (void)t.page.NewMacro();
+       },
+       [](W& t) { (void)t.page.NewMacro(); }, 0},
+      {"a macro deleted", none, [](W& t) { t.page.DeleteMacro(); }, 1},
+      {"a macro in use kept", [](W& t) { t.profiles.entries[0].macroIds[4] = 0x20; },
+       [](W& t) { t.page.DeleteMacro(); }, 0},
+      {"delete with no macro selected", [](W& t) { t.page.MacroSelectionChanged(-1); },
+       [](W& t) { t.page.DeleteMacro(); }, 0},
+      {"a stored macro renamed", none, [](W& t) { t.page.MacroRenamed(0, u"Renamed"); }, 1},
+      {"a macro not stored yet renamed", [](W& t) { (void)t.page.NewMacro(); },
+       [](W& t) { t.page.MacroRenamed(2, u"Renamed"); }, 1},
+      {"a rename that fails to save", [](W& t) { t.registry.RefuseWrites(true); },
+       [](W& t) { t.page.MacroRenamed(0, u"Renamed"); }, 1},
+      {"a rename of no row", none, [](W& t) { t.page.MacroRenamed(5, u"Renamed"); }, 0},
+      {"an event inserted",
+       [](W& t) {
+         t.page.EventSelected(0);
+         t.page.InsertEvent();
+         t.page.KeyChoiceClicked();
+         t.page.KeyHooked(kA, 0);
+       },
+       [](W& t) { t.page.OkClicked(); }, 0},
+      {"an event deleted", [](W& t) { t.page.EventSelected(0); },
+       [](W& t) { t.page.DeleteEvent(); }, 0},
+      {"the loop count typed", none, [](W& t) { t.page.LoopEdited(u"5"); }, 0},
+      {"no delay ticked", none, [](W& t) { t.page.NoDelayClicked(); }, 0},
+  };
+  for (const Case& c : cases) {
+    W t;
+    t.Stored(0x10, u"First");
+    t.store.WriteMacro(t.Record(0x20, u"Second", {tarn::MakeKeyRow(3, kB), tarn::MakeKeyRow(2, kB)}));
+    t.page.Open();  // the second macro selected
+    int told = 0;
+    t.page.OnMacrosChanged([&] { ++told; });
+    c.prepare(t);
+    told = 0;
+    c.act(t);
+    EXPECT_EQ(told, c.told) << c.what;
+  }
+}
+
+TEST_F(MacroPageTest, TheChangeIsStoredBeforeTheOthersHearOfIt) {
+  Stored(0x10, u"First");
+  page.Open();
+  std::vector<std::u16string> namesWhenTold;
+  std::vector<std::vector<std::uint32_t>> eventsWhenTold;
+  page.OnMacrosChanged([&] {
+    const auto record = store.ReadMacro(0x10);
+    namesWhenTold.push_back(record ? record->name : u"");
+    eventsWhenTold.push_back(record ? StoredEvents(0x10) : std::vector<std::uint32_t>{});
+  });
+  page.MacroRenamed(0, u"Renamed");
+  page.RecordClicked();
+  Key(kB);
+  page.RecordClicked();
+  page.DeleteMacro();
+  EXPECT_EQ(namesWhenTold, (std::vector<std::u16string>{u"Renamed", u"Renamed", u""}));
+  EXPECT_EQ(eventsWhenTold, (std::vector<std::vector<std::uint32_t>>{{0xC0000041, 0xE0000041}, {0xC0000042}, {}}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "core/buttons/combo_key.h"
 #include "core/i18n/language_table.h"
@@ -207,6 +208,97 @@ TEST(LightingPage, SpectrumPick) {
   EXPECT_EQ(page.View().boxes[0], 0x56);
   EXPECT_EQ(page.View().sliderThumbs[2], 0x12u);
   EXPECT_TRUE(page.View().swatches[4]) << "the marks stay until the next refresh";
+}
+
+TEST(LightingPage, RefusalTextNamesTheBoxRange) {
+  using B = tarn::LightingBox;
+  const std::pair<B, std::u16string> cases[] = {
+      {B::Red, u"Please enter a number from 0 to 255."},      {B::Green, u"Please enter a number from 0 to 255."},
+      {B::Blue, u"Please enter a number from 0 to 255."},     {B::Brightness, u"Please enter a number from 0 to 10."},
+      {B::Speed, u"Please enter a number from 1 to 5."},
+  };
+  for (const auto& [box, text] : cases) EXPECT_EQ(tarn::LightingPage::RefusalText(box), text) << int(box);
+}
+
+// Only the user's own typing of a refused text is told; what the page wrote itself is never the user's.
+TEST(LightingPage, OnlyATypedRefusedNumberIsTold) {
+  using B = tarn::LightingBox;
+  using Texts = std::array<std::u16string, tarn::kLightingBoxCount>;
+  struct Case {
+    const char* what;
+    void (*prepare)(tarn::SettingsModel&, tarn::LightingPage&);
+    B changed;
+    Texts texts;
+    std::optional<std::u16string> notice;
+  };
+  const auto none = [](tarn::SettingsModel&, tarn::LightingPage&) {};
+  // A damaged Profile: the page itself writes a speed it refuses.
+  const auto damaged = [](tarn::SettingsModel& m, tarn::LightingPage& p) {
+    m.ledSpeed = 0;
+    p.ShowModelValues(true);
+  };
+  const std::u16string speedNotice = u"Please enter a number from 1 to 5.";
+  const Case cases[] = {
+      {"a refused number typed", none, B::Speed, {u"1", u"2", u"3", u"5", u"0"}, speedNotice},
+      {"a word typed", none, B::Red, {u"x", u"2", u"3", u"5", u"3"}, u"Please enter a number from 0 to 255."},
+      {"a number in range typed", none, B::Speed, {u"1", u"2", u"3", u"5", u"4"}, std::nullopt},
+      {"the box emptied", none, B::Speed, {u"1", u"2", u"3", u"5", u""}, std::nullopt},
+      {"the page's own text", none, B::Speed, {u"1", u"2", u"3", u"5", u"3"}, std::nullopt},
+      {"a refused text the page wrote", damaged, B::Speed, {u"1", u"2", u"3", u"5", u"0"}, std::nullopt},
+      {"typed beside a refused text the page wrote", damaged, B::Brightness, {u"1", u"2", u"3", u"11", u"0"},
+       u"Please enter a number from 0 to 10."},
+      {"another box refused, not the one changed", none, B::Red, {u"9", u"2", u"3", u"5", u"0"}, std::nullopt},
+      {"the page's text after a step moved it",
+       [](tarn::SettingsModel& m, tarn::LightingPage& p) {
+         m.ledSpeed = 0;
+         p.ShowModelValues(true);
+         p.Command(tarn::LightingCommand::SpeedUp);  // the box now gets 1: a 0 in it is typed
+       },
+       B::Speed, {u"1", u"2", u"3", u"5", u"0"}, speedNotice},
+      {"the value in use written back after the notice",
+       [](tarn::SettingsModel&, tarn::LightingPage& p) {
+         p.BoxEdited(B::Speed, {u"1", u"2", u"3", u"5", u"9"});
+         p.RefusalShown(B::Speed);
+       },
+       B::Speed, {u"1", u"2", u"3", u"5", u"3"}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    tarn::SettingsModel model = Factory();
+    model.ledCustomColor = 0x00030201;
+    model.ledBrightness = 5;
+    model.ledSpeed = 3;
+    tarn::LightingPage page(model);
+    page.ShowModelValues(true);
+    c.prepare(model, page);
+    EXPECT_EQ(page.BoxEdited(c.changed, c.texts), c.notice) << c.what;
+  }
+}
+
+TEST(LightingPage, BoxTextsFollowTheValuesInUse) {
+  tarn::SettingsModel model = Factory();
+  model.ledCustomColor = 0x00030201;
+  model.ledBrightness = 5;
+  model.ledSpeed = 3;
+  tarn::LightingPage page(model);
+  auto texts = [&] {
+    std::array<std::u16string, tarn::kLightingBoxCount> shown;
+    for (std::size_t i = 0; i < shown.size(); ++i) shown[i] = page.BoxText(tarn::LightingBox(i));
+    return shown;
+  };
+  page.ShowModelValues(true);
+  EXPECT_EQ(texts(), (std::array<std::u16string, 5>{u"1", u"2", u"3", u"5", u"3"}));
+  page.SliderChanged(200, tarn::kGreenSliderId);
+  EXPECT_EQ(texts(), (std::array<std::u16string, 5>{u"1", u"200", u"3", u"5", u"3"}));
+  // Typing keeps the page's texts: a number being typed is not the page's to overwrite.
+  page.BoxEdited(tarn::LightingBox::Brightness, {u"1", u"200", u"3", u"11", u"3"});
+  EXPECT_EQ(page.BoxText(tarn::LightingBox::Brightness), u"5");
+  page.RefusalShown(tarn::LightingBox::Brightness);
+  EXPECT_EQ(page.BoxText(tarn::LightingBox::Brightness), u"5") << "the value still in use";
+  page.BoxEdited(tarn::LightingBox::Brightness, {u"1", u"200", u"3", u"8", u"3"});
+  page.BoxEdited(tarn::LightingBox::Speed, {u"1", u"200", u"3", u"8", u"0"});
+  page.RefusalShown(tarn::LightingBox::Speed);
+  EXPECT_EQ(page.BoxText(tarn::LightingBox::Speed), u"3");
+  EXPECT_EQ(page.BoxText(tarn::LightingBox::Brightness), u"5") << "accepted typing is the user's text, not the page's";
 }
 
 // Combination key --------------------------------------------------------------------------------

@@ -13,6 +13,9 @@ inline constexpr Rect kOkWithCancel{178, 127, 244, 159};
 inline constexpr Rect kCancel{245, 127, 311, 159};
 inline constexpr Rect kTitle{10, 9, 100, 23};
 inline constexpr Rect kMessage{90, 73, 305, 91};
+// The centre and size of the information sign left of the message.
+inline constexpr Point kSignCentre{50, 82};
+inline constexpr int kSignSize = 30;
 }  // namespace info_box
 
 namespace combo_dialog {
@@ -25,6 +28,8 @@ inline constexpr const char* kIndicatorNames[4] = {"Ctrl", "Alt", "Shift", "Win"
 inline constexpr Rect kTitle{11, 5, 140, 21};
 inline constexpr Rect kTips{151, 57, 320, 71};
 inline constexpr Rect kKeyArea{152, 87, 310, 110};
+// The plus between the indicators and the key.
+inline constexpr Rect kPlus{105, 54, 140, 143};
 }  // namespace combo_dialog
 
 namespace macro_picker {
@@ -32,6 +37,7 @@ inline constexpr Size kSize{242, 257};
 inline constexpr Rect kOk{163, 224, 229, 256};
 inline constexpr Rect kClose{211, 0, 241, 27};
 inline constexpr Rect kList{5, 30, 234, 219};
+inline constexpr Rect kTitle{10, 6, 100, 26};
 }  // namespace macro_picker
 
 namespace progress {

@@ -20,6 +20,14 @@ inline constexpr Rect kNameEdit{107, 502, 246, 515};
 inline constexpr Rect kVersionLabel{10, 516, 220, 542};
 inline constexpr Rect kAutoSwitchLabel{393, 482, 552, 497};
 inline constexpr Rect kProfileNameLabel{30, 482, 153, 497};
+// The title strip's height and the maker's and product's names painted in it.
+inline constexpr int kTitleHeight = 34;
+inline constexpr Rect kMakerName{14, 4, 80, 30};
+inline constexpr Rect kProductName{77, 4, 140, 30};
+inline constexpr Rect kTagline{132, 4, 400, 30};
+// The strip of page tabs and the profile bar, inside the window's one-pixel frame.
+inline constexpr Rect kTabStrip{1, 48, 821, 92};
+inline constexpr Rect kProfileBar{1, 428, 821, 543};
 
 // Outlines of the five profile tabs, in client coordinates.
 struct Outline {

@@ -14,6 +14,13 @@ inline constexpr Rect kLabels[7] = {{132, 57, 263, 82},   {132, 87, 263, 112},  
 inline constexpr Rect kHotSpots[7] = {{396, 187, 427, 218}, {356, 143, 386, 171}, {433, 122, 463, 152},
                                       {533, 179, 565, 214}, {600, 149, 635, 180}, {397, 143, 428, 173},
                                       {475, 105, 507, 131}};
+// The frame around the labels, and the column left of each label that shows its number.
+inline constexpr Rect kLabelGroup{110, 40, 285, 300};
+inline constexpr int kNumberLeft = 116, kNumberRight = 130;
+// The leader lines run from each label to this x, and on to its hot spot.
+inline constexpr int kLeaderBend = 300;
+// The side buttons of the mouse drawing, under the fourth and fifth hot spots.
+inline constexpr Rect kSideButtons[2] = {{538, 186, 562, 208}, {604, 155, 630, 175}};
 }  // namespace button_page
 
 namespace performance_page {
@@ -33,6 +40,10 @@ inline constexpr Rect kDpiTitle{132, 83, 352, 103};
 inline constexpr Rect kSpeedTitle{132, 220, 292, 240};
 inline constexpr Rect kPrecisionLabel{157, 270, 339, 290};
 inline constexpr Rect kRateTitle{440, 220, 583, 236};
+// Sensitivity, pointer speed and report rate.
+inline constexpr Rect kGroups[3] = {{115, 78, 715, 160}, {115, 212, 400, 300}, {420, 212, 715, 300}};
+// The rail under the sensitivity boxes, one pixel high.
+inline constexpr Rect kSensitivityRail{140, 150, 690, 151};
 }  // namespace performance_page
 
 namespace lighting_page {
@@ -46,7 +57,7 @@ constexpr Rect Swatch(int k) {
 }
 inline constexpr int kSwatchCount = 26;
 // COLORREF values 0x00BBGGRR of the swatches.
-inline constexpr unsigned kPresetColours[26] = {
+inline constexpr unsigned kPresetColours[kSwatchCount] = {
     0x007E05FA, 0x000012FA, 0x000179F8, 0x0000EDF9, 0x0009F0C1, 0x0000F927, 0x002AA418, 0x0093E713, 0x00DFE90D,
     0x00FAC101, 0x00FA8E05, 0x00F96F00, 0x00F80024, 0x00E3185A, 0x00E21B7F, 0x00E218C1, 0x0054FAE6, 0x0030B900,
     0x007D63FA, 0x00233BC4, 0x001603DE, 0x00AD7A17, 0x0012B900, 0x00C05A4A, 0x00EE4E6F, 0x00B95401};
@@ -56,6 +67,17 @@ inline constexpr Rect kSliders[3] = {{496, 73, 662, 88}, {496, 101, 662, 116}, {
 inline constexpr Rect kColourEdits[3] = {{670, 73, 695, 88}, {670, 101, 695, 116}, {670, 129, 695, 144}};
 inline constexpr int kSliderClickLeft = 500, kSliderClickRight = 657;
 inline constexpr Rect kSpectrum{504, 162, 695, 178};
+// The spectrum's colour at a column: pure hues from red (its left edge) through green and blue, as red,
+// green and blue fractions. The page reads picked colours back from the picture painted with these.
+struct Hue {
+  double red, green, blue;
+};
+constexpr Hue SpectrumHue(int x) {
+  const double h = static_cast<double>(x - kSpectrum.left) / kSpectrum.Width();
+  auto channel = [](double v) { return v < 0 ? 0.0 : (v > 1 ? 1.0 : v); };
+  auto distance = [](double v) { return v < 0 ? -v : v; };
+  return Hue{channel(distance(h * 6 - 3) - 1), channel(2 - distance(h * 6 - 2)), channel(2 - distance(h * 6 - 4))};
+}
 // Modes 1, 2, 4, 3 in creation order; kModeValues gives each one's mode.
 inline constexpr Rect kModes[4] = {{145, 255, 165, 275}, {442, 255, 461, 275}, {145, 280, 165, 305},
                                    {442, 280, 461, 305}};
@@ -66,6 +88,17 @@ inline constexpr Rect kBrightnessDown{344, 265, 359, 275};
 inline constexpr Rect kSpeedEdit{640, 258, 655, 270};
 inline constexpr Rect kSpeedUp{657, 255, 672, 265};
 inline constexpr Rect kSpeedDown{657, 265, 672, 275};
+// Texts painted on the page.
+inline constexpr Rect kPresetTitle{125, 35, 305, 50};
+inline constexpr Rect kCustomTitle{450, 35, 658, 50};
+inline constexpr Rect kModeTitle{145, 231, 280, 257};
+// Beside the mode buttons, in their creation order (modes 1, 2, 4, 3).
+inline constexpr Rect kModeLabels[4] = {{175, 251, 250, 276}, {467, 251, 555, 276}, {175, 281, 291, 301},
+                                        {467, 281, 585, 301}};
+inline constexpr Rect kBrightnessLabel{240, 251, 318, 277};
+inline constexpr Rect kSpeedLabel{511, 251, 630, 277};
+// Preset colours, custom colour, and the modes with brightness and speed.
+inline constexpr Rect kGroups[3] = {{88, 24, 395, 200}, {415, 24, 712, 200}, {130, 222, 712, 312}};
 }  // namespace lighting_page
 
 namespace macro_page {
@@ -94,6 +127,8 @@ inline constexpr Rect kKeyChoiceLabel{584, 170, 755, 186};
 inline constexpr Rect kDelayChoiceLabel{584, 190, 755, 207};
 inline constexpr Rect kLoopLabel{564, 131, 640, 143};
 inline constexpr Rect kHint{564, 214, 773, 226};
+// The two lists, and the recording and event editor.
+inline constexpr Rect kGroups[2] = {{88, 12, 540, 336}, {550, 60, 785, 305}};
 }  // namespace macro_page
 
 }  // namespace tarn::layout

@@ -52,6 +52,7 @@ void MacroPage::EndRecording() {
   hook_.SetHookStatus(false);
   Save();
   recording_ = false;
+  MacrosChanged();
 }
 
 void MacroPage::RecordClicked() {
@@ -91,6 +92,7 @@ std::optional<int> MacroPage::NewMacro() {
   LoadSelectedMacro();
   loopText_ = u"1";
   noDelay_ = false;
+  MacrosChanged();
   return macros_.selection;
 }
 
@@ -110,6 +112,7 @@ void MacroPage::DeleteMacro() {
     currentRow_ = -1;
   }
   events_ = {};
+  if (!inUse) MacrosChanged();
 }
 
 void MacroPage::MacroSelectionChanged(int selection) {
@@ -125,11 +128,12 @@ void MacroPage::MacroRenamed(int row, std::u16string name) {
   if (row < 0 || row >= int(macros_.rows.size())) return;
   MacroListItem& item = macros_.rows[std::size_t(row)];
   item.name = std::move(name);
-  auto record = store_.ReadMacro(item.macroId);
-  if (!record) return;  // stored with its first event
-  record->name = item.name.substr(0, kMacroNameUnits - 1);
-  if (!store_.WriteMacro(*record))
-    notifications_.ShowMessage(u"      Rename Error     ", u"Warning", MessageButtons::Ok);
+  if (auto record = store_.ReadMacro(item.macroId)) {  // else stored with its first event
+    record->name = item.name.substr(0, kMacroNameUnits - 1);
+    if (!store_.WriteMacro(*record))
+      notifications_.ShowMessage(u"      Rename Error     ", u"Warning", MessageButtons::Ok);
+  }
+  MacrosChanged();
 }
 
 void MacroPage::LoopEdited(std::u16string text) {

@@ -4,6 +4,7 @@
 // clicks, list notifications and hooked keys here.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,10 @@ class MacroPage {
             KeyHookPort& hook, DialogsPort& dialogs, NotificationPort& notifications, RecordedKeyMemory& lastKey)
       : store_(store), profiles_(profiles), language_(language), clock_(clock), hook_(hook), dialogs_(dialogs),
         notifications_(notifications), lastKey_(lastKey) {}
+
+  // Called whenever the list of stored macros changed (one created, renamed or deleted, or a recording
+  // saved): the other windows show the macros' names and must follow.
+  void OnMacrosChanged(std::function<void()> macrosChanged) { macrosChanged_ = std::move(macrosChanged); }
 
   // Lists the macros, selects and loads the last one.
   void Open();
@@ -112,6 +117,9 @@ class MacroPage {
   void HookOff();
   bool Recording() const { return recording_; }
   std::uint32_t FreeMacroId(std::uint32_t wanted) const;
+  void MacrosChanged() const {
+    if (macrosChanged_) macrosChanged_();
+  }
 
   MacroStore& store_;
   const ProfileTable& profiles_;
@@ -121,6 +129,7 @@ class MacroPage {
   DialogsPort& dialogs_;
   NotificationPort& notifications_;
   RecordedKeyMemory& lastKey_;
+  std::function<void()> macrosChanged_;
 
   MacroListModel macros_;
   EventListModel events_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/util/number.h"
+#include "core/util/text.h"
 
 namespace tarn {
 
@@ -18,6 +19,19 @@ std::pair<int, int> LightingPage::BoxRange(LightingBox box) {
     case LightingBox::Speed: return {1, 5};
     default: return {0, 255};
   }
+}
+
+std::u16string LightingPage::NumberText(int value) { return Widen(std::to_string(value)); }
+
+std::u16string LightingPage::RefusalText(LightingBox box) {
+  const auto [low, high] = BoxRange(box);
+  return u"Please enter a number from " + NumberText(low) + u" to " + NumberText(high) + u".";
+}
+
+void LightingPage::MoveValuesIntoBoxes() {
+  view_.boxes = values_;
+  ++view_.boxesMoved;
+  for (std::size_t i = 0; i < kLightingBoxCount; ++i) boxTexts_[i] = NumberText(values_[i]);
 }
 
 const LightingView& LightingPage::ShowModelValues(bool intoBoxes) {
@@ -69,8 +83,8 @@ void LightingPage::Command(LightingCommand command, int index) {
       MoveValuesIntoBoxes();
       break;
     case LightingCommand::Swatch:
-      if (index >= 0 && std::size_t(index) < kPresetColors.size()) {
-        model_.ledPresetColor = kPresetColors[std::size_t(index)];
+      if (index >= 0 && index < layout::lighting_page::kSwatchCount) {
+        model_.ledPresetColor = layout::lighting_page::kPresetColours[index];
         model_.ledPresetIndex = std::uint32_t(index);
         model_.ledUseCustom = 0;
       }
@@ -127,6 +141,14 @@ std::vector<LightingBox> LightingPage::BoxChanged(LightingBox changed,
     case LightingBox::Speed: model_.ledSpeed = std::uint32_t(values_[4]); break;
   }
   return refused;
+}
+
+std::optional<std::u16string> LightingPage::BoxEdited(LightingBox changed,
+                                                     const std::array<std::u16string, kLightingBoxCount>& texts) {
+  const std::vector<LightingBox> refused = BoxChanged(changed, texts);
+  const bool typed = texts[std::size_t(changed)] != BoxText(changed);
+  if (!typed || std::find(refused.begin(), refused.end(), changed) == refused.end()) return std::nullopt;
+  return RefusalText(changed);
 }
 
 void LightingPage::PickSpectrum(std::uint32_t color) {

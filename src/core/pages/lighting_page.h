@@ -4,18 +4,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/layout/pages.h"
 #include "core/settings/settings_model.h"
 
 namespace tarn {
-
-// COLORREF values (0x00BBGGRR) of the 26 preset swatches.
-inline constexpr std::array<std::uint32_t, 26> kPresetColors = {
-    0x007E05FA, 0x000012FA, 0x000179F8, 0x0000EDF9, 0x0009F0C1, 0x0000F927, 0x002AA418, 0x0093E713, 0x00DFE90D,
-    0x00FAC101, 0x00FA8E05, 0x00F96F00, 0x00F80024, 0x00E3185A, 0x00E21B7F, 0x00E218C1, 0x0054FAE6, 0x0030B900,
-    0x007D63FA, 0x00233BC4, 0x001603DE, 0x00AD7A17, 0x0012B900, 0x00C05A4A, 0x00EE4E6F, 0x00B95401};
 
 inline constexpr std::uint32_t kRedSliderId = 0x301;
 inline constexpr std::uint32_t kGreenSliderId = 0x302;
@@ -32,7 +28,7 @@ enum class LightingCommand {
 struct LightingView {
   bool presetChoice = false;
   bool customChoice = false;
-  std::array<bool, 26> swatches{};
+  std::array<bool, layout::lighting_page::kSwatchCount> swatches{};
   std::uint32_t colorBox = 0;
   std::array<std::uint32_t, 3> sliderThumbs{};  // red, green, blue
   std::array<bool, 4> modes{};                   // ledMode 1 to 4
@@ -57,10 +53,19 @@ class LightingPage {
   // was refused (not a number in range); those keep their previous value and the window tells the user.
   // An empty box is a number still being typed: it keeps its value and is not refused.
   std::vector<LightingBox> BoxChanged(LightingBox changed, const std::array<std::u16string, kLightingBoxCount>& texts);
+  // BoxChanged, and the notice to show when the text refused in `changed` is the user's own typing. A refused
+  // text the page wrote itself (from a damaged Profile) just keeps the value in use, quietly.
+  std::optional<std::u16string> BoxEdited(LightingBox changed,
+                                          const std::array<std::u16string, kLightingBoxCount>& texts);
+  // The user saw the notice: the box gets the value in use back (BoxText).
+  void RefusalShown(LightingBox box) { boxTexts_[std::size_t(box)] = NumberText(Value(box)); }
+  // What the page puts into a number box: the window writes exactly this, so a change to it is the page's.
+  const std::u16string& BoxText(LightingBox box) const { return boxTexts_[std::size_t(box)]; }
+  static std::u16string RefusalText(LightingBox box);
   // Left button down on the spectrum at a pixel of the given colour.
   void PickSpectrum(std::uint32_t color);
 
-  static bool InSpectrum(int x, int y) { return x >= 504 && x < 695 && y >= 162 && y < 178; }
+  static bool InSpectrum(int x, int y) { return layout::lighting_page::kSpectrum.Contains(x, y); }
   static std::pair<int, int> BoxRange(LightingBox box);
 
   const LightingView& View() const { return view_; }
@@ -68,16 +73,15 @@ class LightingPage {
   int Value(LightingBox box) const { return values_[std::size_t(box)]; }
 
  private:
-  void MoveValuesIntoBoxes() {
-    view_.boxes = values_;
-    ++view_.boxesMoved;
-  }
+  void MoveValuesIntoBoxes();
+  static std::u16string NumberText(int value);
   void SetCustomColorByte(int channel, std::uint32_t byte);
   void SyncColorControls();
 
   SettingsModel& model_;
   LightingView view_;
   std::array<int, kLightingBoxCount> values_{};  // the page values behind the boxes
+  std::array<std::u16string, kLightingBoxCount> boxTexts_;
 };
 
 }  // namespace tarn

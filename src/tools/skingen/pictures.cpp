@@ -42,16 +42,17 @@ void ProfileTab(Canvas& c, const L::main_window::Outline& outline, Look look) {
 
 void MainWindow(Canvas& c, Look look) {
   namespace M = L::main_window;
-  Backdrop(c, 34);
-  c.Text("KELVO", Rect{14, 4, 80, 30}, 15, kAccent, Canvas::Align::kLeft, true);
-  c.Text("TARN", Rect{77, 4, 140, 30}, 15, kTextBright, Canvas::Align::kLeft);
-  c.Text("gaming mouse configurator", Rect{132, 4, 400, 30}, 10, kText, Canvas::Align::kLeft);
+  Backdrop(c, M::kTitleHeight);
+  c.Text("KELVO", M::kMakerName, 15, kAccent, Canvas::Align::kLeft, true);
+  c.Text("TARN", M::kProductName, 15, kTextBright, Canvas::Align::kLeft);
+  c.Text("gaming mouse configurator", M::kTagline, 10, kText, Canvas::Align::kLeft);
   WindowButton(c, M::kMinimise, look, Glyph::kMinimise);
   WindowButton(c, M::kClose, look, Glyph::kClose);
 
   // Page tab strip.
-  c.Fill(Rect{1, 48, c.Width() - 1, 92}, Rgb(14, 16, 19));
-  c.Line(1, 92.5, c.Width() - 1, 92.5, Rgb(38, 44, 50));
+  const Rect& strip = M::kTabStrip;
+  c.Fill(strip, Rgb(14, 16, 19));
+  c.Line(strip.left, strip.bottom + 0.5, strip.right, strip.bottom + 0.5, Rgb(38, 44, 50));
   const Glyph tabGlyphs[4] = {Glyph::kMouse, Glyph::kGauge, Glyph::kBulb, Glyph::kMacro};
   for (int i = 0; i < 4; ++i) {
     const Rect& r = M::kPageTabs[i];
@@ -67,8 +68,9 @@ void MainWindow(Canvas& c, Look look) {
   c.Fill(M::kPageArea, Rgb(12, 14, 16));
 
   // Profile bar.
-  c.VerticalGradient(Rect{1, 428, c.Width() - 1, c.Height() - 1}, Rgb(16, 18, 21), Rgb(8, 9, 11));
-  c.Line(1, 428.5, c.Width() - 1, 428.5, Rgb(38, 44, 50));
+  const Rect& bar = M::kProfileBar;
+  c.VerticalGradient(bar, Rgb(16, 18, 21), Rgb(8, 9, 11));
+  c.Line(bar.left, bar.top + 0.5, bar.right, bar.top + 0.5, Rgb(38, 44, 50));
   for (const auto& tab : M::kProfileTabs) ProfileTab(c, tab, look);
   Field(c, M::kNameEdit);
   c.Fill(M::kNameEdit, Rgb(6, 6, 6));
@@ -119,8 +121,7 @@ void MouseDrawing(Canvas& c) {
   cairo_set_source_rgb(cr, 0.12, 0.14, 0.16);
   cairo_fill(cr);
   // Side buttons.
-  c.FillRounded(Rect{538, 186, 562, 208}, 5, Rgb(30, 35, 40));
-  c.FillRounded(Rect{604, 155, 630, 175}, 5, Rgb(30, 35, 40));
+  for (const Rect& side : L::button_page::kSideButtons) c.FillRounded(side, 5, Rgb(30, 35, 40));
   // Accent stripe along the body.
   c.Line(500, 230, 660, 150, kAccentDark, 2);
 }
@@ -145,20 +146,21 @@ void HotSpot(Canvas& c, const Rect& r, Look look) {
 void ButtonPage(Canvas& c, Look look) {
   namespace B = L::button_page;
   PageBackdrop(c);
-  GroupFrame(c, Rect{110, 40, 285, 300});
+  GroupFrame(c, B::kLabelGroup);
   MouseDrawing(c);
   for (int i = 0; i < 7; ++i) {
     const Rect& label = B::kLabels[i];
     const Rect& spot = B::kHotSpots[i];
     double y = (label.top + label.bottom) / 2.0;
     double sx = (spot.left + spot.right) / 2.0, sy = (spot.top + spot.bottom) / 2.0;
-    c.Line(label.right + 2, y, 300, y, Rgb(40, 48, 54));
-    c.Line(300, y, sx, sy, Rgb(40, 48, 54, 0.8));
+    c.Line(label.right + 2, y, B::kLeaderBend, y, Rgb(40, 48, 54));
+    c.Line(B::kLeaderBend, y, sx, sy, Rgb(40, 48, 54, 0.8));
     // Label slot: the field the caption is drawn on, and a small number at its left.
     SlotFace(c, label, look);
     char number[4];
     std::snprintf(number, sizeof(number), "%d", i + 1);
-    c.Text(number, Rect{116, label.top, 130, label.bottom}, 10, look == Look::kNormal ? kText : kAccentLight);
+    c.Text(number, Rect{B::kNumberLeft, label.top, B::kNumberRight, label.bottom}, 10,
+           look == Look::kNormal ? kText : kAccentLight);
     HotSpot(c, spot, look);
   }
 }
@@ -168,17 +170,17 @@ void ButtonPage(Canvas& c, Look look) {
 void PerformancePage(Canvas& c, Look look) {
   namespace P = L::performance_page;
   PageBackdrop(c);
-  GroupFrame(c, Rect{115, 78, 715, 160});
-  GroupFrame(c, Rect{115, 212, 400, 300});
-  GroupFrame(c, Rect{420, 212, 715, 300});
+  for (const Rect& group : P::kGroups) GroupFrame(c, group);
   // Sensitivity scale: a rail under the boxes.
-  c.Line(140, 150.5, 690, 150.5, kFrame, 2);
+  const Rect& rail = P::kSensitivityRail;
+  const double railY = rail.top + 0.5;
+  c.Line(rail.left, railY, rail.right, railY, kFrame, 2);
   for (int i = 0; i < 8; ++i) {
     const Rect& r = P::kSensitivityBoxes[i];
     char text[8];
     std::snprintf(text, sizeof(text), "%d", P::kSensitivityValues[i]);
     LabelBox(c, r, look, text, 10);
-    c.Circle((r.left + r.right) / 2.0, 150.5, 2.5, look == Look::kNormal ? kFrameLight : kAccent, true);
+    c.Circle((r.left + r.right) / 2.0, railY, 2.5, look == Look::kNormal ? kFrameLight : kAccent, true);
   }
   for (int i = 0; i < 3; ++i) LabelBox(c, P::kRates[i], look, P::kRateLabels[i], 11);
   CheckBox(c, P::kPrecisionBox, look);
@@ -204,13 +206,6 @@ void PerformancePage(Canvas& c, Look look) {
 
 // ---- lighting page ----
 
-// Hue h in 0..1 at full saturation and value.
-Colour Hue(double h) {
-  double r = std::fabs(h * 6 - 3) - 1, g = 2 - std::fabs(h * 6 - 2), b = 2 - std::fabs(h * 6 - 4);
-  auto clamp = [](double v) { return v < 0 ? 0.0 : (v > 1 ? 1.0 : v); };
-  return Colour{clamp(r), clamp(g), clamp(b)};
-}
-
 void Swatch(Canvas& c, const Rect& r, unsigned colour, Look look) {
   Rect chip{r.left + 4, r.top + 4, r.right - 4, r.bottom - 4};
   if (look == Look::kHover) c.StrokeRounded(Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, 4, kWhite);
@@ -225,9 +220,7 @@ void Swatch(Canvas& c, const Rect& r, unsigned colour, Look look) {
 void LightingPage(Canvas& c, Look look) {
   namespace G = L::lighting_page;
   PageBackdrop(c);
-  GroupFrame(c, Rect{88, 24, 395, 200});
-  GroupFrame(c, Rect{415, 24, 712, 200});
-  GroupFrame(c, Rect{130, 222, 712, 312});
+  for (const Rect& group : G::kGroups) GroupFrame(c, group);
   Radio(c, G::kPresetChoice, look);
   Radio(c, G::kCustomChoice, look);
   for (int k = 0; k < G::kSwatchCount; ++k) Swatch(c, G::Swatch(k), G::kPresetColours[k], look);
@@ -250,8 +243,8 @@ void LightingPage(Canvas& c, Look look) {
   // The spectrum the page picks colours from: pure hues from left to right.
   const Rect& sp = G::kSpectrum;
   for (int x = sp.left; x < sp.right; ++x) {
-    Colour hue = Hue(static_cast<double>(x - sp.left) / sp.Width());
-    c.Fill(Rect{x, sp.top, x + 1, sp.bottom}, hue);
+    const G::Hue hue = G::SpectrumHue(x);
+    c.Fill(Rect{x, sp.top, x + 1, sp.bottom}, Colour{hue.red, hue.green, hue.blue});
   }
   c.StrokeRounded(Inflate(sp, 1), 0, kFrameLight);
 
@@ -271,8 +264,7 @@ void LightingPage(Canvas& c, Look look) {
 void MacroPage(Canvas& c, Look look) {
   namespace K = L::macro_page;
   PageBackdrop(c);
-  GroupFrame(c, Rect{88, 12, 540, 336});
-  GroupFrame(c, Rect{550, 60, 785, 305});
+  for (const Rect& group : K::kGroups) GroupFrame(c, group);
   Field(c, K::kMacroList);
   c.Fill(K::kMacroList, Rgb(0, 0, 0));
   Field(c, K::kEventList);
@@ -303,7 +295,7 @@ void InfoBox(Canvas& c, Look look, bool twoButtons) {
   namespace I = L::info_box;
   Backdrop(c, 30);
   WindowButton(c, I::kClose, look, Glyph::kClose);
-  DrawGlyph(c, Glyph::kInfo, 50, 82, 30, kAccent);
+  DrawGlyph(c, Glyph::kInfo, I::kSignCentre.x, I::kSignCentre.y, I::kSignSize, kAccent);
   if (twoButtons) {
     PushButton(c, I::kOkWithCancel, look);
     PushButton(c, I::kCancel, look);
@@ -317,7 +309,7 @@ void ComboDialog(Canvas& c, Look look) {
   Backdrop(c, 28);
   WindowButton(c, C::kClose, look, Glyph::kClose);
   for (int i = 0; i < 4; ++i) LabelBox(c, C::kIndicators[i], look, C::kIndicatorNames[i], 10);
-  c.Text("+", Rect{105, 54, 140, 143}, 20, kFrameLight);
+  c.Text("+", C::kPlus, 20, kFrameLight);
   Field(c, C::kKeyArea);
   c.Fill(C::kKeyArea, kField);
   PushButton(c, C::kOk, look);

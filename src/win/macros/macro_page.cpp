@@ -145,6 +145,9 @@ BOOL CMacroDlg::OnInitDialog() {
   PlaceEdits();
   CreateLists();
 
+  model_.OnMacrosChanged([this] {
+    if (services_.macrosChanged) services_.macrosChanged();
+  });
   model_.Open();
   for (const MacroListItem& row : model_.macros().rows) macroList_.AddRow(row.macroId, ToWide(row.name), 0, false);
   Sync();
@@ -307,40 +310,28 @@ void CMacroDlg::SyncEditor() {
   }
 }
 
-void CMacroDlg::MacrosChanged() {
-  if (services_.macrosChanged) services_.macrosChanged();
-}
-
 void CMacroDlg::StopRecording() {
   if (!hwnd_) return;
-  const bool wasRecording = model_.recording();
   PullEventSelection();
   model_.StopRecording();
   Sync();
-  if (wasRecording) MacrosChanged();
 }
 
 bool CMacroDlg::OnButton(HWND sender) {
   PullEventSelection();
   bool typeValue = false;
   if (sender == record_) {
-    const bool wasRecording = model_.recording();
     model_.RecordClicked();
-    if (wasRecording && !model_.recording()) MacrosChanged();
   } else if (sender == newMacro_) {
     if (!model_.NewMacro()) return true;
     const MacroListItem& row = model_.macros().rows.back();
     // The new row opens its name editor at once.
     macroList_.AddRow(row.macroId, ToWide(row.name), 0, true);
-    MacrosChanged();
   } else if (sender == deleteMacro_) {
     const int row = model_.macros().selection;
     const std::size_t before = model_.macros().rows.size();
     model_.DeleteMacro();
-    if (model_.macros().rows.size() < before) {
-      macroList_.SendMessage(LB_DELETESTRING, row);
-      MacrosChanged();
-    }
+    if (model_.macros().rows.size() < before) macroList_.SendMessage(LB_DELETESTRING, row);
   } else if (sender == insertEvent_) {
     model_.InsertEvent();
   } else if (sender == keyChoice_) {
@@ -387,18 +378,15 @@ void CMacroDlg::OnListSelChange(WPARAM listId) {
     return;
   }
   if (listId != kMacroListId) return;
-  const bool wasRecording = model_.recording();
   PullEventSelection();
   model_.MacroSelectionChanged(ListSelection(macroList_));
   Sync();
-  if (wasRecording && !model_.recording()) MacrosChanged();
 }
 
 void CMacroDlg::OnListRename(WPARAM listId, LPARAM row) {
   if (listId != kMacroListId) return;
   const int renamed = static_cast<int>(row);
   model_.MacroRenamed(renamed, FromWide(ListText(macroList_, renamed)));
-  MacrosChanged();
 }
 
 LRESULT CMacroDlg::OnKeyHooked(WPARAM key, LPARAM flags) {
@@ -478,7 +466,8 @@ LRESULT CMacroDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_DESTROY:
       // Keys must stop coming to a window that is going; a recording under way (the program quit from the
-      // tray) is kept rather than lost.
+      // tray) is kept rather than lost, without telling windows that are going too.
+      model_.OnMacrosChanged({});
       if (model_.recording()) model_.StopRecording();
       hook_.SetHookStatus(false);
       KillTimer(kLoopCheckTimer);

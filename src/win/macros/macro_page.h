@@ -78,7 +78,6 @@ class CMacroDlg : public CPageDlg {
   void SyncEventList();
   void SyncEditor();
   void SetEditText(HWND edit, const std::u16string& text);
-  void MacrosChanged();
 
   PageServices& services_;
   RecordedKeyMemory lastKey_;  // the page lives as long as the program: so does the repeat filter's memory

@@ -16,7 +16,6 @@ namespace {
 
 namespace L = tarn::layout::macro_picker;
 
-constexpr tarn::layout::Rect kTitle{10, 6, 100, 26};
 constexpr COLORREF kTitleColour = RGB(88, 99, 105);
 constexpr COLORREF kOkCaptionNormal = RGB(255, 255, 255);
 constexpr COLORREF kOkCaptionHover = RGB(83, 97, 103);
@@ -97,7 +96,7 @@ void CDlgMacro::PaintOver(HDC dc) {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, kTitleColour);
   const std::wstring title = ToWide(language_.Text("str_macro_list"));
-  RECT rect = ToRect(kTitle);
+  RECT rect = ToRect(L::kTitle);
   DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &rect, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
 }
 

@@ -21,15 +21,15 @@ namespace {
 namespace G = layout::lighting_page;
 
 constexpr PageText kTexts[] = {
-    {"str_led_preSet", {125, 35, 305, 50}, DT_LEFT},
-    {"str_led_diySet", {450, 35, 658, 50}, DT_LEFT},
-    {"str_led_title", {145, 231, 280, 257}, DT_LEFT},
-    {"str_led_brealways", {175, 251, 250, 276}, DT_LEFT},
-    {"str_led_norbre", {467, 251, 555, 276}, DT_LEFT},
-    {"str_led_ledcycle", {175, 281, 291, 301}, DT_LEFT},
-    {"str_led_apmbre", {467, 281, 585, 301}, DT_LEFT},
-    {"str_led_brightness_adjustment", {240, 251, 318, 277}, DT_RIGHT},
-    {"str_led_speed_adjustment", {511, 251, 630, 277}, DT_RIGHT},
+    {"str_led_preSet", G::kPresetTitle, DT_LEFT},
+    {"str_led_diySet", G::kCustomTitle, DT_LEFT},
+    {"str_led_title", G::kModeTitle, DT_LEFT},
+    {"str_led_brealways", G::kModeLabels[0], DT_LEFT},
+    {"str_led_norbre", G::kModeLabels[1], DT_LEFT},
+    {"str_led_ledcycle", G::kModeLabels[2], DT_LEFT},
+    {"str_led_apmbre", G::kModeLabels[3], DT_LEFT},
+    {"str_led_brightness_adjustment", G::kBrightnessLabel, DT_RIGHT},
+    {"str_led_speed_adjustment", G::kSpeedLabel, DT_RIGHT},
 };
 
 constexpr UINT kFirstSliderId = 0x301;
@@ -51,12 +51,6 @@ CGDIBitmapBtn* CLedSetDlg::Mode(int mode) {
   for (std::size_t i = 0; i < modes_.size(); ++i)
     if (G::kModeValues[i] == mode) return &modes_[i];
   return nullptr;
-}
-
-std::u16string CLedSetDlg::RefusalText(LightingBox box) {
-  const auto [low, high] = LightingPage::BoxRange(box);
-  const std::string text = "Please enter a number from " + std::to_string(low) + " to " + std::to_string(high) + ".";
-  return std::u16string(text.begin(), text.end());
 }
 
 BOOL CLedSetDlg::OnInitDialog() {
@@ -92,9 +86,8 @@ void CLedSetDlg::RefreshFromModel() {
   ShowView();
 }
 
-void CLedSetDlg::WriteBox(std::size_t index, int value) {
-  const std::wstring text = std::to_wstring(value);
-  written_[index] = text;
+void CLedSetDlg::WriteBox(std::size_t index) {
+  const std::wstring text = ToWide(page_.BoxText(LightingBox(index)));
   if (boxes_[index].GetWindowText() != text) boxes_[index].SetWindowText(text);
 }
 
@@ -115,7 +108,7 @@ void CLedSetDlg::ShowView() {
   // Only when the page values moved: a number being typed is left as it is.
   if (view.boxesMoved != boxesShown_) {
     boxesShown_ = view.boxesMoved;
-    for (std::size_t i = 0; i < boxes_.size(); ++i) WriteBox(i, view.boxes[i]);
+    for (std::size_t i = 0; i < boxes_.size(); ++i) WriteBox(i);
   }
 }
 
@@ -151,17 +144,14 @@ void CLedSetDlg::OnBoxChanged(HWND changed) {
   const std::size_t index = std::size_t(found - boxes_.begin());
   std::array<std::u16string, kLightingBoxCount> texts;
   for (std::size_t i = 0; i < boxes_.size(); ++i) texts[i] = FromWide(boxes_[i].GetWindowText());
-  const std::vector<LightingBox> refused = page_.BoxChanged(LightingBox(index), texts);
+  const std::optional<std::u16string> notice = page_.BoxEdited(LightingBox(index), texts);
   ShowView();
-  // Only the user's own typing is reported; a refused text the page wrote (from a damaged Profile) just
-  // keeps the value in use.
-  const bool typed = ToWide(texts[index]) != written_[index];
-  if (!typed || std::find(refused.begin(), refused.end(), LightingBox(index)) == refused.end()) return;
+  if (!notice) return;
   reporting_ = true;
-  services_.dialogs.ShowInfoBox(RefusalText(LightingBox(index)), InfoBoxMode::OkOnly);
+  services_.dialogs.ShowInfoBox(*notice, InfoBoxMode::OkOnly);
   reporting_ = false;
-  // The box shows the value that stays in use.
-  WriteBox(index, page_.Value(LightingBox(index)));
+  page_.RefusalShown(LightingBox(index));
+  WriteBox(index);
 }
 
 COLORREF CLedSetDlg::SpectrumColour(int x, int y) const {

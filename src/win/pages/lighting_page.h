@@ -40,9 +40,6 @@ class CLedSetDlg : public CPageDlg {
   CGDIBitmapBtn& SpeedUp() { return steps_[2]; }
   CGDIBitmapBtn& SpeedDown() { return steps_[3]; }
 
-  // The notice shown when a number box holds a text the page refuses.
-  static std::u16string RefusalText(LightingBox box);
-
  protected:
   BOOL OnInitDialog() override;
   bool OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -53,7 +50,8 @@ class CLedSetDlg : public CPageDlg {
   // Hands a click on one of the page's controls to the page; false for any other sender.
   bool ForwardClick(LPARAM sender);
   void ShowView();
-  void WriteBox(std::size_t index, int value);
+  // Puts the page's text into a number box.
+  void WriteBox(std::size_t index);
   void OnBoxChanged(HWND box);
   // The spectrum's colour at a page point, from the picture the page shows there.
   COLORREF SpectrumColour(int x, int y) const;
@@ -65,13 +63,11 @@ class CLedSetDlg : public CPageDlg {
   CColorBtn colourBox_;
   std::array<CGDIBitmapBtn, 4> modes_;  // in creation order: modes 1, 2, 4, 3
   CGDIBitmapBtn presetChoice_, customChoice_;
-  std::array<CGDIBitmapBtn, 26> swatches_;
+  std::array<CGDIBitmapBtn, layout::lighting_page::kSwatchCount> swatches_;
   std::array<CPngHSliderBar, 3> sliders_;
   std::array<CBitmapEdit, kLightingBoxCount> boxes_;
   std::array<CGDIBitmapBtn, 4> steps_;  // brightness up, down, speed up, down
   std::uint32_t boxesShown_ = 0;       // the view's boxesMoved when the boxes were last written
-  // What the page itself last wrote into each box: a change to that text is the page's, not the user's.
-  std::array<std::wstring, kLightingBoxCount> written_;
   bool reporting_ = false;             // a refusal notice is open
 };
 
