@@ -546,5 +546,23 @@ TEST_F(MacroPageWindow, ARecordingUnderWayWhenThePageGoesIsKept) {
   EXPECT_EQ(Stored(kFirst), (std::vector<std::uint32_t>{0xC0000042}));
 }
 
+TEST_F(MacroPageWindow, AnOwnerLettingGoOfThePageRunsItsCleanUpWithoutDestroyingItFirst) {
+  Store(kFirst, u"First", {MakeKeyRow(3, kA), MakeKeyRow(2, kA)});
+  ASSERT_TRUE(host.Open(820, 450));
+  WindowPtr<CMacroDlg> owned = MakeWindow<CMacroDlg>(services);
+  ASSERT_TRUE(owned->CreatePage(host, layout::Rect{0, 0, 820, 450}));
+  owned->ShowWindow(SW_SHOW);
+  PumpPending();
+  SendMessageW(*owned, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(owned->Button(MacroButton::Record)));
+  SendMessageW(*owned, kKeyHookMessage, kB, 0);
+  ASSERT_TRUE(HookReporting());
+  const WindowOrderReport previous =
+      SetWindowOrderReport([](HWND) { ADD_FAILURE() << "a window outlived its object"; });
+  owned.reset();  // as the main window lets its pages go when the program quits
+  SetWindowOrderReport(previous);
+  EXPECT_FALSE(HookReporting());
+  EXPECT_EQ(Stored(kFirst), (std::vector<std::uint32_t>{0xC0000042}));
+}
+
 }  // namespace
 }  // namespace tarn::win

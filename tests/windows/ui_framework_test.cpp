@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
 
 #include "win/framework/dialog.h"
 #include "win/framework/gdi.h"
+#include "win/framework/win_util.h"
 #include "win/framework/wnd.h"
 #include "win/res/resource.h"
 #include "windows/ui_test_support.h"
@@ -147,6 +149,130 @@ TEST(WindowBinding, AttachSubclassesAndDetachRestores) {
   DestroyWindow(button);
 }
 
+// Someone else subclasses one of our windows after it was bound: one of the two ways Windows offers.
+enum class ForeignHook { WindowLong, Subclass };
+
+struct Foreign {
+  static inline std::vector<UINT> seen;
+  static inline WNDPROC previous = nullptr;
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message >= WM_USER) seen.push_back(message);
+    return CallWindowProcW(previous, window, message, wParam, lParam);
+  }
+  static LRESULT CALLBACK Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (message >= WM_USER) seen.push_back(message);
+    return DefSubclassProc(window, message, wParam, lParam);
+  }
+  static void Hook(HWND window, ForeignHook how) {
+    seen.clear();
+    if (how == ForeignHook::WindowLong) {
+      previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+    } else {
+      SetWindowSubclass(window, &Subclass, 99, 0);
+    }
+  }
+};
+
+class ForeignSubclass : public ::testing::TestWithParam<std::tuple<ForeignHook, bool>> {
+ protected:
+  // Our own class, or a system window attached afterwards.
+  bool Bind(ProbeWnd& probe) {
+    if (std::get<1>(GetParam())) return probe.CreateEx(0, L"BUTTON", L"b", WS_POPUP, RECT{0, 0, 20, 20}, nullptr, 0);
+    return probe.CreateEx(0, kWindowClass, L"w", WS_POPUP, RECT{0, 0, 20, 20}, nullptr, 0);
+  }
+  ForeignHook How() const { return std::get<0>(GetParam()); }
+};
+
+TEST_P(ForeignSubclass, ObjectIsStillFoundAndReachedThroughTheChain) {
+  ProbeWnd probe;
+  ASSERT_TRUE(Bind(probe));
+  HWND window = probe;
+  Foreign::Hook(window, How());
+  EXPECT_EQ(CWnd::FromHandle(window), &probe);
+  SendMessageW(window, WM_USER + 3, 0, 0);
+  EXPECT_EQ(Foreign::seen, std::vector<UINT>{WM_USER + 3});
+  EXPECT_EQ(probe.seen, std::vector<UINT>{WM_USER + 3}) << "the message passes the outsider and reaches the object";
+  SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"through"));
+  EXPECT_EQ(probe.GetWindowText(), L"through") << "default processing at the end of the chain";
+
+  EXPECT_EQ(probe.Detach(), window);
+  EXPECT_EQ(CWnd::FromHandle(window), nullptr);
+  SendMessageW(window, WM_USER + 4, 0, 0);
+  EXPECT_EQ(probe.seen, std::vector<UINT>{WM_USER + 3}) << "a detached object hears nothing more";
+  SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"after"));
+  EXPECT_EQ(WindowText(window), L"after") << "the window still works";
+  DestroyWindow(window);
+}
+
+TEST_P(ForeignSubclass, DestroyingTheWindowUnbindsTheObject) {
+  ProbeWnd probe;
+  ASSERT_TRUE(Bind(probe));
+  HWND window = probe;
+  Foreign::Hook(window, How());
+  DestroyWindow(window);
+  EXPECT_EQ(probe.GetSafeHwnd(), nullptr);
+  EXPECT_EQ(probe.destroyedAfterUnbind, 1);
+  EXPECT_EQ(CWnd::FromHandle(window), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hooks, ForeignSubclass,
+                         ::testing::Combine(::testing::Values(ForeignHook::WindowLong, ForeignHook::Subclass),
+                                            ::testing::Bool()));
+
+// Records the windows whose objects went first.
+struct OrderReports {
+  static inline std::vector<HWND> windows;
+  WindowOrderReport previous;
+  OrderReports() : previous(SetWindowOrderReport([](HWND window) { windows.push_back(window); })) { windows.clear(); }
+  ~OrderReports() { SetWindowOrderReport(previous); }
+};
+
+// A window whose own WM_DESTROY handling needs the whole object, as the macro page's does.
+class CleaningWnd : public CWnd {
+ public:
+  explicit CleaningWnd(bool& cleaned) : cleaned_(cleaned) {}
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_DESTROY) cleaned_ = true;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+
+ private:
+  bool& cleaned_;
+};
+
+TEST(DestructionOrder, AnObjectGoingBeforeItsWindowIsReportedAndTheWindowStillGoes) {
+  OrderReports reports;
+  bool cleaned = false;
+  HWND window;
+  {
+    CleaningWnd early(cleaned);
+    ASSERT_TRUE(early.CreateEx(0, kWindowClass, L"", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0));
+    window = early;
+  }
+  EXPECT_EQ(OrderReports::windows, std::vector<HWND>{window});
+  EXPECT_FALSE(cleaned) << "the derived part was gone: this is the fault the report points at";
+  EXPECT_FALSE(IsWindow(window));
+}
+
+TEST(DestructionOrder, AnOwningPointerDestroysTheWindowWhileAllOfTheObjectExists) {
+  OrderReports reports;
+  bool cleaned = false;
+  WindowPtr<CleaningWnd> owned = MakeWindow<CleaningWnd>(cleaned);
+  ASSERT_TRUE(owned->CreateEx(0, kWindowClass, L"", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0));
+  HWND window = *owned;
+  // A child window goes with its parent's, before the owning object.
+  ProbeWnd* child = new ProbeWnd;
+  ASSERT_TRUE(child->CreateEx(0, kWindowClass, L"", WS_CHILD, RECT{0, 0, 5, 5}, window, 0));
+  owned.reset();
+  EXPECT_TRUE(cleaned);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(child->GetSafeHwnd(), nullptr);
+  delete child;
+  EXPECT_TRUE(OrderReports::windows.empty());
+}
+
 TEST(WindowBinding, TimersReachTheWindow) {
   ProbeWnd probe;
   ASSERT_TRUE(probe.CreateEx(0, kWindowClass, L"", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0));
@@ -233,6 +359,19 @@ TEST(Dialogs, ModalRunShowsWhenIdleDisablesTheOwnerAndReturnsTheResult) {
   EXPECT_EQ(dialog.GetSafeHwnd(), nullptr) << "the window is gone after the run";
 }
 
+TEST(Dialogs, ModalRunLeavesAnOwnerDisabledBeforeItDisabled) {
+  for (const bool enabledBefore : {true, false}) {
+    ProbeWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, kWindowClass, L"", WS_POPUP | WS_VISIBLE, RECT{0, 0, 30, 30}, nullptr, 0));
+    owner.EnableWindow(enabledBefore);
+    ProbeDialog dialog(IDD_MAIN, owner);
+    dialog.owner = owner;
+    EXPECT_EQ(dialog.DoModal(), 42);
+    EXPECT_TRUE(dialog.ownerDisabledWhileRunning);
+    EXPECT_EQ(owner.IsWindowEnabled(), enabledBefore) << "enabled before: " << enabledBefore;
+  }
+}
+
 TEST(Dialogs, QuitDuringModalRunEndsItAndIsPassedOn) {
   class QuittingDialog : public CDialog {
    public:
@@ -273,6 +412,80 @@ TEST(Dialogs, ModelessChildPageFromItsTemplate) {
   EXPECT_TRUE(page.GetDlgItem(IDC_LOOP_EDIT)) << "template controls exist";
   page.EndDialog(IDOK);
   EXPECT_EQ(page.GetSafeHwnd(), nullptr);
+}
+
+// Paints its whole client area in one colour, and counts its paints.
+class SolidWnd : public CPaintedWnd {
+ public:
+  COLORREF colour = RGB(10, 200, 30);
+  int painted = 0;
+
+ protected:
+  void DoPaint(HDC dc) override {
+    ++painted;
+    Brush brush(CreateSolidBrush(colour));
+    RECT client = GetClientRect();
+    FillRect(dc, &client, brush.Get());
+  }
+};
+
+TEST(PaintPath, PrintClientPaintsIntoTheGivenDcAndErasingDoesNothing) {
+  SolidWnd window;
+  ASSERT_TRUE(window.CreateEx(0, kWindowClass, L"", WS_POPUP, RECT{0, 0, 12, 8}, nullptr, 0));
+  Canvas canvas(20, 20);
+  EXPECT_EQ(window.SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.Dc())), 1);
+  EXPECT_EQ(canvas.Pixel(5, 5), RGB(0, 0, 0));
+  EXPECT_EQ(window.painted, 0);
+  window.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
+  EXPECT_EQ(window.painted, 1);
+  EXPECT_EQ(canvas.Pixel(11, 7), window.colour);
+  EXPECT_EQ(canvas.Pixel(12, 8), RGB(0, 0, 0)) << "the client area only";
+  window.DestroyWindow();
+}
+
+// Fills its item in a colour picked by the drawing state.
+class StateButton : public COwnerDrawButton {
+ protected:
+  void DoPaint(HDC dc) override {
+    Brush brush(CreateSolidBrush(DrawState() & ODS_SELECTED ? RGB(200, 0, 0) : RGB(0, 0, 200)));
+    RECT client = GetClientRect();
+    FillRect(dc, &client, brush.Get());
+  }
+};
+
+TEST(PaintPath, OwnerDrawnButtonPaintsItsStateAtTheItemAndOnlyInsideItsShape) {
+  ProbeWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, kWindowClass, L"", WS_POPUP, RECT{0, 0, 100, 100}, nullptr, 0));
+  StateButton button;
+  ASSERT_TRUE(button.Create(L"", WS_CHILD | BS_OWNERDRAW, RECT{0, 0, 10, 10}, parent, 0));
+  auto draw = [&](UINT state, Canvas& canvas) {
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_BUTTON;
+    item.itemState = state;
+    item.hwndItem = button;
+    item.hDC = canvas.Dc();
+    item.rcItem = RECT{4, 4, 14, 14};
+    return parent.SendMessage(WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&item));
+  };
+  struct Case {
+    UINT state;
+    COLORREF expected;
+  };
+  for (const Case c : {Case{0, RGB(0, 0, 200)}, Case{ODS_SELECTED, RGB(200, 0, 0)}}) {
+    Canvas canvas(20, 20);
+    EXPECT_EQ(draw(c.state, canvas), TRUE);
+    EXPECT_EQ(canvas.Pixel(4, 4), c.expected);
+    EXPECT_EQ(canvas.Pixel(13, 13), c.expected);
+    EXPECT_EQ(canvas.Pixel(3, 3), RGB(0, 0, 0)) << "nothing outside the item";
+  }
+
+  // Shaped to its left half: the right half of the item keeps what was there.
+  ASSERT_TRUE(SetWindowRgn(button, CreateRectRgn(0, 0, 5, 10), FALSE));
+  Canvas canvas(20, 20);
+  draw(0, canvas);
+  EXPECT_EQ(canvas.Pixel(8, 8), RGB(0, 0, 200));
+  EXPECT_EQ(canvas.Pixel(9, 8), RGB(0, 0, 0));
+  parent.DestroyWindow();
 }
 
 }  // namespace

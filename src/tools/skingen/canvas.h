@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/layout/palette.h"
 #include "core/layout/rect.h"
 
 namespace skingen {
@@ -17,16 +18,19 @@ struct Colour {
   double r, g, b, a = 1.0;
 };
 constexpr Colour Rgb(int r, int g, int b, double a = 1.0) { return Colour{r / 255.0, g / 255.0, b / 255.0, a}; }
+// A colour the windows use too, so the pictures and what is drawn over them agree.
+constexpr Colour Shared(tarn::layout::Rgb c, double a = 1.0) { return Rgb(c.r, c.g, c.b, a); }
 // A Windows COLORREF (0x00BBGGRR).
 constexpr Colour FromColorRef(unsigned ref) { return Rgb(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF); }
 
 // The theme: near-black panels, the text grey and the accent blue of the program.
 namespace theme {
 inline constexpr Colour kPanelTop = Rgb(24, 27, 31), kPanelBottom = Rgb(10, 11, 13);
-inline constexpr Colour kFrame = Rgb(44, 51, 57), kFrameLight = Rgb(64, 74, 82);
+inline constexpr Colour kFrame = Rgb(44, 51, 57), kFrameLight = Shared(tarn::layout::palette::kFrame);
 inline constexpr Colour kField = Rgb(14, 16, 18), kFieldHover = Rgb(28, 38, 46);
-inline constexpr Colour kText = Rgb(83, 97, 103), kTextBright = Rgb(190, 200, 206), kWhite = Rgb(255, 255, 255);
-inline constexpr Colour kAccent = Rgb(21, 140, 185), kAccentDark = Rgb(12, 84, 112), kAccentLight = Rgb(80, 190, 230);
+inline constexpr Colour kText = Shared(tarn::layout::palette::kText), kTextBright = Rgb(190, 200, 206),
+                        kWhite = Shared(tarn::layout::palette::kLit);
+inline constexpr Colour kAccent = Shared(tarn::layout::palette::kAccent), kAccentDark = Rgb(12, 84, 112), kAccentLight = Rgb(80, 190, 230);
 }  // namespace theme
 
 class Canvas {

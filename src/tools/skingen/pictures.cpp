@@ -73,7 +73,7 @@ void MainWindow(Canvas& c, Look look) {
   c.Line(bar.left, bar.top + 0.5, bar.right, bar.top + 0.5, Rgb(38, 44, 50));
   for (const auto& tab : M::kProfileTabs) ProfileTab(c, tab, look);
   Field(c, M::kNameEdit);
-  c.Fill(M::kNameEdit, Rgb(6, 6, 6));
+  c.Fill(M::kNameEdit, Shared(L::palette::kNameField));
   CheckBox(c, M::kAutoSwitchBox, look);
   // The program button takes its normal look from the pressed picture: a quiet field there.
   Rect program = M::kProgramButton;
@@ -133,7 +133,7 @@ void HotSpot(Canvas& c, const Rect& r, Look look) {
     c.Circle(cx, cy, radius, Rgb(90, 104, 112, 0.9), false, 1.2);
     c.Circle(cx, cy, 3, kAccent, true);
   } else if (look == Look::kHover) {
-    c.Circle(cx, cy, radius, Rgb(21, 140, 185, 0.35), true);
+    c.Circle(cx, cy, radius, Shared(L::palette::kAccent, 0.35), true);
     c.Circle(cx, cy, radius, kAccentLight, false, 1.5);
     c.Circle(cx, cy, 3.5, kWhite, true);
   } else {
@@ -266,9 +266,9 @@ void MacroPage(Canvas& c, Look look) {
   PageBackdrop(c);
   for (const Rect& group : K::kGroups) GroupFrame(c, group);
   Field(c, K::kMacroList);
-  c.Fill(K::kMacroList, Rgb(0, 0, 0));
+  c.Fill(K::kMacroList, Shared(L::palette::kBlack));
   Field(c, K::kEventList);
-  c.Fill(K::kEventList, Rgb(0, 0, 0));
+  c.Fill(K::kEventList, Shared(L::palette::kBlack));
   ToolButton(c, K::kNewMacro, look, Glyph::kPlus);
   ToolButton(c, K::kDeleteMacro, look, Glyph::kMinus);
   ToolButton(c, K::kInsertEvent, look, Glyph::kInsert);
@@ -277,7 +277,7 @@ void MacroPage(Canvas& c, Look look) {
   PushButton(c, K::kRecord, look);
   CheckBox(c, K::kNoDelayCheck, look);
   Field(c, K::kLoopEdit);
-  c.Fill(K::kLoopEdit, Rgb(15, 15, 15));
+  c.Fill(K::kLoopEdit, Shared(L::palette::kEditField));
   // The hover picture is also what the two panels show while they cover the insert and modify editor, so
   // it holds none of the editor's controls: a closed editor shows the bare group, frame line included. OK
   // shows its hover by its white caption alone, as anything drawn there would stand in the closed panel.
@@ -285,7 +285,7 @@ void MacroPage(Canvas& c, Look look) {
   Radio(c, K::kKeyChoice, look);
   Radio(c, K::kDelayChoice, look);
   Field(c, K::kValueEdit);
-  c.Fill(K::kValueEdit, Rgb(15, 15, 15));
+  c.Fill(K::kValueEdit, Shared(L::palette::kEditField));
   PushButton(c, K::kOk, look);
 }
 
@@ -320,7 +320,7 @@ void MacroPicker(Canvas& c, Look look) {
   Backdrop(c, 27);
   WindowButton(c, P::kClose, look, Glyph::kClose);
   Field(c, P::kList);
-  c.Fill(P::kList, Rgb(1, 1, 1));
+  c.Fill(P::kList, Shared(L::palette::kPickerField));
   PushButton(c, P::kOk, look);
 }
 

@@ -4,7 +4,7 @@
 #include "core/i18n/language_table.h"
 #include "core/layout/main_window.h"
 #include "win/app/app_messages.h"
-#include "win/app/window_helpers.h"
+#include "win/framework/win_util.h"
 #include "win/platform/win_notifications.h"
 #include "win/platform/win_pointer_settings.h"
 #include "win/platform/win_text.h"
@@ -17,18 +17,13 @@ namespace M = layout::main_window;
 namespace {
 
 constexpr int kNameEditId = 1000;
-constexpr COLORREF kCaptionNormal = RGB(83, 97, 103);
-constexpr COLORREF kCaptionLit = RGB(255, 255, 255);
-constexpr COLORREF kLabelColour = RGB(83, 97, 100);
-constexpr COLORREF kEditText = RGB(83, 97, 103);
-constexpr COLORREF kEditBackground = RGB(6, 6, 6);
 
 }  // namespace
 
 std::wstring Text(const LanguageTable& language, const char* key) { return ToWide(language.Text(key)); }
 
 CHalmMouseDlg::CHalmMouseDlg(AppContext& context)
-    : CDialog(IDD_MAIN),
+    : CPaintedDialog(IDD_MAIN),
       context_(context),
       usb_(context.device.driver, context.device.semaphores, context.hidLibrary),
       commands_(usb_.Channel(), context.clock),
@@ -122,13 +117,11 @@ void CHalmMouseDlg::CreateControls() {
   skinHover_ = SharedResourceBitmap(IDB_MAIN_HOVER);
   skinPressed_ = SharedResourceBitmap(IDB_MAIN_PRESSED);
   labelFont_ = CreateShellFont(14, 300);
-  editBrush_ = Brush(CreateSolidBrush(kEditBackground));
+  editBrush_ = Brush(CreateSolidBrush(ToColorRef(palette::kNameField)));
 
   SIZE size = BitmapSize(skinNormal_->Get());
   if (size.cx <= 0) size = SIZE{M::kSize.width, M::kSize.height};
-  const int left = (GetSystemMetrics(SM_CXFULLSCREEN) - size.cx) / 2;
-  const int top = (GetSystemMetrics(SM_CYFULLSCREEN) - size.cy) / 2;
-  MoveWindow(left, top, size.cx, size.cy);
+  CentreWindow(hwnd_, size);
 
   CreateSkinButton(minimise_, M::kMinimise, false);
   CreateSkinButton(close_, M::kClose, false);
@@ -142,10 +135,7 @@ void CHalmMouseDlg::CreateControls() {
   CreateSkinButton(reset_, M::kReset, false);
   reset_.SetCaption(Text(language, "str_reset"));
   reset_.SetTooltip(Text(language, "str_reset"));
-  for (CGDIBitmapBtn* button : {&program_, &apply_, &reset_}) {
-    button->captionNormal = kCaptionNormal;
-    button->captionHover = button->captionPressed = kCaptionLit;
-  }
+  for (CGDIBitmapBtn* button : {&program_, &apply_, &reset_}) button->UseTextCaptions();
   const char* tabTips[4] = {"str_mouse_page", "str_performance_page", "str_led_page", "str_macro_page"};
   for (int i = 0; i < 4; ++i) {
     CreateSkinButton(pageTabs_[i], M::kPageTabs[i], false);
@@ -160,23 +150,22 @@ void CHalmMouseDlg::CreateControls() {
     tab.Create(Text(language, profileNames[i]), outline.Get(), hwnd_);
     tab.SetTooltip(Text(language, profileNames[i]));
     tab.tabMode = true;
-    tab.captionNormal = kCaptionNormal;
-    tab.captionHover = tab.captionPressed = kCaptionLit;
+    tab.UseTextCaptions();
   }
 
   nameEdit_.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOHSCROLL, ToRect(M::kNameEdit), hwnd_, kNameEditId);
   nameEdit_.SendMessage(EM_LIMITTEXT, kNameEditLimit);
   nameEdit_.SendMessage(WM_SETFONT, SendMessage(WM_GETFONT), TRUE);
 
-  buttonPage_ = std::make_unique<CButtonDlg>(pageServices_);
-  performancePage_ = std::make_unique<CADVDlg>(pageServices_);
-  lightingPage_ = std::make_unique<CLedSetDlg>(pageServices_);
-  macroPage_ = std::make_unique<CMacroDlg>(pageServices_);
+  buttonPage_ = MakeWindow<CButtonDlg>(pageServices_);
+  performancePage_ = MakeWindow<CADVDlg>(pageServices_);
+  lightingPage_ = MakeWindow<CLedSetDlg>(pageServices_);
+  macroPage_ = MakeWindow<CMacroDlg>(pageServices_);
   // The macro page reaches down over the profile bar: there it shows the window's own look and labels.
   const auto paintParent = [this](HDC dc) {
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, 0, M::kPageArea.bottom, M::kMacroPageArea.right, M::kMacroPageArea.bottom);
-    Paint(dc);
+    DoPaint(dc);
     RestoreDC(dc, saved);
   };
   buttonPage_->CreatePage(hwnd_, M::kPageArea, paintParent);
@@ -237,7 +226,7 @@ bool CHalmMouseDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         QuitProgram();
         return true;
       default:
-        return CDialog::OnCommand(wParam, lParam);
+        return CPaintedDialog::OnCommand(wParam, lParam);
     }
   }
   if (close_.IsSender(lParam)) {
@@ -274,17 +263,17 @@ bool CHalmMouseDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       }
     }
   }
-  return CDialog::OnCommand(wParam, lParam);
+  return CPaintedDialog::OnCommand(wParam, lParam);
 }
 
 bool CHalmMouseDlg::PreTranslateMessage(MSG* message) {
   if (IsSwallowedKey(*message) && (message->hwnd == hwnd_ || ::GetParent(message->hwnd) == hwnd_)) {
     return true;
   }
-  return CDialog::PreTranslateMessage(message);
+  return CPaintedDialog::PreTranslateMessage(message);
 }
 
-void CHalmMouseDlg::Paint(HDC dc) {
+void CHalmMouseDlg::DoPaint(HDC dc) {
   if (IsIconic(hwnd_)) {
     const RECT client = GetClientRect();
     const int x = (client.right - GetSystemMetrics(SM_CXICON) + 1) / 2;
@@ -296,7 +285,7 @@ void CHalmMouseDlg::Paint(HDC dc) {
   if (!labelFont_) return;
   SelectScope font(dc, labelFont_.Get());
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, kLabelColour);
+  SetTextColor(dc, ToColorRef(palette::kMainLabel));
   struct Label {
     const char* key;
     layout::Rect rect;
@@ -315,8 +304,8 @@ void CHalmMouseDlg::Paint(HDC dc) {
 
 HBRUSH CHalmMouseDlg::OnCtlColor(HDC dc, HWND control) {
   if (control != nameEdit_.GetSafeHwnd() || !editBrush_) return nullptr;
-  SetTextColor(dc, kEditText);
-  SetBkColor(dc, kEditBackground);
+  SetTextColor(dc, ToColorRef(palette::kText));
+  SetBkColor(dc, ToColorRef(palette::kNameField));
   return editBrush_.Get();
 }
 
@@ -326,11 +315,6 @@ void CHalmMouseDlg::OnDeviceEvent(std::uint32_t eventWord) {
 
 LRESULT CHalmMouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      PaintBuffered(hwnd_, [this](HDC dc) { Paint(dc); });
-      return 0;
     case WM_QUERYDRAGICON:
       return reinterpret_cast<LRESULT>(icon_);
     case WM_LBUTTONDOWN:
@@ -377,7 +361,7 @@ LRESULT CHalmMouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return CDialog::WindowProc(message, wParam, lParam);
+  return CPaintedDialog::WindowProc(message, wParam, lParam);
 }
 
 }  // namespace tarn::win

@@ -30,7 +30,7 @@ std::wstring Text(const LanguageTable& language, const char* key);
 
 enum class PageId { Buttons = 1, Performance = 2, Lighting = 3, Macros = 4 };
 
-class CHalmMouseDlg : public CDialog {
+class CHalmMouseDlg : public CPaintedDialog {
  public:
   explicit CHalmMouseDlg(AppContext& context);
   ~CHalmMouseDlg() override;
@@ -62,13 +62,13 @@ class CHalmMouseDlg : public CDialog {
   // The window never closes through Enter or Escape; WM_CLOSE quits through QuitProgram.
   void OnOK() override {}
   void OnCancel() override {}
+  void DoPaint(HDC dc) override;
 
  private:
   void CreateControls();
   void CreateSkinButton(CGDIBitmapBtn& button, const layout::Rect& rect, bool programLook);
   void SyncProfileBar();
   void Reset();
-  void Paint(HDC dc);
   HBRUSH OnCtlColor(HDC dc, HWND control);
 
   // Tray and visibility.
@@ -103,10 +103,10 @@ class CHalmMouseDlg : public CDialog {
   std::array<CGDIBitmapBtn, 4> pageTabs_;
   std::array<CIrrButton, 5> profileTabs_;
   CEdit nameEdit_;
-  std::unique_ptr<CButtonDlg> buttonPage_;
-  std::unique_ptr<CADVDlg> performancePage_;
-  std::unique_ptr<CLedSetDlg> lightingPage_;
-  std::unique_ptr<CMacroDlg> macroPage_;
+  WindowPtr<CButtonDlg> buttonPage_;
+  WindowPtr<CADVDlg> performancePage_;
+  WindowPtr<CLedSetDlg> lightingPage_;
+  WindowPtr<CMacroDlg> macroPage_;
   PageId page_ = PageId::Buttons;
   bool linkStarted_ = false;
 

@@ -161,10 +161,7 @@ bool CHalmMouseDlg::QuitProgram() {
   if (context_.flags.modalDialogOpen || context_.flags.infoBoxOpen || PageDialogOpen()) return false;
   CloseAllPopups();
   usb_.Channel().CloseDriver();
-  for (CPageDlg* page : {static_cast<CPageDlg*>(buttonPage_.get()), static_cast<CPageDlg*>(performancePage_.get()),
-                         static_cast<CPageDlg*>(lightingPage_.get()), static_cast<CPageDlg*>(macroPage_.get())}) {
-    if (page) page->DestroyWindow();
-  }
+  // Each page's window goes before its object (WindowPtr), so its own clean-up runs.
   buttonPage_.reset();
   performancePage_.reset();
   lightingPage_.reset();

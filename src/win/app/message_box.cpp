@@ -2,19 +2,13 @@
 
 #include "core/i18n/language_table.h"
 #include "core/layout/dialogs.h"
-#include "win/app/window_helpers.h"
+#include "win/framework/win_util.h"
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
 
 namespace tarn::win {
 
-namespace {
-
 namespace L = tarn::layout::info_box;
-
-constexpr COLORREF kTextColor = RGB(83, 97, 103);
-
-}  // namespace
 
 CInfoDlg::CInfoDlg(HWND owner, const LanguageTable& language, std::u16string message, InfoBoxMode mode)
     : CSkinPopupDlg(IDD_INFO_BOX, owner), language_(language), message_(std::move(message)), mode_(mode) {}
@@ -25,14 +19,12 @@ BOOL CInfoDlg::OnInitDialog() {
   const bool two = mode_ == InfoBoxMode::OkCancel;
   skin_ = two ? SkinPictures::Load(IDB_INFO_TWO_NORMAL, IDB_INFO_TWO_HOVER, IDB_INFO_TWO_PRESSED)
               : SkinPictures::Load(IDB_INFO_ONE_NORMAL, IDB_INFO_ONE_HOVER, IDB_INFO_ONE_PRESSED);
-  CentrePopup(hwnd_, SIZE{L::kSize.width, L::kSize.height});
+  CentreWindow(hwnd_, SIZE{L::kSize.width, L::kSize.height});
   font_ = CreateShellFont(14, 300);
 
   auto make = [&](CGDIBitmapBtn& button, const tarn::layout::Rect& r, std::u16string_view caption) {
     skin_.MakeButton(button, r, hwnd_);
-    button.captionNormal = kTextColor;
-    button.captionHover = RGB(255, 255, 255);
-    button.captionPressed = RGB(255, 255, 255);
+    button.UseTextCaptions();
     if (!caption.empty()) {
       button.SetCaption(ToWide(caption));
       button.SetTooltip(ToWide(caption));
@@ -65,10 +57,11 @@ bool CInfoDlg::PreTranslateMessage(MSG* message) {
   return CSkinPopupDlg::PreTranslateMessage(message);
 }
 
-void CInfoDlg::PaintOver(HDC dc) {
+void CInfoDlg::DoPaint(HDC dc) {
+  CSkinPopupDlg::DoPaint(dc);
   SelectScope font(dc, font_.Get());
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, kTextColor);
+  SetTextColor(dc, ToColorRef(palette::kText));
   RECT title = ToRect(L::kTitle);
   const std::wstring titleText = ToWide(language_.Text("str_tips"));
   DrawTextW(dc, titleText.c_str(), -1, &title, 0x8134);

@@ -26,7 +26,7 @@ class CInfoDlg : public CSkinPopupDlg {
   BOOL OnInitDialog() override;
   bool OnCommand(WPARAM wParam, LPARAM lParam) override;
   bool PreTranslateMessage(MSG* message) override;
-  void PaintOver(HDC dc) override;
+  void DoPaint(HDC dc) override;
   // Unlike the other popups, a message box answers a close from outside (Cancel) or an OK command.
   void OnOK() override { EndDialog(IDOK); }
   void OnCancel() override { EndDialog(IDCANCEL); }

@@ -2,7 +2,7 @@
 
 #include "core/i18n/language_table.h"
 #include "core/layout/dialogs.h"
-#include "win/app/window_helpers.h"
+#include "win/framework/win_util.h"
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
 
@@ -15,13 +15,13 @@ struct CProgressDlg::Images {
 };
 
 CProgressDlg::CProgressDlg(HWND parent, const LanguageTable& language, std::wstring skinFolder)
-    : CDialog(IDD_PROGRESS, parent), language_(language), skinFolder_(std::move(skinFolder)),
+    : CPaintedDialog(IDD_PROGRESS, parent), language_(language), skinFolder_(std::move(skinFolder)),
       images_(std::make_unique<Images>()) {}
 
-CProgressDlg::~CProgressDlg() { DestroyWindow(); }
+CProgressDlg::~CProgressDlg() = default;
 
 BOOL CProgressDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
+  CPaintedDialog::OnInitDialog();
   SetWindowText(kProgressDlgTitle);
   images_->normal = LoadPicture(skinFolder_ + L"Progress_Normal.png");
   images_->over = LoadPicture(skinFolder_ + L"Progress_Over.png");
@@ -30,8 +30,7 @@ BOOL CProgressDlg::OnInitDialog() {
     width = int(images_->normal->GetWidth());
     height = int(images_->normal->GetHeight());
   }
-  MoveWindow((GetSystemMetrics(SM_CXFULLSCREEN) - width) / 2, (GetSystemMetrics(SM_CYFULLSCREEN) - height) / 2, width,
-             height);
+  CentreWindow(hwnd_, SIZE{width, height});
 
   const RECT bar{L::kBar.left, L::kBar.top, L::kBar.right, L::kBar.bottom};
   bar_.Create(*this, bar);
@@ -63,18 +62,7 @@ void CProgressDlg::SetProgress(int value) {
   bar_.UpdateWindow();
 }
 
-LRESULT CProgressDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_PAINT:
-      PaintBuffered(hwnd_, [this](HDC dc) { Paint(dc); });
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-  }
-  return CDialog::WindowProc(message, wParam, lParam);
-}
-
-void CProgressDlg::Paint(HDC dc) {
+void CProgressDlg::DoPaint(HDC dc) {
   const RECT client = GetClientRect();
   Gdiplus::Graphics graphics(dc);
   if (images_->normal)
@@ -82,7 +70,8 @@ void CProgressDlg::Paint(HDC dc) {
                        client.bottom, Gdiplus::UnitPixel);
   const std::wstring text = ToWide(language_.Text("str_probar_msg1"));
   Gdiplus::Font font(Gdiplus::FontFamily::GenericSansSerif(), 8, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
-  Gdiplus::SolidBrush brush(Gdiplus::Color(0xFF808080));
+  constexpr layout::Rgb kGrey = palette::kProgressText;
+  Gdiplus::SolidBrush brush(Gdiplus::Color(kGrey.r, kGrey.g, kGrey.b));
   Gdiplus::StringFormat format;
   format.SetAlignment(Gdiplus::StringAlignmentNear);
   const Gdiplus::RectF layout(float(L::kText.left), float(L::kText.top), float(L::kText.Width()),
@@ -92,14 +81,14 @@ void CProgressDlg::Paint(HDC dc) {
     Font fallback = CreateShellFont(11, 400);
     SelectScope select(dc, fallback.Get());
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(128, 128, 128));
+    SetTextColor(dc, ToColorRef(kGrey));
     RECT r = ToRect(L::kText);
     DrawTextW(dc, text.c_str(), -1, &r, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
   }
 }
 
 void WindowProgress::Open() {
-  dialog_ = std::make_unique<CProgressDlg>(parent_, language_, skinFolder_);
+  dialog_ = MakeWindow<CProgressDlg>(parent_, language_, skinFolder_);
   if (!dialog_->Create(parent_)) {
     dialog_.reset();
     return;

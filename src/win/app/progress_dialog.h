@@ -17,7 +17,7 @@ namespace tarn::win {
 
 inline constexpr wchar_t kProgressDlgTitle[] = L"KelvoTarnProcessDlg";
 
-class CProgressDlg : public CDialog {
+class CProgressDlg : public CPaintedDialog {
  public:
   // `skinFolder` is AppDirectory + "skins\Progress_Bar\".
   CProgressDlg(HWND parent, const LanguageTable& language, std::wstring skinFolder);
@@ -28,10 +28,9 @@ class CProgressDlg : public CDialog {
 
  protected:
   BOOL OnInitDialog() override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void DoPaint(HDC dc) override;
 
  private:
-  void Paint(HDC dc);
 
   const LanguageTable& language_;
   std::wstring skinFolder_;
@@ -55,7 +54,7 @@ class WindowProgress final : public ProgressPort {
   HWND parent_;
   const LanguageTable& language_;
   std::wstring skinFolder_;
-  std::unique_ptr<CProgressDlg> dialog_;
+  WindowPtr<CProgressDlg> dialog_;
 };
 
 }  // namespace tarn::win

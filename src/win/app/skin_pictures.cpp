@@ -19,9 +19,4 @@ bool SkinPictures::MakeButton(CGDIBitmapBtn& button, const layout::Rect& rect, H
   return true;
 }
 
-void CentrePopup(HWND window, SIZE size) {
-  ::MoveWindow(window, (GetSystemMetrics(SM_CXFULLSCREEN) - size.cx) / 2,
-               (GetSystemMetrics(SM_CYFULLSCREEN) - size.cy) / 2, size.cx, size.cy, TRUE);
-}
-
 }  // namespace tarn::win

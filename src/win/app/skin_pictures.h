@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "core/layout/rect.h"
-#include "win/app/window_helpers.h"
 #include "win/controls/gdi_bitmap_btn.h"
 #include "win/framework/gdi.h"
+#include "win/framework/win_util.h"
 
 namespace tarn::win {
 
@@ -27,8 +27,5 @@ struct SkinPictures {
   // disabled look is the normal one. False when the button could not be created.
   bool MakeButton(CGDIBitmapBtn& button, const layout::Rect& rect, HWND owner) const;
 };
-
-// Sizes a popup to `size` and centres it on the primary display's full-screen area.
-void CentrePopup(HWND window, SIZE size);
 
 }  // namespace tarn::win

@@ -1,18 +1,18 @@
 #pragma once
-// What the small skinned popups share: their picture as the background, painted through one back buffer,
-// a drag by any free spot, and Enter, Escape and Space that neither press a button nor close the window.
+// What the small skinned popups share: their picture as the background, a drag by any free spot, and Enter,
+// Escape and Space that neither press a button nor close the window.
 
 #include "win/app/skin_pictures.h"
 #include "win/framework/dialog.h"
 
 namespace tarn::win {
 
-class CSkinPopupDlg : public CDialog {
+class CSkinPopupDlg : public CPaintedDialog {
  protected:
-  using CDialog::CDialog;
+  using CPaintedDialog::CPaintedDialog;
 
-  // Draws what stands on the background picture.
-  virtual void PaintOver(HDC dc) = 0;
+  // The background picture; each popup draws what stands on it after this.
+  void DoPaint(HDC dc) override { skin_.DrawBackground(dc); }
 
   bool PreTranslateMessage(MSG* message) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -6,22 +6,15 @@
 #include "win/app/app_messages.h"
 #include "win/app/skin_pictures.h"
 #include "win/app/win_dialogs.h"
-#include "win/app/window_helpers.h"
 #include "win/buttons/combination_dialog.h"
+#include "win/framework/win_util.h"
 #include "win/macros/macro_picker.h"
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
 
 namespace tarn::win {
 
-namespace {
-
 namespace L = tarn::layout::button_page;
-
-constexpr COLORREF kCaptionNormal = RGB(83, 97, 103);
-constexpr COLORREF kCaptionLit = RGB(255, 255, 255);
-
-}  // namespace
 
 CButtonDlg::CButtonDlg(PageServices& services)
     : CPageDlg(IDD_BUTTON_PAGE, IDB_BUTTON_PAGE_NORMAL),
@@ -41,8 +34,7 @@ BOOL CButtonDlg::OnInitDialog() {
   for (int i = 0; i < 7; ++i) {
     CGDIBitmapBtn& label = labels_[std::size_t(i)];
     skin.MakeButton(label, L::kLabels[i], hwnd_);
-    label.captionNormal = kCaptionNormal;
-    label.captionHover = label.captionPressed = kCaptionLit;
+    label.UseTextCaptions();
     ShowLabel(i);
   }
   for (int i = 0; i < 7; ++i) {

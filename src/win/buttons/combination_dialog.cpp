@@ -5,6 +5,7 @@
 #include "core/layout/dialogs.h"
 #include "win/app/app_messages.h"
 #include "win/app/skin_pictures.h"
+#include "win/framework/win_util.h"
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
 
@@ -14,9 +15,6 @@ namespace {
 
 namespace L = tarn::layout::combo_dialog;
 
-constexpr COLORREF kCaptionNormal = RGB(83, 97, 103);
-constexpr COLORREF kCaptionLit = RGB(255, 255, 255);
-constexpr COLORREF kTextColour = RGB(88, 99, 105);
 constexpr UINT kTextFormat = DT_LEFT | DT_VCENTER | DT_WORDBREAK | DT_SINGLELINE | DT_NOCLIP | DT_END_ELLIPSIS;
 
 }  // namespace
@@ -35,7 +33,7 @@ BOOL CComboDlg::OnInitDialog() {
   SetWindowText(kComboDlgTitle);
 
   skin_ = SkinPictures::Load(IDB_COMBO_NORMAL, IDB_COMBO_HOVER, IDB_COMBO_PRESSED);
-  CentrePopup(hwnd_, skin_.Size(L::kSize));
+  CentreWindow(hwnd_, skin_.Size(L::kSize));
   font_ = CreateShellFont(14, 300);
 
   skin_.MakeButton(close_, L::kClose, hwnd_);
@@ -43,8 +41,7 @@ BOOL CComboDlg::OnInitDialog() {
   const std::wstring ok = ToWide(language_.Text("str_ok"));
   ok_.SetCaption(ok);
   ok_.SetTooltip(ok);
-  ok_.captionNormal = kCaptionNormal;
-  ok_.captionHover = ok_.captionPressed = kCaptionLit;
+  ok_.UseTextCaptions();
   for (std::size_t m = 0; m < indicators_.size(); ++m) {
     CGDIBitmapBtn& indicator = indicators_[m];
     skin_.MakeButton(indicator, L::kIndicators[m], hwnd_);
@@ -108,10 +105,11 @@ bool CComboDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CSkinPopupDlg::OnCommand(wParam, lParam);
 }
 
-void CComboDlg::PaintOver(HDC dc) {
+void CComboDlg::DoPaint(HDC dc) {
+  CSkinPopupDlg::DoPaint(dc);
   SelectScope font(dc, font_.Get());
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, kTextColour);
+  SetTextColor(dc, ToColorRef(palette::kPageText));
   auto draw = [&](const std::wstring& text, const tarn::layout::Rect& r, UINT format) {
     RECT rect = ToRect(r);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format);

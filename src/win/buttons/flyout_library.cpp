@@ -1,5 +1,7 @@
 #include "win/buttons/flyout_library.h"
 
+#include "win/framework/win_util.h"
+
 namespace tarn::win {
 
 namespace {
@@ -7,9 +9,9 @@ namespace {
 // The menu's look: item height, no minimum width, text, highlighted text and accent colours.
 constexpr int kItemHeight = 26;
 constexpr int kMinimumWidth = 0;
-constexpr COLORREF kText = 0x676153;
-constexpr COLORREF kHighlightText = 0xFFFFFF;
-constexpr COLORREF kAccent = 0xB98C15;
+constexpr COLORREF kText = ToColorRef(palette::kText);
+constexpr COLORREF kHighlightText = ToColorRef(palette::kLit);
+constexpr COLORREF kAccent = ToColorRef(palette::kAccent);
 
 template <class Function>
 Function Find(HMODULE module, const char* name) {

@@ -3,6 +3,7 @@
 // are held within minimumValue..maximumValue.
 
 #include "win/framework/gdi.h"
+#include "win/framework/win_util.h"
 #include "win/framework/wnd.h"
 
 namespace tarn::win {
@@ -16,7 +17,7 @@ class CBitmapEdit : public CEdit {
   int fontHeight = 12;
   unsigned minimumValue = 0;
   unsigned maximumValue = 10;
-  static constexpr COLORREF kTextColour = RGB(88, 95, 103);
+  static constexpr COLORREF kTextColour = ToColorRef(palette::kBoxText);
 
  protected:
   bool OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;

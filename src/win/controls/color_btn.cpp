@@ -7,7 +7,7 @@
 namespace tarn::win {
 
 bool CColorBtn::Create(const RECT& rect, HWND owner, UINT id) {
-  return CButton::Create(L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, rect, owner, id);
+  return COwnerDrawButton::Create(L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, rect, owner, id);
 }
 
 void CColorBtn::SetColor(COLORREF colour) {
@@ -21,18 +21,15 @@ void CColorBtn::SetHover(bool hover) {
   Invalidate();
 }
 
-bool CColorBtn::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
-  if (message != WM_DRAWITEM) return false;
-  const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+void CColorBtn::DoPaint(HDC dc) {
+  const RECT client = GetClientRect();
   Brush face(CreateSolidBrush(colour_));
-  FillRect(draw.hDC, &draw.rcItem, face.Get());
+  FillRect(dc, &client, face.Get());
   if (showFrame) {
-    COLORREF frame = (draw.itemState & ODS_SELECTED) ? framePressed : hover_ ? frameHover : frameNormal;
+    COLORREF frame = (DrawState() & ODS_SELECTED) ? framePressed : hover_ ? frameHover : frameNormal;
     Brush edge(CreateSolidBrush(frame));
-    FrameRect(draw.hDC, &draw.rcItem, edge.Get());
+    FrameRect(dc, &client, edge.Get());
   }
-  *result = TRUE;
-  return true;
 }
 
 LRESULT CColorBtn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -56,7 +53,7 @@ LRESULT CColorBtn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return CButton::WindowProc(message, wParam, lParam);
+  return COwnerDrawButton::WindowProc(message, wParam, lParam);
 }
 
 }  // namespace tarn::win

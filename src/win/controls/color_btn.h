@@ -1,11 +1,12 @@
 #pragma once
 // A button that shows a colour: its whole face in the colour, with an optional frame telling its state.
 
+#include "win/framework/win_util.h"
 #include "win/framework/wnd.h"
 
 namespace tarn::win {
 
-class CColorBtn : public CButton {
+class CColorBtn : public COwnerDrawButton {
  public:
   bool Create(const RECT& rect, HWND owner, UINT id = 0);
   void SetColor(COLORREF colour);
@@ -13,18 +14,18 @@ class CColorBtn : public CButton {
   bool IsHover() const { return hover_; }
 
   bool showFrame = true;
-  COLORREF frameNormal = RGB(64, 74, 82);
-  COLORREF frameHover = RGB(21, 140, 185);
-  COLORREF framePressed = RGB(255, 255, 255);
+  COLORREF frameNormal = ToColorRef(palette::kFrame);
+  COLORREF frameHover = ToColorRef(palette::kAccent);
+  COLORREF framePressed = ToColorRef(palette::kLit);
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  bool OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  void DoPaint(HDC dc) override;
 
  private:
   void SetHover(bool hover);
 
-  COLORREF colour_ = RGB(0, 0, 0);
+  COLORREF colour_ = ToColorRef(palette::kBlack);
   bool hover_ = false;
 };
 

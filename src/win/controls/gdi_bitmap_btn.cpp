@@ -33,9 +33,9 @@ void CGDIBitmapBtn::SetCaption(const std::wstring& text) {
   if (hwnd_) Invalidate();
 }
 
-void CGDIBitmapBtn::DrawItem(const DRAWITEMSTRUCT& draw) {
-  const bool pushed = (draw.itemState & ODS_SELECTED) != 0;
-  const bool disabled = (draw.itemState & ODS_DISABLED) != 0;
+void CGDIBitmapBtn::DoPaint(HDC dc) {
+  const bool pushed = (DrawState() & ODS_SELECTED) != 0;
+  const bool disabled = (DrawState() & ODS_DISABLED) != 0;
   HBITMAP image = normalImage_.Get();
   COLORREF colour = captionNormal;
   if (checkMode ? checked_ : pushed) {
@@ -45,28 +45,22 @@ void CGDIBitmapBtn::DrawItem(const DRAWITEMSTRUCT& draw) {
   } else if (disabled) {
     image = disabledImage_.Get(), colour = kCaptionDisabled;
   }
-  const RECT& client = draw.rcItem;
-  const int width = client.right - client.left, height = client.bottom - client.top;
-  if (caption_.empty()) {
-    DrawBitmap(draw.hDC, image, client.left, client.top);
-    return;
-  }
-  BackBuffer buffer(draw.hDC, width, height);
-  if (!buffer.Ok()) return;
-  DrawBitmap(buffer.Dc(), image, 0, 0);
+  DrawBitmap(dc, image, 0, 0);
+  if (caption_.empty()) return;
+  const RECT client = GetClientRect();
+  const int width = client.right, height = client.bottom;
   if (!font_ || fontLarge_ != largeFont) {
     font_ = CreateShellFont(largeFont ? 20 : 14, 300);
     fontLarge_ = largeFont;
   }
-  SelectScope selectFont(buffer.Dc(), font_.Get());
+  SelectScope selectFont(dc, font_.Get());
   SIZE extent{};
-  GetTextExtentPoint32W(buffer.Dc(), caption_.c_str(), static_cast<int>(caption_.size()), &extent);
+  GetTextExtentPoint32W(dc, caption_.c_str(), static_cast<int>(caption_.size()), &extent);
   RECT text{8, height / 2 - extent.cy / 2, width - 5, height};
-  SetBkMode(buffer.Dc(), TRANSPARENT);
-  SetTextColor(buffer.Dc(), colour);
-  DrawTextW(buffer.Dc(), caption_.c_str(), static_cast<int>(caption_.size()), &text,
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, colour);
+  DrawTextW(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text,
             DT_SINGLELINE | DT_CENTER | DT_END_ELLIPSIS);
-  buffer.Present(client.left, client.top);
 }
 
 void CGDIBitmapBtn::OnMouseMove(WPARAM keys, LPARAM point) {

@@ -25,10 +25,10 @@ class CGDIBitmapBtn : public CSkinButton {
   bool clickToggles = false;
   bool hoverEnabled = true;
   bool largeFont = false;
-  static constexpr COLORREF kCaptionDisabled = RGB(38, 42, 39);
+  static constexpr COLORREF kCaptionDisabled = ToColorRef(palette::kCaptionDisabled);
 
  protected:
-  void DrawItem(const DRAWITEMSTRUCT& draw) override;
+  void DoPaint(HDC dc) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void PreSubclassWindow() override;
 

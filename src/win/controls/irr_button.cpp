@@ -42,7 +42,7 @@ bool CIrrButton::Create(const std::wstring& caption, HRGN outline, HWND parent) 
 
 void CIrrButton::PreSubclassWindow() { ModifyStyle(0, BS_OWNERDRAW); }
 
-void CIrrButton::DrawItem(const DRAWITEMSTRUCT& draw) {
+void CIrrButton::DoPaint(HDC dc) {
   const std::shared_ptr<const Bitmap>* image = &normalImage_;
   COLORREF colour = captionNormal;
   if (tabMode) {
@@ -51,34 +51,26 @@ void CIrrButton::DrawItem(const DRAWITEMSTRUCT& draw) {
     } else if (hover_) {
       image = &hoverImage_, colour = captionHover;
     }
-  } else if (draw.itemState & ODS_DISABLED) {
+  } else if (DrawState() & ODS_DISABLED) {
     image = &disabledImage_;
-  } else if (draw.itemState & ODS_SELECTED) {
+  } else if (DrawState() & ODS_SELECTED) {
     image = &pressedImage_, colour = captionPressed;
   } else if (hover_) {
     image = &hoverImage_, colour = captionHover;
   }
   const int width = regionBox_.right - regionBox_.left, height = regionBox_.bottom - regionBox_.top;
-  BackBuffer buffer(draw.hDC, width, height);
-  if (!buffer.Ok()) return;
   if (*image && (*image)->Get()) {
-    MemoryDc source(draw.hDC);
+    MemoryDc source(dc);
     SelectScope select(source.Get(), (*image)->Get());
-    BitBlt(buffer.Dc(), 0, 0, width, height, source.Get(), regionBox_.left, regionBox_.top, SRCCOPY);
+    BitBlt(dc, 0, 0, width, height, source.Get(), regionBox_.left, regionBox_.top, SRCCOPY);
   }
   std::wstring caption = GetWindowText();
   if (!font_) font_ = CreateShellFont(14, 300);
-  SelectScope selectFont(buffer.Dc(), font_.Get());
-  SetBkMode(buffer.Dc(), TRANSPARENT);
-  SetTextColor(buffer.Dc(), colour);
+  SelectScope selectFont(dc, font_.Get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, colour);
   POINT origin = CaptionOrigin(centre_, static_cast<int>(caption.size()));
-  TextOutW(buffer.Dc(), origin.x - regionBox_.left, origin.y - regionBox_.top, caption.c_str(),
-           static_cast<int>(caption.size()));
-  // Only the outline is copied to the button.
-  int saved = SaveDC(draw.hDC);
-  ExtSelectClipRgn(draw.hDC, region_.Get(), RGN_AND);
-  buffer.Present();
-  RestoreDC(draw.hDC, saved);
+  TextOutW(dc, origin.x - regionBox_.left, origin.y - regionBox_.top, caption.c_str(), static_cast<int>(caption.size()));
 }
 
 bool CIrrButton::HitTest(int x, int y) const {

@@ -29,7 +29,7 @@ class CIrrButton : public CSkinButton {
   bool tabMode = false;
 
  protected:
-  void DrawItem(const DRAWITEMSTRUCT& draw) override;
+  void DoPaint(HDC dc) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void PreSubclassWindow() override;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "win/controls/control_messages.h"
+#include "win/framework/win_util.h"
 
 namespace tarn::win {
 
@@ -13,7 +14,7 @@ namespace {
 // The thumb's shape: its rectangle less every pixel of the corner pixel's colour, the picture being drawn over
 // opaque black first. Built from runs of kept pixels, which gives the same shape as removing pixel by pixel.
 Region ThumbRegion(Gdiplus::Bitmap& picture, int width, int height) {
-  Bitmap opaque = PictureToBitmap(picture, RGB(0, 0, 0));
+  Bitmap opaque = PictureToBitmap(picture, ToColorRef(palette::kBlack));
   if (!opaque) return Region();
   MemoryDc dc;
   SelectScope select(dc.Get(), opaque.Get());
@@ -82,21 +83,18 @@ void CPngHSlider::OnDrag(int x) {
 }
 
 void CPngHSlider::DoPaint(HDC dc) {
-  BackBuffer buffer(dc, std::max(width_, 1), std::max(height_, 1));
-  if (!buffer.Ok()) return;
   // The bar's picture under the thumb shows through the thumb's soft edges.
   if (bar_ && bar_->Background()) {
     RECT placed = GetWindowRect();
     MapWindowPoints(nullptr, *bar_, reinterpret_cast<POINT*>(&placed), 2);
     MemoryDc source(dc);
     SelectScope select(source.Get(), bar_->Background());
-    BitBlt(buffer.Dc(), 0, 0, width_, height_, source.Get(), placed.left, placed.top, SRCCOPY);
+    BitBlt(dc, 0, 0, width_, height_, source.Get(), placed.left, placed.top, SRCCOPY);
   }
   if (picture_) {
-    Gdiplus::Graphics graphics(buffer.Dc());
+    Gdiplus::Graphics graphics(dc);
     graphics.DrawImage(picture_, 0, 0, width_, height_);
   }
-  buffer.Present();
 }
 
 LRESULT CPngHSlider::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -141,13 +139,7 @@ void CPngHSliderBar::SetBackground(Bitmap picture) {
   }
 }
 
-void CPngHSliderBar::DoPaint(HDC dc) {
-  RECT client = GetClientRect();
-  BackBuffer buffer(dc, client.right, client.bottom);
-  if (!buffer.Ok()) return;
-  DrawBitmap(buffer.Dc(), background_.Get(), 0, 0);
-  buffer.Present();
-}
+void CPngHSliderBar::DoPaint(HDC dc) { DrawBitmap(dc, background_.Get(), 0, 0); }
 
 void CPngHSliderBar::OnClick(int x, int y) {
   POINT point{x, y};
@@ -207,19 +199,14 @@ int CPngHProgressBar::FillWidth() const {
 }
 
 void CPngHProgressBar::DoPaint(HDC dc) {
-  RECT client = GetClientRect();
-  BackBuffer buffer(dc, client.right, client.bottom);
-  if (!buffer.Ok()) return;
-  {
-    Gdiplus::Graphics graphics(buffer.Dc());
-    if (backgroundImage_) graphics.DrawImage(backgroundImage_.get(), 0, 0, client.right, client.bottom);
-    const int fill = FillWidth();
-    if (fillImage_ && fill > 0) {
-      graphics.DrawImage(fillImage_.get(), Gdiplus::Rect(0, 0, fill, client.bottom), 0, 0, fill, client.bottom,
-                         Gdiplus::UnitPixel);
-    }
+  const RECT client = GetClientRect();
+  Gdiplus::Graphics graphics(dc);
+  if (backgroundImage_) graphics.DrawImage(backgroundImage_.get(), 0, 0, client.right, client.bottom);
+  const int fill = FillWidth();
+  if (fillImage_ && fill > 0) {
+    graphics.DrawImage(fillImage_.get(), Gdiplus::Rect(0, 0, fill, client.bottom), 0, 0, fill, client.bottom,
+                       Gdiplus::UnitPixel);
   }
-  buffer.Present();
 }
 
 }  // namespace tarn::win

@@ -12,19 +12,12 @@ void CSkinButton::SetTooltip(const std::wstring& text) { tooltip_.SetText(hwnd_,
 
 bool CSkinButton::PreTranslateMessage(MSG* message) {
   if (message->hwnd == hwnd_) tooltip_.Relay(hwnd_, message);
-  return CButton::PreTranslateMessage(message);
-}
-
-bool CSkinButton::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
-  if (message != WM_DRAWITEM) return false;
-  DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-  *result = TRUE;
-  return true;
+  return COwnerDrawButton::PreTranslateMessage(message);
 }
 
 LRESULT CSkinButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY) tooltip_.Destroy();  // an owned popup would outlive a child button
-  return CButton::WindowProc(message, wParam, lParam);
+  return COwnerDrawButton::WindowProc(message, wParam, lParam);
 }
 
 }  // namespace tarn::win

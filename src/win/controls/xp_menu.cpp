@@ -47,7 +47,7 @@ void CXPMenu::DrawItem(const DRAWITEMSTRUCT* draw) {
     fill(RECT{r.left, r.top, r.left + 25, r.bottom}, kFill);
     fill(RECT{r.left + 25, r.top, r.right, r.bottom}, kFill);
     drawIcon(look->icon, r.left + 3, r.top + 3);
-    SetTextColor(dc, RGB(0, 0, 0));
+    SetTextColor(dc, ToColorRef(palette::kBlack));
   }
   if (!font_) font_ = CreateShellFont(14, 500);
   SelectScope font(dc, font_.Get());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "win/framework/gdi.h"
+#include "win/framework/win_util.h"
 #include "win/framework/wnd.h"
 
 namespace tarn::win {
@@ -19,8 +20,9 @@ struct MenuItemLook : MenuItemBase {
 class CXPMenu : public CMenu {
  public:
   static constexpr int kItemWidth = 75, kItemHeight = 22;
-  static constexpr COLORREF kSelectedFill = RGB(177, 185, 207), kSelectedText = RGB(0, 60, 145);
-  static constexpr COLORREF kFill = RGB(219, 216, 209);
+  static constexpr COLORREF kSelectedFill = ToColorRef(palette::kMenuSelectedFill);
+  static constexpr COLORREF kSelectedText = ToColorRef(palette::kMenuSelectedText);
+  static constexpr COLORREF kFill = ToColorRef(palette::kMenuFill);
 
   // Appends an owner-drawn item; the menu keeps its look.
   bool AppendItem(UINT commandId, int icon, int selectedIcon, const std::wstring& text);

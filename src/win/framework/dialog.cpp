@@ -61,7 +61,9 @@ INT_PTR CDialog::DoModal() {
     modal_ = false;
     return -1;
   }
-  if (parent_ && ::IsWindowEnabled(parent_)) ::EnableWindow(parent_, FALSE);
+  // An owner that was disabled already (by a run further out) is left for that run to enable.
+  const bool ownerDisabledHere = parent_ && ::IsWindowEnabled(parent_);
+  if (ownerDisabledHere) ::EnableWindow(parent_, FALSE);
   bool showPending = showWhenIdle;
   MSG message;
   while (!ended_ && hwnd_) {
@@ -81,7 +83,7 @@ INT_PTR CDialog::DoModal() {
   }
   // The owner comes back before this window goes, so the activation returns to it.
   if (parent_) {
-    ::EnableWindow(parent_, TRUE);
+    if (ownerDisabledHere) ::EnableWindow(parent_, TRUE);
     if (hwnd_ && GetActiveWindow() == hwnd_) SetActiveWindow(parent_);
   }
   if (hwnd_) ::DestroyWindow(hwnd_);
@@ -126,6 +128,11 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     ::PostMessageW(nullptr, WM_NULL, 0, 0);
   }
   return CWnd::WindowProc(message, wParam, lParam);
+}
+
+LRESULT CPaintedDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (auto painted = PaintMessage(hwnd_, message, wParam, [this](HDC dc) { DoPaint(dc); })) return *painted;
+  return CDialog::WindowProc(message, wParam, lParam);
 }
 
 }  // namespace tarn::win

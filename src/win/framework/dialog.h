@@ -9,9 +9,10 @@ class CDialog : public CWnd {
  public:
   explicit CDialog(UINT templateId, HWND parent = nullptr) : templateId_(templateId), parent_(parent) {}
 
-  // Runs the dialog with its own loop while the owner is disabled. A template marked visible is shown when the
-  // queue first goes idle, so whatever OnInitDialog hides shows again once start-up is done. Returns the
-  // EndDialog result, or -1 when the dialog could not be created.
+  // Runs the dialog with its own loop while the owner is disabled (and enabled again afterwards only if this run
+  // disabled it). A template marked visible is shown when the queue first goes idle, so whatever OnInitDialog
+  // hides shows again once start-up is done. Returns the EndDialog result, or -1 when the dialog could not be
+  // created.
   INT_PTR DoModal();
   // Creates the dialog modeless (as a child when the template says so).
   bool Create(HWND parent = nullptr);
@@ -36,6 +37,14 @@ class CDialog : public CWnd {
   bool modal_ = false;
   bool ended_ = false;
   INT_PTR result_ = 0;
+};
+
+// A dialog that paints its whole client area itself, through one DoPaint(HDC) (see PaintMessage).
+class CPaintedDialog : public CDialog {
+ protected:
+  using CDialog::CDialog;
+  virtual void DoPaint(HDC dc) = 0;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 }  // namespace tarn::win

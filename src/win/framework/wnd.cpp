@@ -1,17 +1,54 @@
 #include "win/framework/wnd.h"
 
+#include <commctrl.h>
+
 #include <cwchar>
+
+#include "win/framework/gdi.h"
+#include "win/framework/win_util.h"
 
 namespace tarn::win {
 
 const wchar_t kWindowClass[] = L"TarnWindow";
+
+namespace {
+
+// Where a window keeps its object, found again by FromHandle whatever else subclasses the window.
+constexpr wchar_t kObjectProperty[] = L"TarnWindowObject";
+// Our place in the window's subclass chain; others subclass with their own ids.
+constexpr UINT_PTR kSubclassId = 0x7A2E;
+
+void ReportToDebugger(HWND window) {
+  wchar_t className[64] = L"";
+  GetClassNameW(window, className, 64);
+  wchar_t line[160];
+  std::swprintf(line, 160, L"Tarn: window %p (%ls) outlived its object; its WM_DESTROY handling did not run\n",
+                static_cast<void*>(window), className);
+  OutputDebugStringW(line);
+}
+
+WindowOrderReport orderReport = &ReportToDebugger;
+
+}  // namespace
+
+WindowOrderReport SetWindowOrderReport(WindowOrderReport report) {
+  WindowOrderReport previous = orderReport;
+  orderReport = report ? report : &ReportToDebugger;
+  return previous;
+}
+
+void DestroyWindowFirst::operator()(CWnd* window) const {
+  if (!window) return;
+  window->DestroyWindow();
+  delete window;
+}
 
 bool RegisterWindowClass() {
   static const bool registered = [] {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = &CWnd::StaticWindowProc;
+    wc.lpfnWndProc = &CWnd::ClassWindowProc;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = kWindowClass;
@@ -21,25 +58,37 @@ bool RegisterWindowClass() {
 }
 
 CWnd::~CWnd() {
-  if (hwnd_) ::DestroyWindow(hwnd_);
+  if (!hwnd_) return;
+  HWND window = hwnd_;
+  orderReport(window);
+  // Only this base is left: the window's last messages go past it, to the rest of its chain.
+  Unbind();
+  ::DestroyWindow(window);
 }
 
 CWnd* CWnd::FromHandle(HWND window) {
-  // The user data is ours only while our procedure runs the window.
-  if (!window || GetWindowLongPtrW(window, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&StaticWindowProc)) {
-    return nullptr;
-  }
-  return reinterpret_cast<CWnd*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!window) return nullptr;
+  // A window of another process may carry a property of the same name, never one of our objects.
+  DWORD process = 0;
+  if (!GetWindowThreadProcessId(window, &process) || process != GetCurrentProcessId()) return nullptr;
+  return static_cast<CWnd*>(GetPropW(window, kObjectProperty));
 }
 
-LRESULT CALLBACK CWnd::StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  CWnd* self = FromHandle(window);
-  if (!self && message == WM_NCCREATE) {
-    self = static_cast<CWnd*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    if (self) self->Bind(window);
+LRESULT CALLBACK CWnd::ClassWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // A window of our class binds the object CreateEx handed over when it is first told about itself.
+  if (message == WM_NCCREATE && !FromHandle(window)) {
+    if (auto* self = static_cast<CWnd*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams)) {
+      if (!self->Bind(window)) return FALSE;
+      // This first message, too, goes through the chain just installed (and from its end back here).
+      return CallWindowProcW(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC)), window, message,
+                             wParam, lParam);
+    }
   }
-  if (!self) return DefWindowProcW(window, message, wParam, lParam);
-  return self->Dispatch(message, wParam, lParam);
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK CWnd::SubclassProc(HWND, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
+  return reinterpret_cast<CWnd*>(self)->Dispatch(message, wParam, lParam);
 }
 
 LRESULT CWnd::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -108,40 +157,77 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return Default(message, wParam, lParam);
 }
 
-LRESULT CPaintedWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> PaintMessage(HWND window, UINT message, WPARAM wParam,
+                                    const std::function<void(HDC)>& paint) {
   switch (message) {
     case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(hwnd_, &paint);
-      DoPaint(dc);
-      EndPaint(hwnd_, &paint);
+      PaintDc dc(window);
+      RECT client{};
+      ::GetClientRect(window, &client);
+      BackBuffer buffer(dc.Get(), client.right, client.bottom);
+      if (buffer.Ok()) {
+        paint(buffer.Dc());
+        buffer.Present();
+      }
       return 0;
     }
     case WM_PRINTCLIENT:
-      DoPaint(reinterpret_cast<HDC>(wParam));
+      paint(reinterpret_cast<HDC>(wParam));
       return 0;
     case WM_ERASEBKGND:
       return 1;
     default:
-      return CWnd::WindowProc(message, wParam, lParam);
+      return std::nullopt;
   }
 }
 
-LRESULT CWnd::Default(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (previousProc_) return CallWindowProcW(previousProc_, hwnd_, message, wParam, lParam);
-  return DefWindowProcW(hwnd_, message, wParam, lParam);
+LRESULT CPaintedWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (auto painted = PaintMessage(hwnd_, message, wParam, [this](HDC dc) { DoPaint(dc); })) return *painted;
+  return CWnd::WindowProc(message, wParam, lParam);
 }
 
-void CWnd::Bind(HWND window) {
+bool COwnerDrawButton::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
+  if (message != WM_DRAWITEM) return false;
+  const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+  *result = TRUE;
+  const RECT& item = draw.rcItem;
+  BackBuffer buffer(draw.hDC, item.right - item.left, item.bottom - item.top);
+  if (!buffer.Ok()) return true;
+  drawState_ = draw.itemState;
+  DoPaint(buffer.Dc());
+  // A shaped button leaves what lies outside its shape as it was.
+  Region shape(CreateRectRgn(0, 0, 0, 0));
+  const bool shaped = shape && GetWindowRgn(hwnd_, shape.Get()) != ERROR;
+  const int saved = shaped ? SaveDC(draw.hDC) : 0;
+  if (shaped) {
+    OffsetRgn(shape.Get(), item.left, item.top);
+    ExtSelectClipRgn(draw.hDC, shape.Get(), RGN_AND);
+  }
+  buffer.Present(item.left, item.top);
+  if (shaped) RestoreDC(draw.hDC, saved);
+  return true;
+}
+
+LRESULT CWnd::Default(UINT message, WPARAM wParam, LPARAM lParam) {
+  // Nothing is left to pass on once the window went during the message (a dialog ending itself).
+  if (!hwnd_) return 0;
+  return DefSubclassProc(hwnd_, message, wParam, lParam);
+}
+
+bool CWnd::Bind(HWND window) {
+  if (!SetPropW(window, kObjectProperty, this)) return false;
+  if (!SetWindowSubclass(window, &SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) {
+    RemovePropW(window, kObjectProperty);
+    return false;
+  }
   hwnd_ = window;
-  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  return true;
 }
 
 void CWnd::Unbind() {
   if (!hwnd_) return;
-  if (previousProc_) SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc_));
-  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-  previousProc_ = nullptr;
+  RemoveWindowSubclass(hwnd_, &SubclassProc, kSubclassId);
+  RemovePropW(hwnd_, kObjectProperty);
   hwnd_ = nullptr;
 }
 
@@ -164,15 +250,8 @@ bool CWnd::Attach(HWND window) {
   if (hwnd_ || !window || FromHandle(window)) return false;
   hwnd_ = window;
   PreSubclassWindow();
-  Bind(window);
-  previousProc_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&StaticWindowProc)));
-  if (!previousProc_) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    hwnd_ = nullptr;
-    return false;
-  }
-  return true;
+  hwnd_ = nullptr;
+  return Bind(window);
 }
 
 HWND CWnd::Detach() {
@@ -188,13 +267,7 @@ bool CWnd::DestroyWindow() {
 
 void CWnd::SetWindowText(const std::wstring& text) { ::SetWindowTextW(hwnd_, text.c_str()); }
 
-std::wstring CWnd::GetWindowText() const {
-  int length = GetWindowTextLengthW(hwnd_);
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  int copied = ::GetWindowTextW(hwnd_, text.data(), length + 1);
-  text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
-  return text;
-}
+std::wstring CWnd::GetWindowText() const { return WindowText(hwnd_); }
 
 void CWnd::ShowWindow(int show) { ::ShowWindow(hwnd_, show); }
 bool CWnd::IsWindowVisible() const { return ::IsWindowVisible(hwnd_) != FALSE; }

@@ -1,10 +1,15 @@
 #pragma once
-// Our thin window layer. A CWnd is bound to its HWND once (in the window's user data) and sees every
-// message through one virtual WindowProc; what it does not handle goes to Default().
+// Our thin window layer. A CWnd is bound to its HWND once, as a subclass of the window (comctl32's
+// SetWindowSubclass), and sees every message through one virtual WindowProc; what it does not handle goes to
+// Default(), the next procedure in the window's chain. Whoever subclasses the window later stays in that chain.
 
 #include <windows.h>
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace tarn::win {
 
@@ -13,6 +18,8 @@ class CMenu;
 class CWnd {
  public:
   CWnd() = default;
+  // The window must be gone by now (see WindowPtr): what it does on WM_DESTROY needs all of the object. A
+  // window that is still there is reported (SetWindowOrderReport) and then destroyed without the object.
   virtual ~CWnd();
   CWnd(const CWnd&) = delete;
   CWnd& operator=(const CWnd&) = delete;
@@ -25,7 +32,7 @@ class CWnd {
                 HWND parent, UINT id);
   // Binds an existing window (subclassing it); PreSubclassWindow runs first.
   bool Attach(HWND window);
-  // Unbinds without destroying; the window keeps running on its original procedure.
+  // Unbinds without destroying; the window keeps running on the rest of its chain.
   HWND Detach();
   bool DestroyWindow();
 
@@ -61,7 +68,7 @@ class CWnd {
  protected:
   // One switch per class; unhandled messages go to the base class's WindowProc and end in Default().
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-  // The window class's own processing (DefWindowProc, or the procedure this window had before it was attached).
+  // The rest of the window's chain: the procedure it had before it was attached, or DefWindowProc for our class.
   LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
   // WM_COMMAND; true = handled.
   virtual bool OnCommand(WPARAM wParam, LPARAM lParam);
@@ -77,17 +84,40 @@ class CWnd {
  private:
   friend class CDialog;
   friend bool RegisterWindowClass();
-  static LRESULT CALLBACK StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK ClassWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                       DWORD_PTR self);
   bool ReflectToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
-  void Bind(HWND window);
+  bool Bind(HWND window);
   void Unbind();
-
-  WNDPROC previousProc_ = nullptr;  // set when a foreign window was attached
 };
 
-// A window of our own class that paints itself through one DoPaint(HDC): on WM_PAINT, and into the DC of
-// WM_PRINTCLIENT; background erasing does nothing, as DoPaint covers the whole client area.
+// Called with a window whose object is being destroyed before it: that object's own WM_DESTROY handling no
+// longer runs. The default writes a line to the debugger output; tests put their own. Returns the previous one.
+using WindowOrderReport = void (*)(HWND window);
+WindowOrderReport SetWindowOrderReport(WindowOrderReport report);
+
+// Owns a window object: destroys its window first, then the object, so the window's last messages still reach
+// all of it. Owners of windows held on the heap use this; a window object held by value is a child of its
+// owner's window and goes with that window.
+struct DestroyWindowFirst {
+  void operator()(CWnd* window) const;
+};
+template <class Window>
+using WindowPtr = std::unique_ptr<Window, DestroyWindowFirst>;
+template <class Window, class... Args>
+WindowPtr<Window> MakeWindow(Args&&... args) {
+  return WindowPtr<Window>(new Window(std::forward<Args>(args)...));
+}
+
+// The framework's one paint path for windows that paint themselves: WM_PAINT paints the whole client area
+// through `paint` into a back buffer that then shows at once; WM_PRINTCLIENT paints straight into the DC it
+// brings; WM_ERASEBKGND does nothing, as the painting covers the client area. The message's result when it was
+// one of the three, nothing otherwise.
+std::optional<LRESULT> PaintMessage(HWND window, UINT message, WPARAM wParam, const std::function<void(HDC)>& paint);
+
+// A window of our own class that paints itself through one DoPaint(HDC).
 class CPaintedWnd : public CWnd {
  protected:
   virtual void DoPaint(HDC dc) = 0;
@@ -110,6 +140,18 @@ class CEdit : public CWnd {
   bool Create(DWORD style, const RECT& rect, HWND parent, UINT id) {
     return CreateEx(0, L"EDIT", L"", style, rect, parent, id);
   }
+};
+// An owner-drawn button (BS_OWNERDRAW): the parent's WM_DRAWITEM, reflected back, is painted through a back
+// buffer of the item's size into one DoPaint(HDC), during which DrawState() holds the item's ODS_* state. A
+// shaped button (a window region) shows only its shape.
+class COwnerDrawButton : public CButton {
+ protected:
+  virtual void DoPaint(HDC dc) = 0;
+  UINT DrawState() const { return drawState_; }
+  bool OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+ private:
+  UINT drawState_ = 0;
 };
 class CListBox : public CWnd {
  public:

@@ -7,8 +7,8 @@
 #include "win/app/main_window.h"
 #include "win/app/skin_pictures.h"
 #include "win/app/win_dialogs.h"
-#include "win/app/window_helpers.h"
 #include "win/controls/control_messages.h"
+#include "win/framework/win_util.h"
 #include "win/platform/win_notifications.h"
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
@@ -19,12 +19,6 @@ namespace K = layout::macro_page;
 
 namespace {
 
-constexpr COLORREF kTextColour = RGB(83, 97, 103);
-constexpr COLORREF kCaptionLit = RGB(255, 255, 255);
-constexpr COLORREF kSelectedText = RGB(21, 140, 185);
-constexpr COLORREF kSelection = RGB(20, 20, 20);
-constexpr COLORREF kEditText = RGB(21, 140, 185);
-constexpr COLORREF kEditBackground = RGB(15, 15, 15);
 constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS;
 constexpr int kListRowHeight = 18;
 constexpr int kEditLimit = 5;
@@ -39,14 +33,6 @@ std::wstring ListText(HWND list, int row) {
 }
 
 int ListSelection(HWND list) { return static_cast<int>(::SendMessageW(list, LB_GETCURSEL, 0, 0)); }
-
-std::wstring WindowText(HWND window) {
-  const int length = GetWindowTextLengthW(window);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  const int copied = GetWindowTextW(window, text.data(), length + 1);
-  text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
-  return text;
-}
 
 // Counts a box as open for as long as the call that shows it runs.
 class OpenBox {
@@ -139,7 +125,7 @@ BOOL CMacroDlg::OnInitDialog() {
   hook_.SetWindow(hwnd_);
   pictures_ = SkinPictures::Load(IDB_MACRO_PAGE_NORMAL, IDB_MACRO_PAGE_HOVER, IDB_MACRO_PAGE_PRESSED);
   labelFont_ = CreateShellFont(14, 300);
-  editBrush_ = Brush(CreateSolidBrush(kEditBackground));
+  editBrush_ = Brush(CreateSolidBrush(ToColorRef(palette::kEditField)));
 
   CreateButtons();
   PlaceEdits();
@@ -179,10 +165,7 @@ void CMacroDlg::CreateButtons() {
     b.button.SetBitmaps(b.normal, b.hover, b.pressed, b.normal, b.rect.left, b.rect.top, b.rect.right, b.rect.bottom);
   }
 
-  for (CGDIBitmapBtn* button : {&record_, &ok_}) {
-    button->captionNormal = kTextColour;
-    button->captionHover = button->captionPressed = kCaptionLit;
-  }
+  for (CGDIBitmapBtn* button : {&record_, &ok_}) button->UseTextCaptions();
   record_.SetCaption(Text(language, "str_macro_start"));
   ok_.SetCaption(Text(language, "str_ok"));
   newMacro_.SetTooltip(Text(language, "str_new_macro"));
@@ -223,10 +206,10 @@ void CMacroDlg::CreateLists() {
     if (!l.list.Create(kListStyle, ToRect(l.rect), hwnd_, l.id)) continue;
     l.list.programFolder = ToWide(services_.app.appDirectory);
     l.list.itemHeight = kListRowHeight;
-    l.list.textColour = kTextColour;
-    l.list.selectedTextColour = kSelectedText;
-    l.list.selectionColour = kSelection;
-    l.list.SetBackgroundBrush(Brush(CreateSolidBrush(RGB(0, 0, 0))));
+    l.list.textColour = ToColorRef(palette::kText);
+    l.list.selectedTextColour = ToColorRef(palette::kAccent);
+    l.list.selectionColour = ToColorRef(palette::kListSelection);
+    l.list.SetBackgroundBrush(Brush(CreateSolidBrush(ToColorRef(palette::kBlack))));
     l.list.renameEnabled = l.rename;
   }
 }
@@ -405,8 +388,8 @@ void CMacroDlg::OnLoopCheck() {
 
 HBRUSH CMacroDlg::OnCtlColor(HDC dc, HWND control) {
   if ((control != LoopEdit() && control != ValueEdit()) || !editBrush_) return nullptr;
-  SetTextColor(dc, kEditText);
-  SetBkColor(dc, kEditBackground);
+  SetTextColor(dc, ToColorRef(palette::kAccent));
+  SetBkColor(dc, ToColorRef(palette::kEditField));
   return editBrush_.Get();
 }
 
@@ -426,7 +409,7 @@ void CMacroDlg::DoPaint(HDC dc) {
   const LanguageTable& language = services_.app.language;
   SelectScope font(dc, labelFont_.Get());
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, kTextColour);
+  SetTextColor(dc, ToColorRef(palette::kText));
   auto draw = [&](const std::wstring& text, const layout::Rect& area, UINT align) {
     RECT rect = ToRect(area);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,

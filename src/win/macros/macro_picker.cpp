@@ -7,6 +7,7 @@
 #include "core/macros/macro_store.h"
 #include "win/app/app_messages.h"
 #include "win/app/skin_pictures.h"
+#include "win/framework/win_util.h"
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
 
@@ -16,10 +17,6 @@ namespace {
 
 namespace L = tarn::layout::macro_picker;
 
-constexpr COLORREF kTitleColour = RGB(88, 99, 105);
-constexpr COLORREF kOkCaptionNormal = RGB(255, 255, 255);
-constexpr COLORREF kOkCaptionHover = RGB(83, 97, 103);
-constexpr COLORREF kOkCaptionPressed = RGB(255, 255, 255);
 constexpr int kRowHeight = 16;
 
 }  // namespace
@@ -33,25 +30,26 @@ BOOL CDlgMacro::OnInitDialog() {
   SetWindowText(kMacroPickerTitle);
 
   skin_ = SkinPictures::Load(IDB_PICKER_NORMAL, IDB_PICKER_HOVER, IDB_PICKER_PRESSED);
-  CentrePopup(hwnd_, skin_.Size(L::kSize));
+  CentreWindow(hwnd_, skin_.Size(L::kSize));
   font_ = CreateShellFont(14, 300);
 
   skin_.MakeButton(ok_, L::kOk, hwnd_);
   const std::wstring ok = ToWide(language_.Text("str_ok"));
   ok_.SetCaption(ok);
   ok_.SetTooltip(ok);
-  ok_.captionNormal = kOkCaptionNormal;
-  ok_.captionHover = kOkCaptionHover;
-  ok_.captionPressed = kOkCaptionPressed;
+  // Lit at rest, grey under the cursor: the other way round from the other buttons.
+  ok_.captionNormal = ToColorRef(palette::kLit);
+  ok_.captionHover = ToColorRef(palette::kText);
+  ok_.captionPressed = ToColorRef(palette::kLit);
   skin_.MakeButton(close_, L::kClose, hwnd_);
 
   if (list_.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS,
                    ToRect(L::kList), hwnd_, kMacroPickerListId)) {
     list_.itemHeight = kRowHeight;
-    list_.textColour = RGB(46, 55, 65);
-    list_.selectedTextColour = RGB(21, 140, 185);
-    list_.selectionColour = RGB(17, 17, 17);
-    list_.SetBackgroundBrush(Brush(CreateSolidBrush(RGB(1, 1, 1))));
+    list_.textColour = ToColorRef(palette::kPickerText);
+    list_.selectedTextColour = ToColorRef(palette::kAccent);
+    list_.selectionColour = ToColorRef(palette::kPickerSelection);
+    list_.SetBackgroundBrush(Brush(CreateSolidBrush(ToColorRef(palette::kPickerField))));
     list_.renameEnabled = false;
   }
   LoadList();
@@ -91,10 +89,11 @@ bool CDlgMacro::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CSkinPopupDlg::OnCommand(wParam, lParam);
 }
 
-void CDlgMacro::PaintOver(HDC dc) {
+void CDlgMacro::DoPaint(HDC dc) {
+  CSkinPopupDlg::DoPaint(dc);
   SelectScope font(dc, font_.Get());
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, kTitleColour);
+  SetTextColor(dc, ToColorRef(palette::kPageText));
   const std::wstring title = ToWide(language_.Text("str_macro_list"));
   RECT rect = ToRect(L::kTitle);
   DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &rect, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);

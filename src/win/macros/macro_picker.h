@@ -37,7 +37,7 @@ class CDlgMacro : public CSkinPopupDlg {
   BOOL OnInitDialog() override;
   bool OnCommand(WPARAM wParam, LPARAM lParam) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  void PaintOver(HDC dc) override;
+  void DoPaint(HDC dc) override;
 
  private:
   void LoadList();

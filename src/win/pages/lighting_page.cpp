@@ -11,6 +11,7 @@
 #include "win/app/app_context.h"
 #include "win/app/win_dialogs.h"
 #include "win/controls/control_messages.h"
+#include "win/framework/win_util.h"
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
 

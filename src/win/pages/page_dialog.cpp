@@ -1,6 +1,6 @@
 #include "win/pages/page_dialog.h"
 
-#include "win/app/window_helpers.h"
+#include "win/framework/win_util.h"
 #include "win/res/resource.h"
 
 namespace tarn::win {
@@ -31,11 +31,6 @@ void CPageDlg::DoPaint(HDC dc) {
 
 LRESULT CPageDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      PaintBuffered(hwnd_, [this](HDC dc) { DoPaint(dc); });
-      return 0;
     case WM_LBUTTONDOWN:
       // The page's background moves the whole window, as the main window's does.
       StartWindowDrag(hwnd_, GetAncestor(hwnd_, GA_ROOT), lParam);
@@ -43,7 +38,7 @@ LRESULT CPageDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return CDialog::WindowProc(message, wParam, lParam);
+  return CPaintedDialog::WindowProc(message, wParam, lParam);
 }
 
 }  // namespace tarn::win

@@ -29,9 +29,9 @@ struct PageServices {
   std::function<void()> macrosChanged;
 };
 
-class CPageDlg : public CDialog {
+class CPageDlg : public CPaintedDialog {
  public:
-  CPageDlg(UINT templateId, int pictureId) : CDialog(templateId), pictureId_(pictureId) {}
+  CPageDlg(UINT templateId, int pictureId) : CPaintedDialog(templateId), pictureId_(pictureId) {}
 
   // Creates the page hidden, as a child of `parent`, over `area` (the parent's client coordinates).
   // `paintParent` paints, in the parent's coordinates, what of the parent must show over the page's
@@ -50,7 +50,7 @@ class CPageDlg : public CDialog {
   // Enter and Escape reach a page as OK and Cancel: a page never closes.
   void OnOK() override {}
   void OnCancel() override {}
-  virtual void DoPaint(HDC dc);
+  void DoPaint(HDC dc) override;
 
  private:
   int pictureId_;

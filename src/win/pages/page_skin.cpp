@@ -4,15 +4,10 @@
 
 #include "core/i18n/language_table.h"
 #include "core/layout/skin_files.h"
+#include "win/framework/win_util.h"
 #include "win/platform/win_text.h"
 
 namespace tarn::win {
-
-namespace {
-
-constexpr COLORREF kTextColour = 0x696358;
-
-}  // namespace
 
 void PageSkin::Load(int normalId, int hoverId, int pressedId) {
   pictures_ = SkinPictures::Load(normalId, hoverId, pressedId);
@@ -46,7 +41,7 @@ void DrawPageTexts(HDC dc, const LanguageTable& language, std::span<const PageTe
   Font font = CreateShellFont(14, 300);
   SelectScope select(dc, font.Get());
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, kTextColour);
+  SetTextColor(dc, ToColorRef(palette::kPageText));
   for (const PageText& text : texts) {
     const std::wstring value = ToWide(language.Text(text.key));
     RECT rect = ToRect(text.rect);

@@ -38,7 +38,7 @@ std::wstring ProgramFolder() {
 
 // A window showing part of a big picture: its client (0, 0) is the picture's (left, top), so controls placed
 // in it use the picture's own coordinates.
-class PictureWindow : public CWnd {
+class PictureWindow : public CPaintedWnd {
  public:
   bool Create(HWND parent, int id, int x, int y, int width, int height, int left, int top) {
     picture_ = LoadResourceBitmap(id);
@@ -54,15 +54,7 @@ class PictureWindow : public CWnd {
   HBITMAP Picture() const { return picture_.Get(); }
 
  protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_PAINT) {
-      PaintDc paint(hwnd_);
-      DrawBitmap(paint.Get(), picture_.Get(), 0, 0);
-      return 0;
-    }
-    if (message == WM_ERASEBKGND) return 1;
-    return CWnd::WindowProc(message, wParam, lParam);
-  }
+  void DoPaint(HDC dc) override { DrawBitmap(dc, picture_.Get(), 0, 0); }
 
  private:
   CWnd viewport_;
@@ -71,44 +63,40 @@ class PictureWindow : public CWnd {
 };
 
 // Shows the tray menu's two items, plain and selected, as the menu would draw them.
-class MenuPreview : public CWnd {
+class MenuPreview : public CPaintedWnd {
  public:
   CXPMenu menu;
 
  protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_PAINT) {
-      PaintDc paint(hwnd_);
-      RECT client = GetClientRect();
-      FillRect(paint.Get(), &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-      for (int item = 0; item < 2; ++item) {
-        for (int selected = 0; selected < 2; ++selected) {
-          MENUITEMINFOW info{};
-          info.cbSize = sizeof(info);
-          info.fMask = MIIM_DATA | MIIM_ID;
-          GetMenuItemInfoW(menu.GetSafeHmenu(), item, TRUE, &info);
-          DRAWITEMSTRUCT draw{};
-          draw.CtlType = ODT_MENU;
-          draw.itemID = info.wID;
-          draw.itemState = selected ? ODS_SELECTED : 0;
-          draw.hDC = paint.Get();
-          draw.rcItem = RECT{selected * 85, item * 22, selected * 85 + 75, item * 22 + 22};
-          draw.itemData = info.dwItemData;
-          menu.DrawItem(&draw);
-        }
+  void DoPaint(HDC dc) override {
+    RECT client = GetClientRect();
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    for (int item = 0; item < 2; ++item) {
+      for (int selected = 0; selected < 2; ++selected) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_DATA | MIIM_ID;
+        GetMenuItemInfoW(menu.GetSafeHmenu(), item, TRUE, &info);
+        DRAWITEMSTRUCT draw{};
+        draw.CtlType = ODT_MENU;
+        draw.itemID = info.wID;
+        draw.itemState = selected ? ODS_SELECTED : 0;
+        draw.hDC = dc;
+        draw.rcItem = RECT{selected * 85, item * 22, selected * 85 + 75, item * 22 + 22};
+        draw.itemData = info.dwItemData;
+        menu.DrawItem(&draw);
       }
-      return 0;
     }
-    return CWnd::WindowProc(message, wParam, lParam);
   }
 };
 
-class Gallery : public CWnd {
+class Gallery : public CPaintedWnd {
  public:
   bool Open(UINT exitAfter);
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void DoPaint(HDC dc) override;
 
  private:
   void Title(const wchar_t* text, int x, int y);
@@ -308,25 +296,20 @@ bool Gallery::Open(UINT exitAfter) {
   return true;
 }
 
+void Gallery::DoPaint(HDC dc) {
+  RECT client = GetClientRect();
+  Brush background(CreateSolidBrush(RGB(30, 33, 37)));
+  FillRect(dc, &client, background.Get());
+  SelectScope font(dc, font_.Get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(190, 200, 206));
+  for (const Label& label : labels_) {
+    TextOutW(dc, label.x, label.y, label.text.c_str(), static_cast<int>(label.text.size()));
+  }
+}
+
 LRESULT Gallery::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT: {
-      PaintDc paint(hwnd_);
-      RECT client = GetClientRect();
-      BackBuffer buffer(paint.Get(), client.right, client.bottom);
-      Brush background(CreateSolidBrush(RGB(30, 33, 37)));
-      FillRect(buffer.Dc(), &client, background.Get());
-      SelectScope font(buffer.Dc(), font_.Get());
-      SetBkMode(buffer.Dc(), TRANSPARENT);
-      SetTextColor(buffer.Dc(), RGB(190, 200, 206));
-      for (const Label& label : labels_) {
-        TextOutW(buffer.Dc(), label.x, label.y, label.text.c_str(), static_cast<int>(label.text.size()));
-      }
-      buffer.Present();
-      return 0;
-    }
-    case WM_ERASEBKGND:
-      return 1;
     case WM_TIMER:
       DestroyWindow();
       return 0;
@@ -336,7 +319,7 @@ LRESULT Gallery::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return CWnd::WindowProc(message, wParam, lParam);
+  return CPaintedWnd::WindowProc(message, wParam, lParam);
 }
 
 }  // namespace
