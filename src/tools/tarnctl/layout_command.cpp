@@ -53,6 +53,17 @@ class Group {
     for (const Value& value : values) list.push_back(Json(value));
     Part<Value>()[Key(constant)] = list;
   }
+  // Constants named in one comma-separated list, in its order.
+  template <class... Values>
+  void AddAll(std::string_view names, const Values&... values) {
+    const auto next = [&names] {
+      const std::size_t comma = names.find(',');
+      const std::string_view name = names.substr(0, comma);
+      names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
+      return name.substr(name.find_first_not_of(" \n"));
+    };
+    (Add(next(), values), ...);
+  }
   // A rectangle given by a function of its index, 0 .. count - 1.
   void AddIndexed(std::string_view function, int count, layout::Rect (*rect)(int)) {
     ordered_json list = ordered_json::array();
@@ -80,169 +91,75 @@ class Group {
                outlines_ = ordered_json::object(), numbers_ = ordered_json::object();
 };
 
-// The constant's own name becomes its key, so the output and the headers cannot drift apart in spelling.
-#define TARN_LAYOUT(group, space, constant) group.Add(#constant, layout::space::constant)
-
-ordered_json MainWindow() {
+// One window's geometry, as `fill` adds it.
+template <class Fill>
+ordered_json Window(Fill fill) {
   Group g;
-  TARN_LAYOUT(g, main_window, kSize);
-  TARN_LAYOUT(g, main_window, kMinimise);
-  TARN_LAYOUT(g, main_window, kClose);
-  TARN_LAYOUT(g, main_window, kAutoSwitchBox);
-  TARN_LAYOUT(g, main_window, kProgramButton);
-  TARN_LAYOUT(g, main_window, kApply);
-  TARN_LAYOUT(g, main_window, kReset);
-  TARN_LAYOUT(g, main_window, kPageTabs);
-  TARN_LAYOUT(g, main_window, kNameEdit);
-  TARN_LAYOUT(g, main_window, kVersionLabel);
-  TARN_LAYOUT(g, main_window, kAutoSwitchLabel);
-  TARN_LAYOUT(g, main_window, kProfileNameLabel);
-  TARN_LAYOUT(g, main_window, kPageArea);
-  TARN_LAYOUT(g, main_window, kMacroPageArea);
-  TARN_LAYOUT(g, main_window, kProfileTabs);
+  fill(g);
   return g.ToJson();
 }
-
-ordered_json ButtonPage() {
-  Group g;
-  TARN_LAYOUT(g, button_page, kSize);
-  TARN_LAYOUT(g, button_page, kLabels);
-  TARN_LAYOUT(g, button_page, kHotSpots);
-  return g.ToJson();
-}
-
-ordered_json PerformancePage() {
-  Group g;
-  TARN_LAYOUT(g, performance_page, kSize);
-  TARN_LAYOUT(g, performance_page, kSensitivityBoxes);
-  TARN_LAYOUT(g, performance_page, kRates);
-  TARN_LAYOUT(g, performance_page, kPrecisionBox);
-  TARN_LAYOUT(g, performance_page, kSpeedSlider);
-  TARN_LAYOUT(g, performance_page, kDpiTitle);
-  TARN_LAYOUT(g, performance_page, kSpeedTitle);
-  TARN_LAYOUT(g, performance_page, kPrecisionLabel);
-  TARN_LAYOUT(g, performance_page, kRateTitle);
-  // Where a click on the speed bar means the lowest and the highest speed.
-  TARN_LAYOUT(g, performance_page, kSpeedClickLeft);
-  TARN_LAYOUT(g, performance_page, kSpeedClickRight);
-  TARN_LAYOUT(g, performance_page, kSpeedMinimum);
-  TARN_LAYOUT(g, performance_page, kSpeedMaximum);
-  return g.ToJson();
-}
-
-ordered_json LightingPage() {
-  Group g;
-  TARN_LAYOUT(g, lighting_page, kSize);
-  TARN_LAYOUT(g, lighting_page, kPresetChoice);
-  TARN_LAYOUT(g, lighting_page, kCustomChoice);
-  g.AddIndexed("Swatch", layout::lighting_page::kSwatchCount, &layout::lighting_page::Swatch);
-  TARN_LAYOUT(g, lighting_page, kColourBox);
-  TARN_LAYOUT(g, lighting_page, kSliders);
-  TARN_LAYOUT(g, lighting_page, kColourEdits);
-  TARN_LAYOUT(g, lighting_page, kSpectrum);
-  TARN_LAYOUT(g, lighting_page, kModes);
-  TARN_LAYOUT(g, lighting_page, kBrightnessEdit);
-  TARN_LAYOUT(g, lighting_page, kBrightnessUp);
-  TARN_LAYOUT(g, lighting_page, kBrightnessDown);
-  TARN_LAYOUT(g, lighting_page, kSpeedEdit);
-  TARN_LAYOUT(g, lighting_page, kSpeedUp);
-  TARN_LAYOUT(g, lighting_page, kSpeedDown);
-  TARN_LAYOUT(g, lighting_page, kSliderClickLeft);
-  TARN_LAYOUT(g, lighting_page, kSliderClickRight);
-  return g.ToJson();
-}
-
-ordered_json MacroPage() {
-  Group g;
-  TARN_LAYOUT(g, macro_page, kSize);
-  TARN_LAYOUT(g, macro_page, kRecord);
-  TARN_LAYOUT(g, macro_page, kNewMacro);
-  TARN_LAYOUT(g, macro_page, kDeleteMacro);
-  TARN_LAYOUT(g, macro_page, kInsertEvent);
-  TARN_LAYOUT(g, macro_page, kDeleteEvent);
-  TARN_LAYOUT(g, macro_page, kModifyEvent);
-  TARN_LAYOUT(g, macro_page, kNoDelayCheck);
-  TARN_LAYOUT(g, macro_page, kKeyChoice);
-  TARN_LAYOUT(g, macro_page, kDelayChoice);
-  TARN_LAYOUT(g, macro_page, kUpperPanel);
-  TARN_LAYOUT(g, macro_page, kLowerPanel);
-  TARN_LAYOUT(g, macro_page, kLoopEdit);
-  TARN_LAYOUT(g, macro_page, kValueEdit);
-  TARN_LAYOUT(g, macro_page, kOk);
-  TARN_LAYOUT(g, macro_page, kMacroList);
-  TARN_LAYOUT(g, macro_page, kEventList);
-  TARN_LAYOUT(g, macro_page, kMacroListTitle);
-  TARN_LAYOUT(g, macro_page, kEventListTitle);
-  TARN_LAYOUT(g, macro_page, kNoDelayLabel);
-  TARN_LAYOUT(g, macro_page, kKeyChoiceLabel);
-  TARN_LAYOUT(g, macro_page, kDelayChoiceLabel);
-  TARN_LAYOUT(g, macro_page, kLoopLabel);
-  TARN_LAYOUT(g, macro_page, kHint);
-  return g.ToJson();
-}
-
-ordered_json InfoBox() {
-  Group g;
-  TARN_LAYOUT(g, info_box, kSize);
-  TARN_LAYOUT(g, info_box, kClose);
-  TARN_LAYOUT(g, info_box, kOkAlone);
-  TARN_LAYOUT(g, info_box, kOkWithCancel);
-  TARN_LAYOUT(g, info_box, kCancel);
-  TARN_LAYOUT(g, info_box, kTitle);
-  TARN_LAYOUT(g, info_box, kMessage);
-  return g.ToJson();
-}
-
-ordered_json ComboDialog() {
-  Group g;
-  TARN_LAYOUT(g, combo_dialog, kSize);
-  TARN_LAYOUT(g, combo_dialog, kOk);
-  TARN_LAYOUT(g, combo_dialog, kClose);
-  TARN_LAYOUT(g, combo_dialog, kIndicators);
-  TARN_LAYOUT(g, combo_dialog, kTitle);
-  TARN_LAYOUT(g, combo_dialog, kTips);
-  TARN_LAYOUT(g, combo_dialog, kKeyArea);
-  return g.ToJson();
-}
-
-ordered_json MacroPicker() {
-  Group g;
-  TARN_LAYOUT(g, macro_picker, kSize);
-  TARN_LAYOUT(g, macro_picker, kOk);
-  TARN_LAYOUT(g, macro_picker, kClose);
-  TARN_LAYOUT(g, macro_picker, kList);
-  return g.ToJson();
-}
-
-ordered_json Progress() {
-  Group g;
-  TARN_LAYOUT(g, progress, kSize);
-  TARN_LAYOUT(g, progress, kBar);
-  TARN_LAYOUT(g, progress, kText);
-  return g.ToJson();
-}
-
-ordered_json SkinFiles() {
-  Group g;
-  TARN_LAYOUT(g, skin_files, kSliderThumbSize);
-  TARN_LAYOUT(g, skin_files, kEventIconSize);
-  TARN_LAYOUT(g, skin_files, kMenuPictureSize);
-  return g.ToJson();
-}
-
-#undef TARN_LAYOUT
 
 }  // namespace
 
+// The constants' own names become their keys, so the output and the headers cannot drift apart in spelling.
+#define TARN_LAYOUT(group, ...) group.AddAll(#__VA_ARGS__, __VA_ARGS__)
+
 int LayoutCommand(const Args& args) {
   if (!args.empty()) return Usage("layout");
-  const ordered_json out{{"main_window", MainWindow()},   {"button_page", ButtonPage()},
-                         {"performance_page", PerformancePage()}, {"lighting_page", LightingPage()},
-                         {"macro_page", MacroPage()},     {"info_box", InfoBox()},
-                         {"combo_dialog", ComboDialog()}, {"macro_picker", MacroPicker()},
-                         {"progress", Progress()},        {"skin_files", SkinFiles()}};
+  ordered_json out = ordered_json::object();
+  out["main_window"] = Window([](Group& g) {
+    using namespace layout::main_window;
+    TARN_LAYOUT(g, kSize, kMinimise, kClose, kAutoSwitchBox, kProgramButton, kApply, kReset, kPageTabs, kNameEdit,
+                kVersionLabel, kAutoSwitchLabel, kProfileNameLabel, kPageArea, kMacroPageArea, kProfileTabs);
+  });
+  out["button_page"] = Window([](Group& g) {
+    using namespace layout::button_page;
+    TARN_LAYOUT(g, kSize, kLabels, kHotSpots);
+  });
+  out["performance_page"] = Window([](Group& g) {
+    using namespace layout::performance_page;
+    TARN_LAYOUT(g, kSize, kSensitivityBoxes, kRates, kPrecisionBox, kSpeedSlider, kDpiTitle, kSpeedTitle,
+                kPrecisionLabel, kRateTitle);
+    // Where a click on the speed bar means the lowest and the highest speed.
+    TARN_LAYOUT(g, kSpeedClickLeft, kSpeedClickRight, kSpeedMinimum, kSpeedMaximum);
+  });
+  out["lighting_page"] = Window([](Group& g) {
+    using namespace layout::lighting_page;
+    TARN_LAYOUT(g, kSize, kPresetChoice, kCustomChoice);
+    g.AddIndexed("Swatch", kSwatchCount, &Swatch);
+    TARN_LAYOUT(g, kColourBox, kSliders, kColourEdits, kSpectrum, kModes, kBrightnessEdit, kBrightnessUp,
+                kBrightnessDown, kSpeedEdit, kSpeedUp, kSpeedDown, kSliderClickLeft, kSliderClickRight);
+  });
+  out["macro_page"] = Window([](Group& g) {
+    using namespace layout::macro_page;
+    TARN_LAYOUT(g, kSize, kRecord, kNewMacro, kDeleteMacro, kInsertEvent, kDeleteEvent, kModifyEvent, kNoDelayCheck,
+                kKeyChoice, kDelayChoice, kUpperPanel, kLowerPanel, kLoopEdit, kValueEdit, kOk, kMacroList, kEventList,
+                kMacroListTitle, kEventListTitle, kNoDelayLabel, kKeyChoiceLabel, kDelayChoiceLabel, kLoopLabel, kHint);
+  });
+  out["info_box"] = Window([](Group& g) {
+    using namespace layout::info_box;
+    TARN_LAYOUT(g, kSize, kClose, kOkAlone, kOkWithCancel, kCancel, kTitle, kMessage);
+  });
+  out["combo_dialog"] = Window([](Group& g) {
+    using namespace layout::combo_dialog;
+    TARN_LAYOUT(g, kSize, kOk, kClose, kIndicators, kTitle, kTips, kKeyArea);
+  });
+  out["macro_picker"] = Window([](Group& g) {
+    using namespace layout::macro_picker;
+    TARN_LAYOUT(g, kSize, kOk, kClose, kList);
+  });
+  out["progress"] = Window([](Group& g) {
+    using namespace layout::progress;
+    TARN_LAYOUT(g, kSize, kBar, kText);
+  });
+  out["skin_files"] = Window([](Group& g) {
+    using namespace layout::skin_files;
+    TARN_LAYOUT(g, kSliderThumbSize, kEventIconSize, kMenuPictureSize);
+  });
   std::cout << out.dump(2) << "\n";
   return 0;
 }
+
+#undef TARN_LAYOUT
 
 }  // namespace tarnctl
