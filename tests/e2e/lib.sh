@@ -2,16 +2,11 @@
 # program started in the background, its windows found and photographed, and the virtual mouse driven
 # through vmouse.exe. Needs DISPLAY (an Xvfb) and E2E_OUT (the artefact folder).
 
-E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-E2E_STAGE=$E2E_ROOT/build/windows/stage
-E2E_HOME=$E2E_ROOT/build/e2e
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+E2E_STAGE=$TARN_ROOT/build/windows/stage
+E2E_HOME=$TARN_ROOT/build/e2e
 E2E_PROGRAM=$E2E_HOME/program
-export WINEPREFIX=$E2E_HOME/wineprefix
-export TARN_WINEPREFIX=$WINEPREFIX
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-E2E_WINE=/usr/lib/wine/wine64
-[ -x "$E2E_WINE" ] || E2E_WINE=wine
+tarn_wine_env "$E2E_HOME/wineprefix"
 E2E_PIDS=()
 
 log() { echo "e2e: $*" >&2; }
@@ -21,15 +16,15 @@ e2e_fresh() {
   rm -rf "$E2E_PROGRAM"
   mkdir -p "$E2E_PROGRAM"
   cp -r "$E2E_STAGE"/. "$E2E_PROGRAM"/
-  "$E2E_ROOT/cmake/wine-run" "$E2E_PROGRAM/vmouse.exe" >/dev/null 2>&1  # makes the prefix once
-  "$E2E_WINE" reg delete 'HKLM\Software\KELVO' /f >/dev/null 2>&1
+  tarn_wine_prefix
+  "$TARN_WINE" reg delete 'HKLM\Software\KELVO' /f >/dev/null 2>&1
   return 0
 }
 
 # Starts an executable of the program folder in the background; its pid in E2E_LAST_PID.
 e2e_start() {
   local exe=$1; shift
-  "$E2E_WINE" "$E2E_PROGRAM/$exe" "$@" >>"$E2E_OUT/program.log" 2>&1 &
+  "$TARN_WINE" "$E2E_PROGRAM/$exe" "$@" >>"$E2E_OUT/program.log" 2>&1 &
   E2E_LAST_PID=$!
   E2E_PIDS+=("$E2E_LAST_PID")
 }
@@ -70,7 +65,7 @@ e2e_shot() {
   import -window "$1" "$E2E_OUT/$2.png" 2>/dev/null || import -window root "$E2E_OUT/$2.png"
 }
 
-e2e_vmouse() { "$E2E_WINE" "$E2E_PROGRAM/vmouse.exe" "$@" 2>>"$E2E_OUT/vmouse.log"; }
+e2e_vmouse() { "$TARN_WINE" "$E2E_PROGRAM/vmouse.exe" "$@" 2>>"$E2E_OUT/vmouse.log"; }
 
 # Left click at client point (x, y) of window $1.
 e2e_click() {
@@ -79,14 +74,40 @@ e2e_click() {
 
 # Ends whatever the scenarios left running, in this prefix only.
 e2e_stop_all() {
-  local pid
-  WINEPREFIX=$WINEPREFIX wineserver -k >/dev/null 2>&1
-  # A program started while the old server is still going down may attach to it and die with it.
-  WINEPREFIX=$WINEPREFIX timeout 20 wineserver -w >/dev/null 2>&1
-  for pid in "${E2E_PIDS[@]}"; do
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  done
+  tarn_wine_stop "$WINEPREFIX"
+  tarn_stop_pids "${E2E_PIDS[@]}"
   E2E_PIDS=()
-  return 0
 }
+
+# The windows' geometry from the program's own layout tables (tarnctl layout; a copy stays in the
+# artefacts), as shell arrays named after window and constant: LAYOUT_main_window_apply=(left top right
+# bottom), LAYOUT_button_page_labels_3 for a table's row, LAYOUT_main_window_size=(width height), and
+# LAYOUT_performance_page_speedClickLeft=number. A name that is gone stops the scenarios (set -u).
+e2e_load_layout() {
+  local json=$E2E_OUT/layout.json
+  tarn_wine_prefix
+  "$TARN_WINE" "$E2E_STAGE/tarnctl.exe" layout >"$json" 2>>"$E2E_OUT/program.log" || return 1
+  eval "$(python3 - "$json" <<'PY'
+import json, sys
+FIELDS = {"rects": ("left", "top", "right", "bottom"), "sizes": ("width", "height")}
+for window, parts in json.load(open(sys.argv[1])).items():
+    for part, fields in FIELDS.items():
+        for name, value in parts.get(part, {}).items():
+            rows = enumerate(value) if isinstance(value, list) else [(None, value)]
+            for index, row in rows:
+                suffix = "" if index is None else "_%d" % index
+                print("LAYOUT_%s_%s%s=(%s)" % (window, name, suffix, " ".join(str(row[f]) for f in fields)))
+    for name, number in parts.get("numbers", {}).items():
+        print("LAYOUT_%s_%s=%d" % (window, name, number))
+PY
+)"
+  PAGE_TOP=${LAYOUT_main_window_pageArea[1]}
+}
+
+# The centre of a layout rectangle (its name without LAYOUT_): "x y".
+centre() {
+  local -n rect=LAYOUT_$1
+  echo "$(((rect[0] + rect[2]) / 2)) $(((rect[1] + rect[3]) / 2))"
+}
+# A point of a page (button, performance, lighting) in the main window: "x y".
+page_point() { echo "$1 $(($2 + PAGE_TOP))"; }

@@ -5,14 +5,20 @@
 set -uo pipefail
 E2E_OUT=$(mkdir -p "${1:-build/test-results/e2e}" && cd "${1:-build/test-results/e2e}" && pwd)
 source "$(dirname "$0")/lib.sh"
-cd "$E2E_ROOT"
+cd "$TARN_ROOT"
 : >"$E2E_OUT/scenarios.txt"
 trap e2e_stop_all EXIT
+e2e_load_layout || { echo "fail layout: tarnctl layout gave no layout" | tee -a "$E2E_OUT/scenarios.txt" >&2; exit 1; }
 
 MAIN='Kelvo Tarn Mouse Driver Program'
+# Points outside the layout tables: a window's own top-left corner (inside any window, on no control), the
+# program's icon in Wine's tray window, and Exit, the second item of the tray's system popup menu.
+WINDOW_CORNER=(4 4)
+TRAY_ICON=(10 10)
+TRAY_EXIT=(40 36)
 BOX='KelvoTarnInfoDlg'
 failures=0
-tarnctl() { "$E2E_WINE" "$E2E_PROGRAM/tarnctl.exe" "$@"; }
+tarnctl() { "$TARN_WINE" "$E2E_PROGRAM/tarnctl.exe" "$@"; }
 
 # Runs one scenario function; its last message explains a failure.
 scenario() {
@@ -44,14 +50,14 @@ start_fresh() {
 # Gives a box the keyboard by clicking its corner (no window manager to activate it), then presses keys.
 box_keys() {
   local box=$1; shift
-  xdotool mousemove --window "$box" 4 4 sleep 0.2 click 1 sleep 0.3 key "$@"
+  xdotool mousemove --window "$box" "${WINDOW_CORNER[@]}" sleep 0.2 click 1 sleep 0.3 key "$@"
 }
 
 tray_menu() {  # right click on the program's tray icon; prints the menu's X window
   local tray menu
   tray=$(xdotool search --onlyvisible --name '^Wine System Tray$' | head -n 1)
   [ -n "$tray" ] || return 1
-  xdotool mousemove --window "$tray" 10 10 sleep 0.3 click 3
+  xdotool mousemove --window "$tray" "${TRAY_ICON[@]}" sleep 0.3 click 3
   for _ in $(seq 25); do
     menu=$(xdotool search --onlyvisible --name '^$' 2>/dev/null | while read -r w; do
       g=$(xdotool getwindowgeometry "$w" | awk '/Geometry/ {print $2}')
@@ -72,7 +78,7 @@ apply_and_wait() {  # clicks Apply and waits until the settings were saved (Prof
   rm -f "$E2E_PROGRAM/Profile/Profile1.cfg.stamp"
   local before
   before=$(stat -c %Y.%s "$E2E_PROGRAM/Profile/Profile1.cfg" 2>/dev/null)
-  e2e_click "$MAIN_ID" 760 524
+  e2e_click "$MAIN_ID" $(centre main_window_apply)
   local progress
   if progress=$(e2e_wait_window KelvoTarnProcessDlg 3); then e2e_shot "$progress" progress-dialog; fi
   for _ in $(seq 50); do
@@ -85,13 +91,13 @@ apply_and_wait() {  # clicks Apply and waits until the settings were saved (Prof
 startup_centred() {
   start_fresh || why "no main window" || return 1
   e2e_shot "$MAIN_ID" main-window
-  local screen_w screen_h x y w h
+  local screen_w screen_h x y w h width=${LAYOUT_main_window_size[0]} height=${LAYOUT_main_window_size[1]}
   read -r screen_w screen_h < <(xdotool getdisplaygeometry)
   eval "$(xdotool getwindowgeometry --shell "$MAIN_ID")"
   x=$X y=$Y w=$WIDTH h=$HEIGHT
-  [ "$w" = 822 ] && [ "$h" = 544 ] || why "size ${w}x$h" || return 1
-  [ $((x - (screen_w - 822) / 2)) -ge -2 ] && [ $((x - (screen_w - 822) / 2)) -le 2 ] || why "left $x" || return 1
-  local dy=$((y - (screen_h - 544) / 2))
+  [ "$w" = "$width" ] && [ "$h" = "$height" ] || why "size ${w}x$h" || return 1
+  [ $((x - (screen_w - width) / 2)) -ge -2 ] && [ $((x - (screen_w - width) / 2)) -le 2 ] || why "left $x" || return 1
+  local dy=$((y - (screen_h - height) / 2))
   [ "$dy" -ge -30 ] && [ "$dy" -le 30 ] || why "top $y" || return 1
   # Start-up saved nothing but the first-run marker and the factory files.
   [ -f "$E2E_PROGRAM/Profile/Profile1.cfg" ] || why "no Profile1.cfg after start-up" || return 1
@@ -99,7 +105,8 @@ startup_centred() {
 
 keys_and_name() {
   start_fresh || why "no main window" || return 1
-  e2e_click "$MAIN_ID" 240 508  # the name edit, after its text
+  local -n edit=LAYOUT_main_window_nameEdit
+  e2e_click "$MAIN_ID" $((edit[2] - 6)) $(((edit[1] + edit[3]) / 2))  # the name edit, after its text
   xdotool key --delay 30 End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
   xdotool type --delay 30 "ab"
   xdotool key --delay 50 space Return Escape
@@ -115,7 +122,7 @@ keys_and_name() {
     python3 -c 'import json,sys; print(json.load(sys.stdin)["profileName"])')
   [ "$name" = "$expected" ] || why "saved name '$name', expected '$expected'" || return 1
   # Space on a focused button must not press it: Reset would ask.
-  e2e_click "$MAIN_ID" 683 524 && xdotool key Escape  # focus to Reset; its question is cancelled
+  e2e_click "$MAIN_ID" $(centre main_window_reset) && xdotool key Escape  # focus to Reset; its question is cancelled
   e2e_wait_gone "$BOX" 5 || why "Reset question did not close with Escape" || return 1
   xdotool key space Return
   sleep 1
@@ -129,7 +136,7 @@ apply_writes_factory() {
   apply_and_wait || why "Apply saved nothing" || return 1
   actual=$(mouse_state)
   [ "$actual" = "$expected" ] || why "mouse state $actual, expected $expected" || return 1
-  "$E2E_WINE" reg query 'HKLM\Software\KELVO\TarnMouse' /v ConfigInfo 2>/dev/null | grep -q REG_BINARY ||
+  "$TARN_WINE" reg query 'HKLM\Software\KELVO\TarnMouse' /v ConfigInfo 2>/dev/null | grep -q REG_BINARY ||
     why "ConfigInfo not saved" || return 1
 }
 
@@ -139,14 +146,14 @@ reset_cancel() {
   local state_before file_before box
   state_before=$(mouse_state)
   file_before=$(md5sum <"$E2E_PROGRAM/Profile/Profile1.cfg")
-  e2e_click "$MAIN_ID" 683 524
+  e2e_click "$MAIN_ID" $(centre main_window_reset)
   box=$(e2e_wait_window "$BOX" 10) || why "Reset asked nothing" || return 1
   e2e_shot "$box" message-box-two-buttons
   # Exit from the tray menu is refused while the question is open.
   local menu
   menu=$(tray_menu) || why "no tray menu" || return 1
   e2e_shot "$menu" tray-menu
-  xdotool mousemove --window "$menu" 40 36 sleep 0.3 click 1
+  xdotool mousemove --window "$menu" "${TRAY_EXIT[@]}" sleep 0.3 click 1
   sleep 2
   kill -0 "$PROGRAM_PID" 2>/dev/null || why "Exit quit while the Reset question was open" || return 1
   xdotool search --onlyvisible --name "^$BOX\$" >/dev/null || why "the question went away" || return 1
@@ -159,7 +166,7 @@ reset_cancel() {
 
 second_instance() {
   start_fresh || why "no main window" || return 1
-  e2e_click "$MAIN_ID" 806 16  # close button: hide to the tray
+  e2e_click "$MAIN_ID" $(centre main_window_close)  # close button: hide to the tray
   e2e_wait_gone "$MAIN" 10 || why "close button did not hide the window" || return 1
   e2e_start TarnConfigVirtual.exe
   local second=$E2E_LAST_PID
@@ -184,7 +191,7 @@ unplug_and_plug() {
   start_fresh || why "no main window" || return 1
   local expected
   expected=$(factory_mouse) || why "tarnctl traffic failed" || return 1
-  e2e_click "$MAIN_ID" 683 524
+  e2e_click "$MAIN_ID" $(centre main_window_reset)
   e2e_wait_window "$BOX" 10 >/dev/null || why "Reset asked nothing" || return 1
   e2e_vmouse unplug >/dev/null || why "vmouse unplug failed" || return 1
   e2e_wait_gone "$BOX" 10 || why "the question stayed open after unplugging" || return 1
@@ -208,7 +215,7 @@ tray_exit() {
   start_fresh || why "no main window" || return 1
   local menu
   menu=$(tray_menu) || why "no tray menu" || return 1
-  xdotool mousemove --window "$menu" 40 36 sleep 0.3 click 1
+  xdotool mousemove --window "$menu" "${TRAY_EXIT[@]}" sleep 0.3 click 1
   e2e_wait_exit "$PROGRAM_PID" 20 || why "Exit did not quit" || return 1
 }
 
@@ -236,8 +243,8 @@ real_build_without_mouse() {
 
 # Each page's scenarios live in a file of their own, which adds its scenario names to PAGE_SCENARIOS.
 PAGE_SCENARIOS=""
-for file in "$(dirname "${BASH_SOURCE[0]}")"/pages/*.sh; do
-  [ -e "$file" ] && source "$file"
+for page in buttons macros perflight; do
+  source "tests/e2e/pages/$page.sh" || exit 1
 done
 
 for name in ${E2E_ONLY:-startup_centred apply_writes_factory reset_cancel keys_and_name second_instance \

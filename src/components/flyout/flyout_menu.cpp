@@ -88,7 +88,7 @@ Menu::Menu(const Settings& settings, std::vector<Item> items, std::unique_ptr<Sk
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof(metrics);
   if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
-    font_ = GdiObject<HFONT>(CreateFontIndirectW(&metrics.lfMenuFont));
+    font_ = tarn::win::Font(CreateFontIndirectW(&metrics.lfMenuFont));
 }
 
 Menu::~Menu() { Close(); }
@@ -155,18 +155,19 @@ void Menu::Abandon() {
 
 int Menu::LevelWidth(const std::vector<int>& items) const {
   int widest = 0;
-  if (HDC dc = GetDC(nullptr)) {
-    HGDIOBJ old = SelectObject(dc, font_.get() != nullptr ? font_.get() : GetStockObject(DEFAULT_GUI_FONT));
+  const tarn::win::ClientDc screen(nullptr);
+  if (const HDC dc = screen.Get()) {
+    const tarn::win::SelectScope select(dc, MenuFont());
     for (int index : items) {
       SIZE size{};
       const std::wstring& text = items_[index].text;
       if (GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size)) widest = std::max<int>(widest, size.cx);
     }
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
   }
   return std::max({widest + kTextLeft + kTextRight, settings_.minimumWidth, kNarrowest});
 }
+
+HGDIOBJ Menu::MenuFont() const { return font_ ? font_.Get() : GetStockObject(DEFAULT_GUI_FONT); }
 
 // `anchor`: the pointer for the top level, the screen rectangle of the parent item for a sub-menu.
 bool Menu::OpenLevel(int parentItem, const RECT& anchor) {
@@ -248,10 +249,8 @@ LRESULT CALLBACK Menu::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      level->menu->Paint(*level, dc);
-      EndPaint(hwnd, &ps);
+      const tarn::win::PaintDc paint(hwnd);
+      level->menu->Paint(*level, paint.Get());
       return 0;
     }
   }
@@ -399,12 +398,11 @@ void Menu::Repaint(std::size_t level) const {
 void Menu::Paint(const Level& level, HDC dc) const {
   const int width = level.bounds.right - level.bounds.left;
   const int height = level.bounds.bottom - level.bounds.top;
-  // Drawn off screen and shown in one copy, so hovering never flickers.
-  HDC back = CreateCompatibleDC(dc);
-  GdiObject<HBITMAP> buffer(back != nullptr ? CreateCompatibleBitmap(dc, width, height) : nullptr);
-  HDC target = buffer.get() != nullptr ? back : dc;
-  HGDIOBJ oldBitmap = buffer.get() != nullptr ? SelectObject(back, buffer.get()) : nullptr;
-  HGDIOBJ oldFont = SelectObject(target, font_.get() != nullptr ? font_.get() : GetStockObject(DEFAULT_GUI_FONT));
+  // Drawn off screen and shown in one copy, so hovering never flickers; straight onto the window when
+  // there is no memory for the copy.
+  const tarn::win::BackBuffer buffer(dc, width, height);
+  const HDC target = buffer.Ok() ? buffer.Dc() : dc;
+  const tarn::win::SelectScope selectFont(target, MenuFont());
   SetBkMode(target, TRANSPARENT);
 
   for (int row = 0; row < int(level.items.size()); ++row) {
@@ -425,13 +423,7 @@ void Menu::Paint(const Level& level, HDC dc) const {
 
   // Without pictures a thin frame keeps the plain panel apart from a dark window under it.
   if (!skin_->HasPicture(kFlyoutNormal)) skin_->DrawPlainFrame(target, RECT{0, 0, width, height});
-
-  SelectObject(target, oldFont);
-  if (buffer.get() != nullptr) {
-    BitBlt(dc, 0, 0, width, height, back, 0, 0, SRCCOPY);
-    SelectObject(back, oldBitmap);
-  }
-  if (back != nullptr) DeleteDC(back);
+  buffer.Present();
 }
 
 bool ShowMenu(const Settings& settings, std::vector<Item> items, std::unique_ptr<Skin> skin) {

@@ -78,11 +78,13 @@ class Menu {
   bool OnKey(WPARAM key);
   POINT ScreenPoint(LPARAM lParam) const;
   int LevelWidth(const std::vector<int>& items) const;
+  // The menu font, or the system's GUI font when it could not be made.
+  HGDIOBJ MenuFont() const;
 
   Settings settings_;
   std::vector<Item> items_;
   std::unique_ptr<Skin> skin_;
-  GdiObject<HFONT> font_;
+  tarn::win::Font font_;
   std::vector<std::unique_ptr<Level>> levels_;
   std::optional<Hit> pressed_;
   POINT lastPointer_{};  // moves that do not move (a window appearing under the pointer) are ignored

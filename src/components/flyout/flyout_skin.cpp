@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace flyout {
 
@@ -24,22 +25,18 @@ FlyoutPicture PictureFor(bool hasSubMenu, Look look) {
 Skin::Skin(const Colours& colours, const std::array<std::wstring, kFlyoutPictureCount>& paths) : colours_(colours) {
   for (std::size_t i = 0; i < paths.size(); ++i) {
     if (paths[i].empty()) continue;
-    auto* bitmap = static_cast<HBITMAP>(
-        LoadImageW(nullptr, paths[i].c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-    BITMAP info{};
-    if (bitmap == nullptr) continue;
-    pictures_[i].bitmap = GdiObject<HBITMAP>(bitmap);
-    if (GetObjectW(bitmap, sizeof(info), &info) == 0 || info.bmWidth <= 0 || info.bmHeight == 0) {
-      pictures_[i].bitmap.reset();
-      continue;
-    }
-    pictures_[i].size = {info.bmWidth, std::abs(info.bmHeight)};
+    tarn::win::Bitmap bitmap(static_cast<HBITMAP>(
+        LoadImageW(nullptr, paths[i].c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
+    const SIZE size = tarn::win::BitmapSize(bitmap.Get());
+    if (size.cx <= 0 || size.cy == 0) continue;
+    pictures_[i].bitmap = std::move(bitmap);
+    pictures_[i].size = {size.cx, std::abs(size.cy)};
   }
 }
 
 void Skin::DrawBackground(HDC dc, const RECT& area, bool hasSubMenu, Look look) const {
   const Picture& picture = pictures_[PictureFor(hasSubMenu, look)];
-  if (picture.bitmap.get() != nullptr) {
+  if (picture.bitmap) {
     DrawPicture(dc, area, picture);
   } else {
     DrawPlain(dc, area, hasSubMenu, look);
@@ -47,9 +44,10 @@ void Skin::DrawBackground(HDC dc, const RECT& area, bool hasSubMenu, Look look) 
 }
 
 void Skin::DrawPicture(HDC dc, const RECT& area, const Picture& picture) const {
-  HDC source = CreateCompatibleDC(dc);
-  if (source == nullptr) return;
-  HGDIOBJ old = SelectObject(source, picture.bitmap.get());
+  const tarn::win::MemoryDc memory(dc);
+  if (!memory) return;
+  const HDC source = memory.Get();
+  const tarn::win::SelectScope select(source, picture.bitmap.Get());
   const int width = area.right - area.left;
   const int height = area.bottom - area.top;
   const int w = picture.size.cx;
@@ -64,33 +62,29 @@ void Skin::DrawPicture(HDC dc, const RECT& area, const Picture& picture) const {
     StretchBlt(dc, area.left + end, area.top, width - 2 * end, height, source, end, 0, w - 2 * end, h, SRCCOPY);
     StretchBlt(dc, area.right - end, area.top, end, height, source, w - end, 0, end, h, SRCCOPY);
   }
-  SelectObject(source, old);
-  DeleteDC(source);
 }
 
 void Skin::DrawPlainFrame(HDC dc, const RECT& area) const {
-  GdiObject<HBRUSH> brush(CreateSolidBrush(Darker(colours_.accent)));
-  if (brush.get() != nullptr) FrameRect(dc, &area, brush.get());
+  const tarn::win::Brush brush(CreateSolidBrush(Darker(colours_.accent)));
+  if (brush) FrameRect(dc, &area, brush.Get());
 }
 
 void Skin::DrawPlain(HDC dc, const RECT& area, bool hasSubMenu, Look look) const {
   const COLORREF fill = look == Look::Normal ? kPanel : look == Look::Hover ? colours_.accent : Darker(colours_.accent);
-  GdiObject<HBRUSH> brush(CreateSolidBrush(fill));
-  if (brush.get() != nullptr) FillRect(dc, &area, brush.get());
+  const tarn::win::Brush brush(CreateSolidBrush(fill));
+  if (brush) FillRect(dc, &area, brush.Get());
   if (!hasSubMenu) return;
   // A small right-pointing triangle in the text colour, centred in the last 20 pixels.
   const int size = std::max(3, int(area.bottom - area.top) / 6);
   const int cx = area.right - 10;
   const int cy = (area.top + area.bottom) / 2;
   const POINT arrow[3] = {{cx - size / 2, cy - size}, {cx - size / 2, cy + size}, {cx + size / 2 + 1, cy}};
-  GdiObject<HBRUSH> arrowBrush(CreateSolidBrush(TextColour(look)));
-  GdiObject<HPEN> arrowPen(CreatePen(PS_SOLID, 1, TextColour(look)));
-  if (arrowBrush.get() == nullptr || arrowPen.get() == nullptr) return;
-  HGDIOBJ oldBrush = SelectObject(dc, arrowBrush.get());
-  HGDIOBJ oldPen = SelectObject(dc, arrowPen.get());
+  const tarn::win::Brush arrowBrush(CreateSolidBrush(TextColour(look)));
+  const tarn::win::Pen arrowPen(CreatePen(PS_SOLID, 1, TextColour(look)));
+  if (!arrowBrush || !arrowPen) return;
+  const tarn::win::SelectScope selectBrush(dc, arrowBrush.Get());
+  const tarn::win::SelectScope selectPen(dc, arrowPen.Get());
   Polygon(dc, arrow, 3);
-  SelectObject(dc, oldBrush);
-  SelectObject(dc, oldPen);
 }
 
 }  // namespace flyout

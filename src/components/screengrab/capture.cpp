@@ -7,30 +7,6 @@
 
 namespace screengrab {
 
-namespace {
-
-// A memory DC with a bitmap selected into it; the old bitmap goes back and the DC is deleted at the end.
-class SelectedBitmap {
- public:
-  explicit SelectedBitmap(HBITMAP bitmap) : dc_(CreateCompatibleDC(nullptr)) {
-    if (dc_ != nullptr) old_ = SelectObject(dc_, bitmap);
-  }
-  ~SelectedBitmap() {
-    if (dc_ == nullptr) return;
-    SelectObject(dc_, old_);
-    DeleteDC(dc_);
-  }
-  SelectedBitmap(const SelectedBitmap&) = delete;
-  SelectedBitmap& operator=(const SelectedBitmap&) = delete;
-  HDC dc() const { return dc_; }
-
- private:
-  HDC dc_;
-  HGDIOBJ old_ = nullptr;
-};
-
-}  // namespace
-
 Picture::Picture(int width, int height) {
   if (width <= 0 || height <= 0) return;
   BITMAPINFO info{};
@@ -41,27 +17,22 @@ Picture::Picture(int width, int height) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap_ == nullptr) return;
+  bitmap_.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!bitmap_) return;
   pixels_ = static_cast<std::uint32_t*>(bits);
   width_ = width;
   height_ = height;
 }
 
-Picture::~Picture() {
-  if (bitmap_ != nullptr) DeleteObject(bitmap_);
-}
-
 Picture::Picture(Picture&& other) noexcept
-    : bitmap_(std::exchange(other.bitmap_, nullptr)),
+    : bitmap_(std::move(other.bitmap_)),
       pixels_(std::exchange(other.pixels_, nullptr)),
       width_(std::exchange(other.width_, 0)),
       height_(std::exchange(other.height_, 0)) {}
 
 Picture& Picture::operator=(Picture&& other) noexcept {
   if (this != &other) {
-    if (bitmap_ != nullptr) DeleteObject(bitmap_);
-    bitmap_ = std::exchange(other.bitmap_, nullptr);
+    bitmap_ = std::move(other.bitmap_);
     pixels_ = std::exchange(other.pixels_, nullptr);
     width_ = std::exchange(other.width_, 0);
     height_ = std::exchange(other.height_, 0);
@@ -78,15 +49,15 @@ RECT VirtualScreen() {
 Picture CaptureScreen(const RECT& area) {
   Picture picture(area.right - area.left, area.bottom - area.top);
   if (picture.empty()) return {};
-  HDC screen = GetDC(nullptr);
-  if (screen == nullptr) return {};
   bool copied = false;
   {
-    SelectedBitmap target(picture.bitmap());
-    copied = target.dc() != nullptr && BitBlt(target.dc(), 0, 0, picture.width(), picture.height(), screen,
-                                              area.left, area.top, SRCCOPY | CAPTUREBLT);
+    const tarn::win::ClientDc screen(nullptr);
+    const tarn::win::MemoryDc target;
+    if (screen.Get() == nullptr || !target) return {};
+    const tarn::win::SelectScope select(target.Get(), picture.bitmap());
+    copied = BitBlt(target.Get(), 0, 0, picture.width(), picture.height(), screen.Get(), area.left, area.top,
+                    SRCCOPY | CAPTUREBLT) != FALSE;
   }
-  ReleaseDC(nullptr, screen);
   if (!copied) return {};
   GdiFlush();
   return picture;

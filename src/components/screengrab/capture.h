@@ -5,20 +5,21 @@
 
 #include <cstdint>
 
+#include "win/framework/gdi.h"
+
 namespace screengrab {
 
 class Picture {
  public:
   Picture() = default;
   Picture(int width, int height);  // black; empty() when it cannot be made
-  ~Picture();
   Picture(Picture&& other) noexcept;
   Picture& operator=(Picture&& other) noexcept;
   Picture(const Picture&) = delete;
   Picture& operator=(const Picture&) = delete;
 
-  bool empty() const { return bitmap_ == nullptr; }
-  HBITMAP bitmap() const { return bitmap_; }
+  bool empty() const { return !bitmap_; }
+  HBITMAP bitmap() const { return bitmap_.Get(); }
   int width() const { return width_; }
   int height() const { return height_; }
   // Rows of width() pixels, 0x00RRGGBB each, from the top.
@@ -26,7 +27,7 @@ class Picture {
   std::uint32_t* pixels() { return pixels_; }
 
  private:
-  HBITMAP bitmap_ = nullptr;
+  tarn::win::Bitmap bitmap_;
   std::uint32_t* pixels_ = nullptr;
   int width_ = 0;
   int height_ = 0;

@@ -3,13 +3,12 @@
 #include <objbase.h>
 #include <shlobj.h>
 #include <knownfolders.h>
-// GDI+ wants the COM declarations above.
-#include <gdiplus.h>
 
 #include <cstring>
 #include <vector>
 
 #include "components/screengrab/options.h"
+#include "win/framework/gdiplus_util.h"
 
 namespace screengrab {
 
@@ -73,24 +72,6 @@ HGLOBAL PackedDib(const Picture& picture) {
   return memory;
 }
 
-class GdiPlus {
- public:
-  GdiPlus() {
-    Gdiplus::GdiplusStartupInput input;
-    started_ = Gdiplus::GdiplusStartup(&token_, &input, nullptr) == Gdiplus::Ok;
-  }
-  ~GdiPlus() {
-    if (started_) Gdiplus::GdiplusShutdown(token_);
-  }
-  GdiPlus(const GdiPlus&) = delete;
-  GdiPlus& operator=(const GdiPlus&) = delete;
-  bool started() const { return started_; }
-
- private:
-  ULONG_PTR token_ = 0;
-  bool started_ = false;
-};
-
 bool PngEncoder(CLSID& encoder) {
   UINT count = 0;
   UINT size = 0;
@@ -137,9 +118,8 @@ std::wstring PicturesFolder() {
 
 std::wstring SaveNewPng(const Picture& picture, const std::wstring& folder) {
   if (picture.empty() || folder.empty()) return {};
-  GdiPlus gdiplus;
   CLSID encoder;
-  if (!gdiplus.started() || !PngEncoder(encoder)) return {};
+  if (!tarn::win::EnsureGdiplus() || !PngEncoder(encoder)) return {};
   Gdiplus::Bitmap bitmap(picture.width(), picture.height(), picture.width() * 4, PixelFormat32bppRGB,
                          reinterpret_cast<BYTE*>(const_cast<std::uint32_t*>(picture.pixels())));
   if (bitmap.GetLastStatus() != Gdiplus::Ok) return {};

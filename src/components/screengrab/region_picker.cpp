@@ -129,37 +129,32 @@ class RegionPicker {
   }
 
   void OnPaint(HWND hwnd) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    HDC source = CreateCompatibleDC(dc);
-    HDC back = CreateCompatibleDC(dc);
-    if (source != nullptr && back != nullptr) {
-      // Composed in the back buffer, then shown in one copy: everything dimmed, the selection in its true
-      // colours, framed in the accent colour.
-      HGDIOBJ oldSource = SelectObject(source, dimmed_.bitmap());
-      HGDIOBJ oldBack = SelectObject(back, backBuffer_.bitmap());
-      BitBlt(back, 0, 0, frozen_.width(), frozen_.height(), source, 0, 0, SRCCOPY);
-      if (dragging_) {
-        const RECT area = Selection();
-        SelectObject(source, frozen_.bitmap());
-        BitBlt(back, area.left, area.top, area.right - area.left, area.bottom - area.top, source, area.left,
-               area.top, SRCCOPY);
-        HBRUSH frame = CreateSolidBrush(kFrameColour);
-        if (frame != nullptr) {
-          RECT outline{area.left - 1, area.top - 1, area.right + 1, area.bottom + 1};
-          FrameRect(back, &outline, frame);
-          DeleteObject(frame);
-        }
-      }
-      const RECT& dirty = ps.rcPaint;
-      BitBlt(dc, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, back, dirty.left,
-             dirty.top, SRCCOPY);
-      SelectObject(source, oldSource);
-      SelectObject(back, oldBack);
+    const tarn::win::PaintDc paint(hwnd);
+    const tarn::win::MemoryDc source(paint.Get()), back(paint.Get());
+    if (!source || !back) return;
+    // Composed in the back buffer, then shown in one copy: everything dimmed, the selection in its true
+    // colours, framed in the accent colour.
+    const tarn::win::SelectScope selectBack(back.Get(), backBuffer_.bitmap());
+    {
+      const tarn::win::SelectScope selectDimmed(source.Get(), dimmed_.bitmap());
+      BitBlt(back.Get(), 0, 0, frozen_.width(), frozen_.height(), source.Get(), 0, 0, SRCCOPY);
     }
-    if (source != nullptr) DeleteDC(source);
-    if (back != nullptr) DeleteDC(back);
-    EndPaint(hwnd, &ps);
+    if (dragging_) {
+      const RECT area = Selection();
+      {
+        const tarn::win::SelectScope selectFrozen(source.Get(), frozen_.bitmap());
+        BitBlt(back.Get(), area.left, area.top, area.right - area.left, area.bottom - area.top, source.Get(),
+               area.left, area.top, SRCCOPY);
+      }
+      const tarn::win::Brush frame(CreateSolidBrush(kFrameColour));
+      if (frame) {
+        RECT outline{area.left - 1, area.top - 1, area.right + 1, area.bottom + 1};
+        FrameRect(back.Get(), &outline, frame.Get());
+      }
+    }
+    const RECT& dirty = paint.Dirty();
+    BitBlt(paint.Get(), dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, back.Get(),
+           dirty.left, dirty.top, SRCCOPY);
   }
 
   const Picture& frozen_;

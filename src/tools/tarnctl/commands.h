@@ -24,6 +24,7 @@ int LanguageCommand(const Args& args);
 int MarkupCommand(const Args& args);
 int MenuCommand(const Args& args);
 int TrafficCommand(const Args& args);
+int LayoutCommand(const Args& args);
 
 // Shared helpers.
 std::optional<tarn::Bytes> ReadHostFile(const std::filesystem::path& path, std::string& error);

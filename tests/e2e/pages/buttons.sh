@@ -1,10 +1,19 @@
 # The button page: a label's function menu, the combination-key dialog and the macro picker, each choice
 # shown in its label and, after Apply, in the mouse's button table.
 
-# Centre of label i (0..6) in the main window's client area (the page sits at y 96).
-BUTTON_LABEL_X=197
-button_label_y() { local centres=(69 99 128 169 198 243 273); echo $((96 + ${centres[$1]})); }
+# Centre of label i (0..6) in the main window's client area.
+button_label() { page_point $(centre "button_page_labels_$1"); }
+# The menu's rows are Flyout.dll's own drawing: the item height the program hands it (flyout_library.cpp),
+# and a point well inside a row's text.
 FLYOUT_ROW=26
+FLYOUT_ROW_X=40
+# Left of the labels, on no control of the button page.
+BUTTON_PAGE_BARE=(40 300)
+# Inside the combination dialog, on none of its controls.
+COMBO_BARE=(200 30)
+# The macro picker's list rows (macro_picker.cpp), and a point inside a row's text.
+PICKER_ROW=16
+PICKER_ROW_X=60
 
 # The open menu's windows, leftmost first: the top level, then its open sub-menu. They are the program's
 # untitled popups that X sees as dialogs.
@@ -26,7 +35,7 @@ flyout_level() {  # waits for menu level $1 (1 = top) and prints its window
   done
   return 1
 }
-flyout_point() { xdotool mousemove --window "$1" 40 $((FLYOUT_ROW * $2 + FLYOUT_ROW / 2)) sleep "${3:-0.4}"; }
+flyout_point() { xdotool mousemove --window "$1" $FLYOUT_ROW_X $((FLYOUT_ROW * $2 + FLYOUT_ROW / 2)) sleep "${3:-0.4}"; }
 
 # A picture of the main window and what opened beside it.
 shot_around_main() {
@@ -44,13 +53,15 @@ mouse_button() { mouse_state | python3 -c "import json,sys; print(json.load(sys.
 # group, and Apply writes Copy's keyboard code.
 button_menu_copy() {
   start_fresh || why "no main window" || return 1
-  xdotool mousemove --window "$MAIN_ID" 40 300 sleep 0.5
+  local spot
+  spot=$(page_point $(centre button_page_hotSpots_3))
+  xdotool mousemove --window "$MAIN_ID" "${BUTTON_PAGE_BARE[@]}" sleep 0.5
   e2e_shot "$MAIN_ID" button-page
-  [ "$(pixel button-page 549 292)" != 255,255,255 ] || why "hot spot 4 lit with the pointer away" || return 1
-  xdotool mousemove --window "$MAIN_ID" $BUTTON_LABEL_X "$(button_label_y 3)" sleep 0.8
+  [ "$(pixel button-page $spot)" != 255,255,255 ] || why "hot spot 4 lit with the pointer away" || return 1
+  xdotool mousemove --window "$MAIN_ID" $(button_label 3) sleep 0.8
   e2e_shot "$MAIN_ID" button-page-hover
-  [ "$(pixel button-page-hover 549 292)" = 255,255,255 ] || why "hot spot 4 not lit with the pointer on its label" || return 1
-  e2e_click "$MAIN_ID" $BUTTON_LABEL_X "$(button_label_y 3)"
+  [ "$(pixel button-page-hover $spot)" = 255,255,255 ] || why "hot spot 4 not lit with the pointer on its label" || return 1
+  e2e_click "$MAIN_ID" $(button_label 3)
   local top sub
   top=$(flyout_level 1) || why "no menu after a label click" || return 1
   flyout_point "$top" 2 0.8  # the office group opens its sub-menu
@@ -72,14 +83,14 @@ button_menu_copy() {
 # Control 4 (forward): the combination dialog gets Ctrl, then C, from the keyboard through the hook.
 button_combo_ctrl_c() {
   start_fresh || why "no main window" || return 1
-  e2e_click "$MAIN_ID" $BUTTON_LABEL_X "$(button_label_y 4)"
+  e2e_click "$MAIN_ID" $(button_label 4)
   local top combo
   top=$(flyout_level 1) || why "no menu after a label click" || return 1
   flyout_point "$top" 0 0.3
   xdotool click 1
   combo=$(e2e_wait_window KelvoTarnComboDlg 10) || why "no combination dialog" || return 1
   # Enter, Escape and Space become the key at most, never close the dialog; C then replaces them.
-  xdotool mousemove --window "$combo" 200 30 sleep 0.3 key Return Escape space sleep 0.5
+  xdotool mousemove --window "$combo" "${COMBO_BARE[@]}" sleep 0.3 key Return Escape space sleep 0.5
   xdotool keydown ctrl sleep 0.3 key c sleep 0.2 keyup ctrl
   sleep 1
   e2e_shot "$combo" combination-dialog
@@ -87,11 +98,11 @@ button_combo_ctrl_c() {
   # Exit from the tray menu is refused while the dialog is open.
   local menu
   menu=$(tray_menu) || why "no tray menu" || return 1
-  xdotool mousemove --window "$menu" 40 36 sleep 0.3 click 1
+  xdotool mousemove --window "$menu" "${TRAY_EXIT[@]}" sleep 0.3 click 1
   sleep 2
   kill -0 "$PROGRAM_PID" 2>/dev/null || why "Exit quit while the combination dialog was open" || return 1
   xdotool search --onlyvisible --name '^KelvoTarnComboDlg$' >/dev/null || why "the dialog went away" || return 1
-  e2e_click "$combo" 293 168
+  e2e_click "$combo" $(centre combo_dialog_ok)
   e2e_wait_gone KelvoTarnComboDlg 10 || why "OK did not close the dialog" || return 1
   sleep 0.5
   e2e_shot "$MAIN_ID" button-page-combination
@@ -117,7 +128,7 @@ for n in range(1, 22):
     lines.append("")
 open(sys.argv[1], "w", encoding="utf-16").write("\r\n".join(lines))
 PY
-  "$E2E_WINE" reg import "$(winepath -w "$E2E_HOME/macros.reg" 2>/dev/null || echo "Z:$E2E_HOME/macros.reg")" >/dev/null 2>&1
+  "$TARN_WINE" reg import "$(winepath -w "$E2E_HOME/macros.reg" 2>/dev/null || echo "Z:$E2E_HOME/macros.reg")" >/dev/null 2>&1
 }
 
 # Control 6 (wheel down): more than 20 macros, so the menu offers the picker; row 2 is Macro 03.
@@ -128,7 +139,7 @@ button_macro_picker() {
   PROGRAM_PID=$E2E_LAST_PID
   MAIN_ID=$(e2e_wait_window "$MAIN" 30) || why "no main window" || return 1
   sleep 1
-  e2e_click "$MAIN_ID" $BUTTON_LABEL_X "$(button_label_y 6)"
+  e2e_click "$MAIN_ID" $(button_label 6)
   local top sub picker
   top=$(flyout_level 1) || why "no menu after a label click" || return 1
   flyout_point "$top" 2 0.8  # menu C: wheel down, combination, then the macros
@@ -138,10 +149,10 @@ button_macro_picker() {
   flyout_point "$sub" 20
   xdotool click 1
   picker=$(e2e_wait_window 'Kelvo Tarn Macro' 10) || why "no macro picker" || return 1
-  e2e_click "$picker" 60 $((30 + 2 * 16 + 8))
+  e2e_click "$picker" $PICKER_ROW_X $((LAYOUT_macro_picker_list[1] + 2 * PICKER_ROW + PICKER_ROW / 2))
   sleep 0.5
   e2e_shot "$picker" macro-picker
-  e2e_click "$picker" 196 240
+  e2e_click "$picker" $(centre macro_picker_ok)
   e2e_wait_gone 'Kelvo Tarn Macro' 10 || why "OK did not close the picker" || return 1
   sleep 0.5
   e2e_shot "$MAIN_ID" button-page-macro
@@ -158,9 +169,10 @@ PAGE_SCENARIOS+=" button_menu_copy button_combo_ctrl_c button_macro_picker"
 
 # Control 3 (back): run a program, chosen in the system's file dialog; its action code carries the
 # control's index.
+CHOOSER_BARE=(100 10)  # the file dialog's own window (Wine's), near its top, on no control
 button_run_program() {
   start_fresh || why "no main window" || return 1
-  e2e_click "$MAIN_ID" $BUTTON_LABEL_X "$(button_label_y 3)"
+  e2e_click "$MAIN_ID" $(button_label 3)
   local top sub chooser
   top=$(flyout_level 1) || why "no menu after a label click" || return 1
   flyout_point "$top" 1 0.8  # the software actions
@@ -170,7 +182,7 @@ button_run_program() {
   chooser=$(e2e_wait_window Open 15) || why "no file chooser" || return 1
   sleep 1
   e2e_shot "$chooser" run-program-chooser
-  xdotool mousemove --window "$chooser" 100 10 sleep 0.3
+  xdotool mousemove --window "$chooser" "${CHOOSER_BARE[@]}" sleep 0.3
   xdotool type --delay 30 'C:\windows\notepad.exe'
   xdotool key Return
   e2e_wait_gone Open 10 || why "the chooser stayed open" || return 1

@@ -1,18 +1,34 @@
 # The macro page: creating a macro, naming it in place, recording keys typed on the X keyboard through the
 # key-hook library, editing its events and loop count, and what reaches the registry.
 
-MACRO_PAGE_TOP=93  # the page's top in the main window
+MACRO_PAGE_TOP=${LAYOUT_main_window_macroPageArea[1]}  # the page's top in the main window
+# The lists' rows are the page's own drawing (macro_page.cpp), not layout rectangles.
+MACRO_ROW=18
+# Right of the panels, on no control of the page.
+MACRO_PAGE_BARE=(805 200)
 
 macro_page_click() { e2e_click "$MAIN_ID" "$1" $(($2 + MACRO_PAGE_TOP)); }
+# A page control's centre.
+macro_page_press() { macro_page_click $(centre "macro_page_$1"); }
+# A point on row $2 of list $1 (macroList, eventList), in the middle of the list's width.
+macro_row_point() {
+  local -n list=LAYOUT_macro_page_$1
+  echo "$(((list[0] + list[2]) / 2)) $((list[1] + $2 * MACRO_ROW + MACRO_ROW / 2))"
+}
+# The event list under its last row the scenario ever fills: a click there selects no event.
+macro_events_bare() {
+  local -n list=LAYOUT_macro_page_eventList
+  macro_page_click $(((list[0] + list[2]) / 2)) $((list[3] - MACRO_ROW))
+}
 # A screenshot with the mouse resting on a bare spot of the page, so no hover or tooltip hides a control.
 macro_page_shot() {
-  xdotool mousemove --window "$MAIN_ID" 805 $((200 + MACRO_PAGE_TOP)) sleep 0.6
+  xdotool mousemove --window "$MAIN_ID" "${MACRO_PAGE_BARE[0]}" $((MACRO_PAGE_BARE[1] + MACRO_PAGE_TOP)) sleep 0.6
   e2e_shot "$MAIN_ID" "$1"
 }
 
 # One line per stored macro: "name|loopCount|event words in hex", from the registry.
 macro_records() {
-  "$E2E_WINE" reg query 'HKLM\Software\KELVO\TarnMouse\Macro' /s 2>/dev/null | tr -d '\r' | python3 -c '
+  "$TARN_WINE" reg query 'HKLM\Software\KELVO\TarnMouse\Macro' /s 2>/dev/null | tr -d '\r' | python3 -c '
 import struct, sys
 for line in sys.stdin:
     parts = line.split()
@@ -38,26 +54,26 @@ macro_shape() {
 
 macro_record_and_edit() {
   start_fresh || why "no main window" || return 1
-  e2e_click "$MAIN_ID" 209 71  # the macro page's tab
+  e2e_click "$MAIN_ID" $(centre main_window_pageTabs_3)  # the macro page's tab
   sleep 1
   macro_page_shot macro-page
   [ -z "$(macro_records)" ] || why "macros stored at start" || return 1
 
-  macro_page_click 110 314  # new macro: its name editor opens with the default name selected
+  macro_page_press newMacro  # its name editor opens with the default name selected
   sleep 0.5
   xdotool type --delay 60 "Keys"
   sleep 0.3
   macro_page_shot macro-page-renaming
-  macro_page_click 420 270  # the event list: the editor loses the focus and commits
+  macro_events_bare  # the editor loses the focus and commits
   sleep 0.5
   [ -z "$(macro_records)" ] || why "a macro without events was stored" || return 1
 
-  macro_page_click 625 84  # Record
+  macro_page_press record
   sleep 0.5
   xdotool key --delay 250 a b
   sleep 0.5
   macro_page_shot macro-page-recording
-  macro_page_click 625 84  # Stop
+  macro_page_press record  # Stop
   sleep 0.5
   local records shape
   records=$(macro_records)
@@ -73,52 +89,54 @@ macro_record_and_edit() {
   sleep 0.5
   [ "$(macro_records)" = "$records" ] || why "a key was recorded after the stop" || return 1
 
-  macro_page_click 420 52  # the first event (A pressed) ...
-  macro_page_click 357 314  # ... deleted
+  macro_page_click $(macro_row_point eventList 0)  # the first event (A pressed) ...
+  macro_page_press deleteEvent  # ... deleted
   sleep 0.5
   shape=$(macro_shape "$(macro_records)")
   [ "$shape" = "e0:41 delay c0:42 delay e0:42" ] || why "after deleting the first event: '$shape'" || return 1
 
   # Inserting a key above the first row (the delay that the deleted press left, not stored while it leads):
   # the key is captured through the hook into the value edit.
-  macro_page_click 420 52
-  macro_page_click 330 314  # insert event
-  macro_page_click 570 172  # the key choice
+  macro_page_click $(macro_row_point eventList 0)
+  macro_page_press insertEvent
+  macro_page_press keyChoice
   sleep 0.3
   xdotool key x
   sleep 0.5
   macro_page_shot macro-page-insert-key
-  macro_page_click 698 246  # OK
+  macro_page_press ok
   sleep 0.5
   shape=$(macro_shape "$(macro_records)")
   [ "$shape" = "c0:58 e0:58 delay e0:41 delay c0:42 delay e0:42" ] || why "after inserting X: '$shape'" || return 1
 
-  macro_page_click 675 136  # the loop count
+  macro_page_press loopEdit
   xdotool key --delay 40 End BackSpace BackSpace BackSpace BackSpace BackSpace
   xdotool type --delay 40 "99999"
   sleep 0.5
   [ "$(macro_records | cut -d'|' -f2)" = 65533 ] || why "loop count stored as $(macro_records | cut -d'|' -f2)" || return 1
 
   # Renaming by a double click on the macro's row; the name editor commits when the focus leaves it.
-  xdotool mousemove --window "$MAIN_ID" 150 $((52 + MACRO_PAGE_TOP)) sleep 0.2 click --repeat 2 --delay 80 1
+  local row
+  row=($(macro_row_point macroList 0))
+  xdotool mousemove --window "$MAIN_ID" "${row[0]}" $((row[1] + MACRO_PAGE_TOP)) sleep 0.2 click --repeat 2 --delay 80 1
   sleep 0.5
   xdotool type --delay 60 "Renamed"
-  macro_page_click 420 270
+  macro_events_bare
   sleep 0.5
   [ "$(macro_records | cut -d'|' -f1)" = Renamed ] || why "name after renaming: '$(macro_records | cut -d'|' -f1)'" || return 1
 
   # Leaving the page ends a recording and keeps it.
-  macro_page_click 625 84
+  macro_page_press record
   sleep 0.5
   xdotool key --delay 150 c
-  e2e_click "$MAIN_ID" 62 71  # the buttons page's tab
+  e2e_click "$MAIN_ID" $(centre main_window_pageTabs_0)  # the buttons page's tab
   sleep 0.5
   shape=$(macro_shape "$(macro_records)")
   [ "$shape" = "c0:43 delay e0:43" ] || why "recording ended by a page switch: '$shape'" || return 1
   xdotool key --delay 100 d
   sleep 0.5
   [ "$(macro_shape "$(macro_records)")" = "$shape" ] || why "the hook stayed on after the page switch" || return 1
-  e2e_click "$MAIN_ID" 209 71
+  e2e_click "$MAIN_ID" $(centre main_window_pageTabs_3)
   sleep 1
   macro_page_shot macro-page-after-switch
 }

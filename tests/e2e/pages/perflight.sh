@@ -1,10 +1,15 @@
 # The performance and lighting pages: clicks on their controls reach the saved Profile and the mouse.
-# Page points are client points of the page; the pages sit at (0, 96) in the main window.
+# Page points are client points of the page; the pages sit at (0, PAGE_TOP) in the main window.
 
-page_click() { e2e_click "$MAIN_ID" "$1" $(($2 + 96)); }
+# Right of the pages' titles, on no control of either page.
+PAGE_BARE=(780 20)
+
+page_click() { e2e_click "$MAIN_ID" $(page_point "$1" "$2"); }
+# A page control's centre.
+page_press() { page_click $(centre "$1"); }
 # Photographs the main window with the pointer parked on a bare spot of the page (no hover, no tooltip).
 page_shot() {
-  xdotool mousemove --window "$MAIN_ID" 780 $((20 + 96)) sleep 1
+  xdotool mousemove --window "$MAIN_ID" $(page_point "${PAGE_BARE[@]}") sleep 1
   e2e_shot "$MAIN_ID" "$1"
 }
 
@@ -19,23 +24,31 @@ profile_mouse() {
     python3 -c 'import json,sys; print(json.dumps(json.load(sys.stdin)["mouse"], sort_keys=True))'
 }
 # The colour of a client pixel of a screenshot, as "srgb(r,g,b)".
-pixel_of() { convert "$E2E_OUT/$1.png" -format "%[pixel:p{$2,$(($3 + 96))}]" info:; }
+pixel_of() { convert "$E2E_OUT/$1.png" -format "%[pixel:p{$2,$(($3 + PAGE_TOP))}]" info:; }
 SELECTED_MARK='srgb(80,190,230)'  # the accent of a selected swatch's frame and a chosen radio's dot
 
 state_field() { mouse_state | python3 -c 'import json,sys; print(json.load(sys.stdin)[sys.argv[1]])' "$1"; }
+
+# The middle of the stretch of the speed bar that means speed $1: "x y".
+speed_point() {
+  local left=$LAYOUT_performance_page_speedClickLeft right=$LAYOUT_performance_page_speedClickRight
+  local steps=$((LAYOUT_performance_page_speedMaximum - LAYOUT_performance_page_speedMinimum))
+  local -n bar=LAYOUT_performance_page_speedSlider
+  echo "$((left + (2 * ($1 - LAYOUT_performance_page_speedMinimum) + 1) * (right - left) / (2 * steps))) $(((bar[1] + bar[3]) / 2))"
+}
 
 performance_levels_and_rate() {
   start_fresh || why "no main window" || return 1
   local factory
   factory=$(state_field sensitivity)
-  e2e_click "$MAIN_ID" 111 71  # performance tab
+  e2e_click "$MAIN_ID" $(centre main_window_pageTabs_1)  # performance tab
   page_shot performance-page
-  page_click 300 131  # 1000 off
-  page_click 675 131  # 3000 on
-  page_click 156 131  # 250 refused: three levels are chosen
-  page_click 464 262  # 125Hz
-  page_click 142 278  # pointer precision
-  page_click 340 257  # pointer speed bar: 1 + (340 - 140) * 19 / 220 = 18
+  page_press performance_page_sensitivityBoxes_2  # 1000 off
+  page_press performance_page_sensitivityBoxes_7  # 3000 on
+  page_press performance_page_sensitivityBoxes_0  # 250 refused: three levels are chosen
+  page_press performance_page_rates_0  # 125Hz
+  page_press performance_page_precisionBox
+  page_click $(speed_point 18) # pointer speed bar
   page_shot performance-page-selected
   apply_and_wait || why "Apply saved nothing" || return 1
   [ "$(profile_field dpiLevels)" = "[500,2000,3000]" ] || why "saved levels $(profile_field dpiLevels)" || return 1
@@ -49,13 +62,13 @@ performance_levels_and_rate() {
 
 lighting_swatch_mode_and_steps() {
   start_fresh || why "no main window" || return 1
-  e2e_click "$MAIN_ID" 161 71  # lighting tab
+  e2e_click "$MAIN_ID" $(centre main_window_pageTabs_2)  # lighting tab
   page_shot lighting-page
-  page_click 188 110  # swatch 10
-  page_click 451 292  # mode 3
-  page_click 351 259  # brightness up, twice
-  page_click 351 259
-  page_click 664 270  # speed down
+  page_press lighting_page_swatch_10
+  page_press lighting_page_modes_3  # mode 3 (kModeValues)
+  page_press lighting_page_brightnessUp  # twice
+  page_press lighting_page_brightnessUp
+  page_press lighting_page_speedDown
   page_shot lighting-page-selected
   apply_and_wait || why "Apply saved nothing" || return 1
   [ "$(state_field color)" = 0c018e05fa000000 ] || why "colour report $(state_field color)" || return 1
@@ -65,30 +78,36 @@ lighting_swatch_mode_and_steps() {
   [ "$(mouse_state)" = "$(profile_mouse)" ] || why "mouse $(mouse_state), the Profile gives $(profile_mouse)" || return 1
   # Reset puts the factory settings under the page, which shows them at once: the custom colour again.
   local box
-  e2e_click "$MAIN_ID" 683 524
+  e2e_click "$MAIN_ID" $(centre main_window_reset)
   box=$(e2e_wait_window "$BOX" 10) || why "Reset asked nothing" || return 1
   box_keys "$box" Return
   e2e_wait_gone "$BOX" 5 || why "the Reset question stayed" || return 1
   sleep 1
   e2e_wait_gone KelvoTarnProcessDlg 10 || why "the writing after Reset did not end" || return 1
   page_shot lighting-page-reset
-  [ "$(pixel_of lighting-page-reset 173 110)" != "$SELECTED_MARK" ] || why "swatch 10 still marked after Reset" || return 1
-  [ "$(pixel_of lighting-page-reset 433 41)" = "$SELECTED_MARK" ] || why "the custom choice not shown after Reset" || return 1
-  [ "$(pixel_of lighting-page-reset 451 292)" != "$SELECTED_MARK" ] || why "mode 3 still marked after Reset" || return 1
+  local swatch=($(centre lighting_page_swatch_10))
+  # The frame of a selected swatch runs along its left edge.
+  [ "$(pixel_of lighting-page-reset $((LAYOUT_lighting_page_swatch_10[0] + 1)) "${swatch[1]}")" != "$SELECTED_MARK" ] ||
+    why "swatch 10 still marked after Reset" || return 1
+  [ "$(pixel_of lighting-page-reset $(centre lighting_page_customChoice))" = "$SELECTED_MARK" ] ||
+    why "the custom choice not shown after Reset" || return 1
+  [ "$(pixel_of lighting-page-reset $(centre lighting_page_modes_3))" != "$SELECTED_MARK" ] ||
+    why "mode 3 still marked after Reset" || return 1
 }
 
 lighting_custom_colour() {
   start_fresh || why "no main window" || return 1
-  e2e_click "$MAIN_ID" 161 71  # lighting tab
+  e2e_click "$MAIN_ID" $(centre main_window_pageTabs_2)  # lighting tab
   sleep 1
-  page_click 600 170  # the spectrum
+  local -n spectrum=LAYOUT_lighting_page_spectrum
+  page_click $((spectrum[0] + (spectrum[2] - spectrum[0] + 1) / 2)) $(((spectrum[1] + spectrum[3]) / 2))  # a hue half way along
   page_shot lighting-page-spectrum
   # The green number typed anew (emptied on the way, which is not refused).
-  xdotool mousemove --window "$MAIN_ID" 682 $((108 + 96)) sleep 0.2 click 1
+  xdotool mousemove --window "$MAIN_ID" $(page_point $(centre lighting_page_colourEdits_1)) sleep 0.2 click 1
   xdotool key --delay 50 End BackSpace BackSpace BackSpace
   xdotool type --delay 50 "77"
   # The speed box refuses 0 and says so.
-  xdotool mousemove --window "$MAIN_ID" 647 $((264 + 96)) sleep 0.2 click 1
+  xdotool mousemove --window "$MAIN_ID" $(page_point $(centre lighting_page_speedEdit)) sleep 0.2 click 1
   xdotool key --delay 50 End BackSpace
   xdotool type --delay 50 "0"
   local notice

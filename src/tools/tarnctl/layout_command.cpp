@@ -1,0 +1,165 @@
+// tarnctl layout: every rectangle of the windows' layout tables, so that scripts click where the windows
+// really put their controls instead of keeping copies of the numbers.
+
+#include <cctype>
+#include <cstddef>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "core/layout/dialogs.h"
+#include "core/layout/main_window.h"
+#include "core/layout/pages.h"
+#include "core/layout/skin_files.h"
+#include "tools/tarnctl/commands.h"
+
+namespace tarnctl {
+
+namespace {
+
+using nlohmann::ordered_json;
+namespace layout = tarn::layout;
+
+// "kPageTabs" -> "pageTabs", "Swatch" -> "swatch".
+std::string Key(std::string_view constant) {
+  if (constant.size() > 1 && constant[0] == 'k' && std::isupper(static_cast<unsigned char>(constant[1])))
+    constant.remove_prefix(1);
+  std::string key(constant);
+  key[0] = char(std::tolower(static_cast<unsigned char>(key[0])));
+  return key;
+}
+
+ordered_json Json(const layout::Rect& r) {
+  return {{"left", r.left}, {"top", r.top}, {"right", r.right}, {"bottom", r.bottom}};
+}
+ordered_json Json(const layout::Size& s) { return {{"width", s.width}, {"height", s.height}}; }
+ordered_json Json(const layout::main_window::Outline& outline) {
+  ordered_json points = ordered_json::array();
+  for (int i = 0; i < outline.count; ++i) points.push_back({{"x", outline.points[i].x}, {"y", outline.points[i].y}});
+  return points;
+}
+
+// One window's (or one picture folder's) geometry, each kind of value under its own name.
+class Group {
+ public:
+  void Add(std::string_view constant, const layout::Rect& r) { rects_[Key(constant)] = Json(r); }
+  void Add(std::string_view constant, const layout::Size& s) { sizes_[Key(constant)] = Json(s); }
+  void Add(std::string_view constant, int number) { numbers_[Key(constant)] = number; }
+  template <class Value, std::size_t N>
+  void Add(std::string_view constant, const Value (&values)[N]) {
+    ordered_json list = ordered_json::array();
+    for (const Value& value : values) list.push_back(Json(value));
+    Part<Value>()[Key(constant)] = list;
+  }
+  // Constants named in one comma-separated list, in its order.
+  template <class... Values>
+  void AddAll(std::string_view names, const Values&... values) {
+    const auto next = [&names] {
+      const std::size_t comma = names.find(',');
+      const std::string_view name = names.substr(0, comma);
+      names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
+      return name.substr(name.find_first_not_of(" \n"));
+    };
+    (Add(next(), values), ...);
+  }
+  // A rectangle given by a function of its index, 0 .. count - 1.
+  void AddIndexed(std::string_view function, int count, layout::Rect (*rect)(int)) {
+    ordered_json list = ordered_json::array();
+    for (int i = 0; i < count; ++i) list.push_back(Json(rect(i)));
+    rects_[Key(function)] = list;
+  }
+
+  ordered_json ToJson() const {
+    ordered_json out = ordered_json::object();
+    if (!sizes_.empty()) out["sizes"] = sizes_;
+    if (!rects_.empty()) out["rects"] = rects_;
+    if (!outlines_.empty()) out["outlines"] = outlines_;
+    if (!numbers_.empty()) out["numbers"] = numbers_;
+    return out;
+  }
+
+ private:
+  template <class Value>
+  ordered_json& Part() {
+    if constexpr (std::is_same_v<Value, layout::Rect>) return rects_;
+    else return outlines_;
+  }
+
+  ordered_json sizes_ = ordered_json::object(), rects_ = ordered_json::object(),
+               outlines_ = ordered_json::object(), numbers_ = ordered_json::object();
+};
+
+// One window's geometry, as `fill` adds it.
+template <class Fill>
+ordered_json Window(Fill fill) {
+  Group g;
+  fill(g);
+  return g.ToJson();
+}
+
+}  // namespace
+
+// The constants' own names become their keys, so the output and the headers cannot drift apart in spelling.
+#define TARN_LAYOUT(group, ...) group.AddAll(#__VA_ARGS__, __VA_ARGS__)
+
+int LayoutCommand(const Args& args) {
+  if (!args.empty()) return Usage("layout");
+  ordered_json out = ordered_json::object();
+  out["main_window"] = Window([](Group& g) {
+    using namespace layout::main_window;
+    TARN_LAYOUT(g, kSize, kMinimise, kClose, kAutoSwitchBox, kProgramButton, kApply, kReset, kPageTabs, kNameEdit,
+                kVersionLabel, kAutoSwitchLabel, kProfileNameLabel, kPageArea, kMacroPageArea, kProfileTabs);
+  });
+  out["button_page"] = Window([](Group& g) {
+    using namespace layout::button_page;
+    TARN_LAYOUT(g, kSize, kLabels, kHotSpots);
+  });
+  out["performance_page"] = Window([](Group& g) {
+    using namespace layout::performance_page;
+    TARN_LAYOUT(g, kSize, kSensitivityBoxes, kRates, kPrecisionBox, kSpeedSlider, kDpiTitle, kSpeedTitle,
+                kPrecisionLabel, kRateTitle);
+    // Where a click on the speed bar means the lowest and the highest speed.
+    TARN_LAYOUT(g, kSpeedClickLeft, kSpeedClickRight, kSpeedMinimum, kSpeedMaximum);
+  });
+  out["lighting_page"] = Window([](Group& g) {
+    using namespace layout::lighting_page;
+    TARN_LAYOUT(g, kSize, kPresetChoice, kCustomChoice);
+    g.AddIndexed("Swatch", kSwatchCount, &Swatch);
+    TARN_LAYOUT(g, kColourBox, kSliders, kColourEdits, kSpectrum, kModes, kBrightnessEdit, kBrightnessUp,
+                kBrightnessDown, kSpeedEdit, kSpeedUp, kSpeedDown, kSliderClickLeft, kSliderClickRight);
+  });
+  out["macro_page"] = Window([](Group& g) {
+    using namespace layout::macro_page;
+    TARN_LAYOUT(g, kSize, kRecord, kNewMacro, kDeleteMacro, kInsertEvent, kDeleteEvent, kModifyEvent, kNoDelayCheck,
+                kKeyChoice, kDelayChoice, kUpperPanel, kLowerPanel, kLoopEdit, kValueEdit, kOk, kMacroList, kEventList,
+                kMacroListTitle, kEventListTitle, kNoDelayLabel, kKeyChoiceLabel, kDelayChoiceLabel, kLoopLabel, kHint);
+  });
+  out["info_box"] = Window([](Group& g) {
+    using namespace layout::info_box;
+    TARN_LAYOUT(g, kSize, kClose, kOkAlone, kOkWithCancel, kCancel, kTitle, kMessage);
+  });
+  out["combo_dialog"] = Window([](Group& g) {
+    using namespace layout::combo_dialog;
+    TARN_LAYOUT(g, kSize, kOk, kClose, kIndicators, kTitle, kTips, kKeyArea);
+  });
+  out["macro_picker"] = Window([](Group& g) {
+    using namespace layout::macro_picker;
+    TARN_LAYOUT(g, kSize, kOk, kClose, kList);
+  });
+  out["progress"] = Window([](Group& g) {
+    using namespace layout::progress;
+    TARN_LAYOUT(g, kSize, kBar, kText);
+  });
+  out["skin_files"] = Window([](Group& g) {
+    using namespace layout::skin_files;
+    TARN_LAYOUT(g, kSliderThumbSize, kEventIconSize, kMenuPictureSize);
+  });
+  std::cout << out.dump(2) << "\n";
+  return 0;
+}
+
+#undef TARN_LAYOUT
+
+}  // namespace tarnctl
