@@ -110,16 +110,17 @@ int LayoutCommand(const Args& args) {
   out["main_window"] = Window([](Group& g) {
     using namespace layout::main_window;
     TARN_LAYOUT(g, kSize, kMinimise, kClose, kAutoSwitchBox, kProgramButton, kApply, kReset, kPageTabs, kNameEdit,
-                kVersionLabel, kAutoSwitchLabel, kProfileNameLabel, kPageArea, kMacroPageArea, kProfileTabs);
+                kVersionLabel, kAutoSwitchLabel, kProfileNameLabel, kPageArea, kMacroPageArea, kProfileTabs, kMakerName,
+                kProductName, kTagline, kTabStrip, kProfileBar);
   });
   out["button_page"] = Window([](Group& g) {
     using namespace layout::button_page;
-    TARN_LAYOUT(g, kSize, kLabels, kHotSpots);
+    TARN_LAYOUT(g, kSize, kLabels, kHotSpots, kLabelGroup, kSideButtons);
   });
   out["performance_page"] = Window([](Group& g) {
     using namespace layout::performance_page;
     TARN_LAYOUT(g, kSize, kSensitivityBoxes, kRates, kPrecisionBox, kSpeedSlider, kDpiTitle, kSpeedTitle,
-                kPrecisionLabel, kRateTitle);
+                kPrecisionLabel, kRateTitle, kGroups, kSensitivityRail);
     // Where a click on the speed bar means the lowest and the highest speed.
     TARN_LAYOUT(g, kSpeedClickLeft, kSpeedClickRight, kSpeedMinimum, kSpeedMaximum);
   });
@@ -128,13 +129,15 @@ int LayoutCommand(const Args& args) {
     TARN_LAYOUT(g, kSize, kPresetChoice, kCustomChoice);
     g.AddIndexed("Swatch", kSwatchCount, &Swatch);
     TARN_LAYOUT(g, kColourBox, kSliders, kColourEdits, kSpectrum, kModes, kBrightnessEdit, kBrightnessUp,
-                kBrightnessDown, kSpeedEdit, kSpeedUp, kSpeedDown, kSliderClickLeft, kSliderClickRight);
+                kBrightnessDown, kSpeedEdit, kSpeedUp, kSpeedDown, kSliderClickLeft, kSliderClickRight, kPresetTitle,
+                kCustomTitle, kModeTitle, kModeLabels, kBrightnessLabel, kSpeedLabel, kGroups);
   });
   out["macro_page"] = Window([](Group& g) {
     using namespace layout::macro_page;
     TARN_LAYOUT(g, kSize, kRecord, kNewMacro, kDeleteMacro, kInsertEvent, kDeleteEvent, kModifyEvent, kNoDelayCheck,
                 kKeyChoice, kDelayChoice, kUpperPanel, kLowerPanel, kLoopEdit, kValueEdit, kOk, kMacroList, kEventList,
-                kMacroListTitle, kEventListTitle, kNoDelayLabel, kKeyChoiceLabel, kDelayChoiceLabel, kLoopLabel, kHint);
+                kMacroListTitle, kEventListTitle, kNoDelayLabel, kKeyChoiceLabel, kDelayChoiceLabel, kLoopLabel, kHint,
+                kGroups);
   });
   out["info_box"] = Window([](Group& g) {
     using namespace layout::info_box;
@@ -142,11 +145,11 @@ int LayoutCommand(const Args& args) {
   });
   out["combo_dialog"] = Window([](Group& g) {
     using namespace layout::combo_dialog;
-    TARN_LAYOUT(g, kSize, kOk, kClose, kIndicators, kTitle, kTips, kKeyArea);
+    TARN_LAYOUT(g, kSize, kOk, kClose, kIndicators, kTitle, kTips, kKeyArea, kPlus);
   });
   out["macro_picker"] = Window([](Group& g) {
     using namespace layout::macro_picker;
-    TARN_LAYOUT(g, kSize, kOk, kClose, kList);
+    TARN_LAYOUT(g, kSize, kOk, kClose, kList, kTitle);
   });
   out["progress"] = Window([](Group& g) {
     using namespace layout::progress;
