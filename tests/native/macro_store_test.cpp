@@ -89,6 +89,9 @@ TEST_F(MacroStoreTest, DelaysAreMergedAndLeadingDelaysDropped) {
   EXPECT_EQ(tarn::ReadU32(cut, 60), 2u);
   EXPECT_EQ(tarn::ReadU32(cut, 64), 0xC0000042u);
   EXPECT_EQ(tarn::ReadU32(cut, 72), 0u) << "ends with zero padding";
+  // What the macro page saves after the first event was deleted and a pause leads the list.
+  EXPECT_TRUE(store.WriteMacro(*tarn::MacroStore::BuildMacroRecord(leading, u"3", {u"m", 1})));
+  EXPECT_EQ(registry.Get(std::u16string(kMacros) + u"\\00000001", u"")->data, cut);
 
   tarn::EventListModel empty;
   EXPECT_FALSE(tarn::MacroStore::BuildMacroRecord(empty, u"1", {u"m", 1}));

@@ -119,9 +119,9 @@ bool MacroStore::WriteMacro(const MacroRecord& record) {
   // record with one event is refused.
   if (record.recordSize < 68 || (record.formatTag >> 16) != 0xE8E8) return false;
   // A damaged stored value can claim up to 4 GB; written back, the missing bytes would be made up (and a
-  // rename would run out of memory). A record claims at most what it was read from or built with.
-  const std::size_t holds = std::max(record.raw.size(), kMacroRecordHeaderSize + 4 * record.events.size());
-  if (record.recordSize > holds) return false;
+  // rename would run out of memory). A record read from the registry claims at most the bytes it was read
+  // from; one built from the event list counts its list's items, dropped leading pauses included.
+  if (!record.raw.empty() && record.recordSize > record.raw.size()) return false;
   return WriteMacro(EncodeMacroRecord(record));
 }
 

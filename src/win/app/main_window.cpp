@@ -321,12 +321,6 @@ LRESULT CHalmMouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (buttonPage_) buttonPage_->CloseFunctionMenu();
       StartWindowDrag(hwnd_, hwnd_, lParam);
       break;
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC:
-      if (HBRUSH brush = OnCtlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam))) {
-        return reinterpret_cast<LRESULT>(brush);
-      }
-      break;
     case WM_CTLCOLORBTN:
       // The shaped tabs leave the corners of their boxes alone: the skin behind them shows there.
       return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));

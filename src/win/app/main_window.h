@@ -63,13 +63,14 @@ class CHalmMouseDlg : public CPaintedDialog {
   void OnOK() override {}
   void OnCancel() override {}
   void DoPaint(HDC dc) override;
+  // The name edit in the skin's colours.
+  HBRUSH OnCtlColor(HDC dc, HWND control) override;
 
  private:
   void CreateControls();
   void CreateSkinButton(CGDIBitmapBtn& button, const layout::Rect& rect, bool programLook);
   void SyncProfileBar();
   void Reset();
-  HBRUSH OnCtlColor(HDC dc, HWND control);
 
   // Tray and visibility.
   void CreateTrayIcon();

@@ -154,6 +154,10 @@ bool CWnd::PreTranslateMessage(MSG*) { return false; }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND && OnCommand(wParam, lParam)) return 0;
+  if (message == WM_CTLCOLOREDIT || message == WM_CTLCOLORSTATIC) {
+    if (HBRUSH brush = OnCtlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
+      return reinterpret_cast<LRESULT>(brush);
+  }
   return Default(message, wParam, lParam);
 }
 

@@ -72,6 +72,9 @@ class CWnd {
   LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
   // WM_COMMAND; true = handled.
   virtual bool OnCommand(WPARAM wParam, LPARAM lParam);
+  // WM_CTLCOLOREDIT and WM_CTLCOLORSTATIC of a child that did not colour itself: the brush (with the DC's
+  // colours set) for it, or null for the system's colours.
+  virtual HBRUSH OnCtlColor(HDC, HWND) { return nullptr; }
   // A notification that the parent reflects back to this control (WM_COMMAND, WM_DRAWITEM, WM_MEASUREITEM,
   // WM_CTLCOLOR*); true = handled, the parent then stops there with *result.
   virtual bool OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);

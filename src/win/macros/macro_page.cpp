@@ -441,12 +441,6 @@ LRESULT CMacroDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC:
-      if (HBRUSH brush = OnCtlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam))) {
-        return reinterpret_cast<LRESULT>(brush);
-      }
-      break;
     case WM_DESTROY:
       // Keys must stop coming to a window that is going; a recording under way (the program quit from the
       // tray) is kept rather than lost, without telling windows that are going too.

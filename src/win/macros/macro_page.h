@@ -69,7 +69,8 @@ class CMacroDlg : public CPageDlg {
   void OnListRename(WPARAM listId, LPARAM row);
   LRESULT OnKeyHooked(WPARAM key, LPARAM flags);
   void OnLoopCheck();
-  HBRUSH OnCtlColor(HDC dc, HWND control);
+  // The loop and value edits in the skin's colours.
+  HBRUSH OnCtlColor(HDC dc, HWND control) override;
 
   // Takes the event the user selected in the list before an action on it.
   void PullEventSelection();

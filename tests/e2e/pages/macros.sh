@@ -52,6 +52,18 @@ macro_shape() {
     sep = " " } END { print "" }'
 }
 
+# Waits up to 5 s for the stored macro's shape to become $1 (a busy machine may be slow to save); prints the
+# last shape seen.
+wait_shape() {
+  local want=$1 shape i
+  for i in $(seq 25); do
+    shape=$(macro_shape "$(macro_records)")
+    [ "$shape" = "$want" ] && break
+    sleep 0.2
+  done
+  echo "$shape"
+}
+
 macro_record_and_edit() {
   start_fresh || why "no main window" || return 1
   e2e_click "$MAIN_ID" $(centre main_window_pageTabs_3)  # the macro page's tab
@@ -91,8 +103,7 @@ macro_record_and_edit() {
 
   macro_page_click $(macro_row_point eventList 0)  # the first event (A pressed) ...
   macro_page_press deleteEvent  # ... deleted
-  sleep 0.5
-  shape=$(macro_shape "$(macro_records)")
+  shape=$(wait_shape "e0:41 delay c0:42 delay e0:42")
   [ "$shape" = "e0:41 delay c0:42 delay e0:42" ] || why "after deleting the first event: '$shape'" || return 1
 
   # Inserting a key above the first row (the delay that the deleted press left, not stored while it leads):
@@ -105,8 +116,7 @@ macro_record_and_edit() {
   sleep 0.5
   macro_page_shot macro-page-insert-key
   macro_page_press ok
-  sleep 0.5
-  shape=$(macro_shape "$(macro_records)")
+  shape=$(wait_shape "c0:58 e0:58 delay e0:41 delay c0:42 delay e0:42")
   [ "$shape" = "c0:58 e0:58 delay e0:41 delay c0:42 delay e0:42" ] || why "after inserting X: '$shape'" || return 1
 
   macro_page_press loopEdit
