@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "core/app/settings_writer.h"
 #include "core/device/settings_encoding.h"
@@ -13,6 +14,7 @@
 #include "core/platform/portable/memory_registry.h"
 #include "core/platform/progress_port.h"
 #include "core/settings/settings_store.h"
+#include "core/util/text.h"
 #include "shared/device_fixture.h"
 #include "shared/recording_debug_output.h"
 #include "shared/recording_notifications.h"
@@ -213,6 +215,54 @@ TEST_F(SettingsToMouseTest, FailedButtonTableChangesNothingSaved) {
   EXPECT_EQ(ConfigInfo(), registryBefore);
   EXPECT_EQ(progress.steps.back(), "close");
   EXPECT_EQ(pointer.applied.size(), 1u) << "only the first write reached the pointer settings";
+}
+
+TEST_F(SettingsToMouseTest, AFaultAtEveryRequestOfAWriteWithThreeMacros) {
+  StoreMacro(0x11, {Press(0x41), Delay(50), Release(0x41)});
+  StoreMacro(0x22, {Press(0x42), Release(0x42)});
+  StoreMacro(0x33, {Delay(300), Press(0x43), Delay(1500), Release(0x43)});
+  auto& b = settings.model.buttons;
+  b[2].kind = b[4].kind = b[5].kind = 6;
+  settings.Current().macroIds = {0, 0, 0x11, 0, 0x22, 0x33, 0};
+  mouse.ClearLog();
+  ASSERT_TRUE(writer.WriteSettingsToMouse(false));
+  const auto requests = mouse.Log();
+  const std::string expectedMouse = mouse.StateJson();
+  ExpectNoViolations();
+  // The write stands or falls with the button table: its report and the data that follows it. (The macro
+  // blocks, lighting, sensitivity and rate are sent as well as they go.)
+  std::set<std::uint32_t> tableRequests;
+  bool inTable = false;
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    if (requests[i].requestType == tarn::kReportRequest) inTable = requests[i].payload.at(0) == 0x12;
+    if (inTable) tableRequests.insert(std::uint32_t(i + 1));
+  }
+  ASSERT_EQ(requests.size(), 3 * 17 + 3 + 1 + 1 + 2 + 1u) << "three macro blocks, the table, colour, mode, "
+                                                             "sensitivity table and rate";
+  ASSERT_EQ(tableRequests.size(), 3u);
+
+  for (std::uint32_t k = 1; k <= requests.size(); ++k) {
+    const Bytes fileBefore = ProfileFile();
+    const auto registryBefore = ConfigInfo();
+    // Changes that are saved but never reach the mouse, so the mouse's expected state stays the same.
+    settings.model.profileName = u"Try " + tarn::Widen(std::to_string(k));
+    settings.profiles.entries[3].programPath = u"game" + tarn::Widen(std::to_string(k)) + u".exe";
+    mouse.FailRequest(k);
+    const bool written = writer.WriteSettingsToMouse(false);
+    EXPECT_EQ(written, tableRequests.count(k) == 0) << "request " << k;
+    if (!written) {
+      EXPECT_EQ(ProfileFile(), fileBefore) << "request " << k;
+      EXPECT_EQ(ConfigInfo(), registryBefore) << "request " << k;
+    } else {
+      EXPECT_EQ(tarn::DecodeSettingsModel(ProfileFile()).profileName, settings.model.profileName) << "request " << k;
+    }
+    // The program goes on: the next write reaches the mouse whole.
+    ASSERT_TRUE(writer.WriteSettingsToMouse(false)) << "after request " << k;
+    EXPECT_EQ(mouse.StateJson(), expectedMouse) << "after request " << k;
+    EXPECT_EQ(ConfigInfo()->data, tarn::EncodeProfileTable(settings.profiles)) << "after request " << k;
+  }
+  // (A data block cut short leaves the mouse waiting for the rest: the report after it is out of order for
+  // the mouse, so the faulty writes are not held to the protocol; the clean one above is.)
 }
 
 TEST_F(SettingsToMouseTest, ClosedChannelFailsAtOnce) {
