@@ -140,6 +140,35 @@ apply_writes_factory() {
     why "ConfigInfo not saved" || return 1
 }
 
+config_info() { "$TARN_WINE" reg query 'HKLM\Software\KELVO\TarnMouse' /v ConfigInfo 2>/dev/null | tr -d '\r'; }
+
+# The mouse refuses one request of an Apply (vmouse fail K; a write of the factory settings makes 8: the
+# button table's report and two data pieces, colour, mode, the sensitivity table's report and data, rate).
+# Without the button table nothing is saved and the next Apply writes the mouse whole; a refused colour
+# report does not stop the saving.
+apply_fault_then_recover() {
+  start_fresh || why "no main window" || return 1
+  local expected file table k
+  expected=$(factory_mouse) || why "tarnctl traffic failed" || return 1
+  apply_and_wait || why "the first Apply saved nothing" || return 1
+  for k in 1 3; do
+    sleep 1  # a new save is told by the file's time, in seconds
+    file=$(md5sum <"$E2E_PROGRAM/Profile/Profile1.cfg")
+    table=$(config_info)
+    e2e_vmouse fail $k >/dev/null || why "vmouse fail $k" || return 1
+    ! apply_and_wait || why "Apply saved although request $k failed" || return 1
+    [ "$(md5sum <"$E2E_PROGRAM/Profile/Profile1.cfg")" = "$file" ] || why "request $k failed: Profile1.cfg changed" ||
+      return 1
+    [ "$(config_info)" = "$table" ] || why "request $k failed: ConfigInfo changed" || return 1
+    apply_and_wait || why "the Apply after request $k failed saved nothing" || return 1
+    [ "$(mouse_state)" = "$expected" ] || why "after request $k failed: mouse state $(mouse_state)" || return 1
+  done
+  sleep 1
+  e2e_vmouse fail 4 >/dev/null || why "vmouse fail 4" || return 1
+  apply_and_wait || why "a refused colour report stopped the saving" || return 1
+  [ "$(mouse_state)" = "$expected" ] || why "after the colour report failed: mouse state $(mouse_state)" || return 1
+}
+
 reset_cancel() {
   start_fresh || why "no main window" || return 1
   apply_and_wait || why "Apply saved nothing" || return 1
@@ -247,7 +276,7 @@ for page in buttons macros perflight; do
   source "tests/e2e/pages/$page.sh" || exit 1
 done
 
-for name in ${E2E_ONLY:-startup_centred apply_writes_factory reset_cancel keys_and_name second_instance \
+for name in ${E2E_ONLY:-startup_centred apply_writes_factory apply_fault_then_recover reset_cancel keys_and_name second_instance \
     unplug_and_plug tray_exit absent_at_start missing_hook_library real_build_without_mouse $PAGE_SCENARIOS}; do
   scenario "$name"
 done

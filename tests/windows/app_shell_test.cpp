@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <dbt.h>
+#include <aclapi.h>
 
 #include <string>
+#include <vector>
 
 #include "core/device/device_presence.h"
 #include "core/platform/portable/fake_clock.h"
@@ -142,6 +144,99 @@ TEST_F(VirtualControlTest, AnswersEveryCommandAndRefusesBadOnes) {
 
 TEST_F(VirtualControlTest, StateIsTheMouseStateJson) {
   EXPECT_EQ(control.Execute("state"), "ok " + mouse.StateJson());
+}
+
+// A client of the control pipe, as vmouse.exe is one: connects (waiting its turn), sends, reads the answer.
+class PipeClient {
+ public:
+  bool Connect() {
+    for (int attempt = 0; attempt < 50 && pipe_ == INVALID_HANDLE_VALUE; ++attempt) {
+      pipe_ = CreateFileW(kVirtualMousePipe, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+      if (pipe_ == INVALID_HANDLE_VALUE && !WaitNamedPipeW(kVirtualMousePipe, 500)) Sleep(100);
+    }
+    DWORD mode = PIPE_READMODE_MESSAGE;
+    return pipe_ != INVALID_HANDLE_VALUE && SetNamedPipeHandleState(pipe_, &mode, nullptr, nullptr);
+  }
+  std::string Ask(const std::string& command) {
+    DWORD written = 0;
+    if (!WriteFile(pipe_, command.data(), DWORD(command.size()), &written, nullptr)) return "(not sent)";
+    std::string answer;
+    char buffer[4096];
+    for (;;) {
+      DWORD read = 0;
+      const BOOL ok = ReadFile(pipe_, buffer, sizeof(buffer), &read, nullptr);
+      answer.append(buffer, read);
+      if (ok || GetLastError() != ERROR_MORE_DATA) break;
+    }
+    return answer;
+  }
+  HANDLE Handle() const { return pipe_; }
+  ~PipeClient() {
+    if (pipe_ != INVALID_HANDLE_VALUE) CloseHandle(pipe_);
+  }
+
+ private:
+  HANDLE pipe_ = INVALID_HANDLE_VALUE;
+};
+
+TEST_F(VirtualControlTest, ThePipeAnswersBadClientsAndIsNeverHeldByOne) {
+  ASSERT_TRUE(control.Start());
+  {
+    PipeClient client;
+    ASSERT_TRUE(client.Connect());
+    EXPECT_EQ(client.Ask("state"), "ok " + mouse.StateJson());
+  }
+  {
+    PipeClient client;
+    ASSERT_TRUE(client.Connect());
+    const std::string answer = client.Ask(std::string(70000, 'p'));
+    EXPECT_EQ(answer.rfind("error", 0), 0u) << "an oversized command: " << answer.substr(0, 80);
+  }
+  {
+    // One client connects and says nothing: the next is served once the server stops waiting for it.
+    PipeClient silent, next;
+    ASSERT_TRUE(silent.Connect());
+    ASSERT_TRUE(next.Connect());
+    EXPECT_EQ(next.Ask("state").rfind("ok {", 0), 0u);
+  }
+  {
+    // Stopping while a client holds the pipe silently ends at once rather than waiting for the client.
+    PipeClient silent;
+    ASSERT_TRUE(silent.Connect());
+    control.Stop();
+  }
+}
+
+TEST_F(VirtualControlTest, OnlyThisUserMayOpenThePipe) {
+  ASSERT_TRUE(control.Start());
+  PipeClient client;
+  ASSERT_TRUE(client.Connect());
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetSecurityInfo(client.Handle(), SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+                      nullptr, &descriptor) != ERROR_SUCCESS) {
+    GTEST_SKIP() << "this system does not tell a pipe's access list";
+  }
+  ASSERT_NE(dacl, nullptr) << "no access list lets everybody in";
+  HANDLE token = nullptr;
+  ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<std::uint8_t> user(size);
+  ASSERT_TRUE(GetTokenInformation(token, TokenUser, user.data(), size, &size));
+  CloseHandle(token);
+  const PSID me = reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid;
+  std::vector<std::string> granted;
+  for (DWORD i = 0; i < dacl->AceCount; ++i) {
+    void* ace = nullptr;
+    ASSERT_TRUE(GetAce(dacl, i, &ace));
+    auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
+    ASSERT_EQ(allowed->Header.AceType, ACCESS_ALLOWED_ACE_TYPE);
+    const PSID sid = &allowed->SidStart;
+    granted.push_back(EqualSid(sid, me) ? "me" : IsWellKnownSid(sid, WinLocalSystemSid) ? "system" : "other");
+  }
+  LocalFree(descriptor);
+  EXPECT_EQ(granted, (std::vector<std::string>{"me", "system"}));
 }
 
 }  // namespace

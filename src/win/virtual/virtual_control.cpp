@@ -1,8 +1,10 @@
 #include "win/virtual/virtual_control.h"
 
 #include <dbt.h>
+#include <sddl.h>
 #include <cstddef>
 
+#include <cstdint>
 #include <cstring>
 #include <sstream>
 #include <vector>
@@ -14,6 +16,30 @@ namespace tarn::win {
 namespace {
 
 constexpr DWORD kBufferSize = 64 * 1024;
+
+// A security descriptor that lets only the current user (and the system) open the pipe; empty when it
+// cannot be built, and the pipe then gets the default one.
+std::vector<std::uint8_t> CurrentUserOnly() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<std::uint8_t> user(size);
+  const bool got = size && GetTokenInformation(token, TokenUser, user.data(), size, &size);
+  CloseHandle(token);
+  wchar_t* sid = nullptr;
+  if (!got || !ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &sid)) return {};
+  const std::wstring sddl = std::wstring(L"D:P(A;;GA;;;") + sid + L")(A;;GA;;;SY)";
+  LocalFree(sid);
+  PSECURITY_DESCRIPTOR made = nullptr;
+  ULONG length = 0;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &made, &length))
+    return {};
+  std::vector<std::uint8_t> descriptor(static_cast<const std::uint8_t*>(made),
+                                       static_cast<const std::uint8_t*>(made) + length);
+  LocalFree(made);
+  return descriptor;
+}
 
 bool ParseNumber(std::istringstream& in, unsigned long& value) {
   std::string word;
@@ -29,44 +55,84 @@ bool ParseNumber(std::istringstream& in, unsigned long& value) {
 
 bool VirtualControl::Start() {
   if (thread_.joinable()) return true;
+  // Only this user may open the pipe: another account on the machine must not drive the program's mouse.
+  std::vector<std::uint8_t> descriptor = CurrentUserOnly();
+  SECURITY_ATTRIBUTES security{sizeof(security), descriptor.empty() ? nullptr : descriptor.data(), FALSE};
   // The first copy owns the name; a second copy, about to end, must not take it over.
-  pipe_ = CreateNamedPipeW(kVirtualMousePipe, PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE,
+  pipe_ = CreateNamedPipeW(kVirtualMousePipe, PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE | FILE_FLAG_OVERLAPPED,
                            PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
-                           kBufferSize, kBufferSize, 0, nullptr);
+                           kBufferSize, kBufferSize, 0, descriptor.empty() ? nullptr : &security);
   if (pipe_ == INVALID_HANDLE_VALUE) return false;
-  stop_ = false;
+  stopEvent_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ioEvent_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (!stopEvent_ || !ioEvent_) {
+    Stop();
+    return false;
+  }
   thread_ = std::thread([this] { Serve(); });
   return true;
 }
 
 void VirtualControl::Stop() {
-  if (!thread_.joinable()) return;
-  stop_ = true;
-  // Wake the thread from waiting for a client by being one.
-  HANDLE wake = CreateFileW(kVirtualMousePipe, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (wake != INVALID_HANDLE_VALUE) CloseHandle(wake);
-  thread_.join();
-  CloseHandle(pipe_);
+  if (stopEvent_) SetEvent(stopEvent_);
+  if (thread_.joinable()) thread_.join();
+  for (HANDLE* handle : {&pipe_, &stopEvent_, &ioEvent_}) {
+    if (*handle && *handle != INVALID_HANDLE_VALUE) CloseHandle(*handle);
+  }
   pipe_ = INVALID_HANDLE_VALUE;
+  stopEvent_ = ioEvent_ = nullptr;
+}
+
+bool VirtualControl::Finish(OVERLAPPED& overlapped, DWORD& transferred, DWORD timeout) {
+  const HANDLE events[] = {stopEvent_, ioEvent_};
+  if (WaitForMultipleObjects(2, events, FALSE, timeout) != WAIT_OBJECT_0 + 1) {
+    CancelIo(pipe_);
+    GetOverlappedResult(pipe_, &overlapped, &transferred, TRUE);  // the cancelled operation is over
+    return false;
+  }
+  return GetOverlappedResult(pipe_, &overlapped, &transferred, FALSE) != FALSE;
 }
 
 void VirtualControl::Serve() {
   std::vector<char> buffer(kBufferSize);
-  while (!stop_) {
-    const bool connected = ConnectNamedPipe(pipe_, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED;
-    if (stop_) break;
-    DWORD read = 0;
-    if (connected && ReadFile(pipe_, buffer.data(), kBufferSize, &read, nullptr) && read > 0) {
-      const std::string answer = Execute(std::string(buffer.data(), read));
-      DWORD written = 0;
-      WriteFile(pipe_, answer.data(), static_cast<DWORD>(answer.size()), &written, nullptr);
-      FlushFileBuffers(pipe_);
-      // Disconnecting throws away an answer the client has not read yet, and Wine's flush does not wait
-      // for the reader: wait until the client has closed its end (it sends nothing more).
-      while (ReadFile(pipe_, buffer.data(), kBufferSize, &read, nullptr) || GetLastError() == ERROR_MORE_DATA) {
-      }
-    }
+  while (WaitForSingleObject(stopEvent_, 0) != WAIT_OBJECT_0) {
+    OVERLAPPED overlapped{};
+    overlapped.hEvent = ioEvent_;
+    ResetEvent(ioEvent_);
+    DWORD unused = 0;
+    bool connected = ConnectNamedPipe(pipe_, &overlapped) != FALSE;
+    if (!connected && GetLastError() == ERROR_PIPE_CONNECTED) connected = true;
+    else if (!connected && GetLastError() == ERROR_IO_PENDING) connected = Finish(overlapped, unused, INFINITE);
+    if (connected) ServeClient(buffer);
     DisconnectNamedPipe(pipe_);
+  }
+}
+
+void VirtualControl::ServeClient(std::vector<char>& buffer) {
+  enum class Io { Failed, Done, MoreData };
+  auto transfer = [&](bool write, char* data, DWORD size, DWORD& done) {
+    OVERLAPPED overlapped{};
+    overlapped.hEvent = ioEvent_;
+    ResetEvent(ioEvent_);
+    const BOOL started = write ? WriteFile(pipe_, data, size, nullptr, &overlapped)
+                               : ReadFile(pipe_, data, size, nullptr, &overlapped);
+    done = 0;
+    if (!started && GetLastError() != ERROR_IO_PENDING && GetLastError() != ERROR_MORE_DATA) return Io::Failed;
+    if (Finish(overlapped, done, kClientTimeout)) return Io::Done;
+    return GetLastError() == ERROR_MORE_DATA ? Io::MoreData : Io::Failed;
+  };
+  DWORD read = 0;
+  const Io command = transfer(false, buffer.data(), kBufferSize, read);
+  if (command == Io::Failed) return;  // nothing came in time, or the client went
+  std::string answer = command == Io::MoreData || read > kMaxCommand
+                           ? "error: a command is one line of at most " + std::to_string(kMaxCommand) + " bytes"
+                           : Execute(std::string(buffer.data(), read));
+  DWORD written = 0;
+  if (transfer(true, answer.data(), static_cast<DWORD>(answer.size()), written) != Io::Done) return;
+  FlushFileBuffers(pipe_);
+  // Disconnecting throws away an answer the client has not read yet, and Wine's flush does not wait for the
+  // reader: wait (a bounded time) until the client has closed its end, reading whatever else it sends.
+  while (transfer(false, buffer.data(), kBufferSize, read) != Io::Failed) {
   }
 }
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "win/virtual/control_pipe.h"
 
@@ -17,6 +18,9 @@ class VirtualMouse;
 
 namespace tarn::win {
 
+// A command is one short line; a client gets this long to send it and to read the answer.
+inline constexpr DWORD kMaxCommand = 256;
+inline constexpr DWORD kClientTimeout = 2000;
 // The device-interface name the virtual mouse arrives and leaves with.
 inline constexpr wchar_t kVirtualMouseInterface[] =
     L"\\\\?\\USB#VID_5D1B&PID_7203#0000#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
@@ -28,7 +32,9 @@ class VirtualControl {
   VirtualControl& operator=(const VirtualControl&) = delete;
   ~VirtualControl() { Stop(); }
 
-  // Serves the pipe on a thread of its own; false when another copy already serves it.
+  // Serves the pipe on a thread of its own; false when another copy already serves it. Only local
+  // clients of this user are let in; a client that sends nothing, or a command longer than kMaxCommand,
+  // is answered with an error (or dropped) after at most kClientTimeout ms, never waited for.
   bool Start();
   void Stop();
   void SetDeviceWindow(HWND window) { deviceWindow_ = window; }
@@ -39,13 +45,18 @@ class VirtualControl {
 
  private:
   void Serve();
+  // One client, connected: its command, the answer, and waiting until it has closed its end.
+  void ServeClient(std::vector<char>& buffer);
+  // Waits for the overlapped operation on the pipe; false when it failed, timed out or Stop was asked.
+  bool Finish(OVERLAPPED& overlapped, DWORD& transferred, DWORD timeout);
   void Notify(UINT event);
 
   VirtualMouse& mouse_;
   std::atomic<HWND> deviceWindow_{nullptr};
   HANDLE pipe_ = INVALID_HANDLE_VALUE;
+  HANDLE stopEvent_ = nullptr;
+  HANDLE ioEvent_ = nullptr;
   std::thread thread_;
-  std::atomic<bool> stop_{false};
 };
 
 }  // namespace tarn::win
