@@ -146,30 +146,11 @@ TEST_F(VirtualControlTest, StateIsTheMouseStateJson) {
   EXPECT_EQ(control.Execute("state"), "ok " + mouse.StateJson());
 }
 
-// A client of the control pipe, as vmouse.exe is one: connects (waiting its turn), sends, reads the answer.
+// A client of the control pipe, as vmouse.exe is one.
 class PipeClient {
  public:
-  bool Connect() {
-    for (int attempt = 0; attempt < 50 && pipe_ == INVALID_HANDLE_VALUE; ++attempt) {
-      pipe_ = CreateFileW(kVirtualMousePipe, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-      if (pipe_ == INVALID_HANDLE_VALUE && !WaitNamedPipeW(kVirtualMousePipe, 500)) Sleep(100);
-    }
-    DWORD mode = PIPE_READMODE_MESSAGE;
-    return pipe_ != INVALID_HANDLE_VALUE && SetNamedPipeHandleState(pipe_, &mode, nullptr, nullptr);
-  }
-  std::string Ask(const std::string& command) {
-    DWORD written = 0;
-    if (!WriteFile(pipe_, command.data(), DWORD(command.size()), &written, nullptr)) return "(not sent)";
-    std::string answer;
-    char buffer[4096];
-    for (;;) {
-      DWORD read = 0;
-      const BOOL ok = ReadFile(pipe_, buffer, sizeof(buffer), &read, nullptr);
-      answer.append(buffer, read);
-      if (ok || GetLastError() != ERROR_MORE_DATA) break;
-    }
-    return answer;
-  }
+  bool Connect() { return (pipe_ = ConnectControlPipe()) != INVALID_HANDLE_VALUE; }
+  std::string Ask(const std::string& command) { return AskControlPipe(pipe_, command).value_or("(no answer)"); }
   HANDLE Handle() const { return pipe_; }
   ~PipeClient() {
     if (pipe_ != INVALID_HANDLE_VALUE) CloseHandle(pipe_);
