@@ -169,6 +169,43 @@ apply_fault_then_recover() {
   [ "$(mouse_state)" = "$expected" ] || why "after the colour report failed: mouse state $(mouse_state)" || return 1
 }
 
+saved_name() {  # the profile name in Profile1.cfg; fails when the file is not a readable Profile file
+  tarnctl profile show "$E2E_PROGRAM/Profile/Profile1.cfg" 2>/dev/null |
+    python3 -c 'import json,sys; print(json.load(sys.stdin)["profileName"])' 2>/dev/null
+}
+
+# The program killed at a random moment of an Apply, twenty times: Profile1.cfg is always the file before
+# the Apply or the file it writes, whole (readable, with the old or the new name), never a mix.
+apply_killed_at_random() {
+  start_fresh || why "no main window" || return 1
+  apply_and_wait || why "the first Apply saved nothing" || return 1
+  local -n edit=LAYOUT_main_window_nameEdit
+  local round previous name pause
+  previous=$(saved_name) || why "the first save is not readable" || return 1
+  for round in $(seq 20); do
+    if [ "$round" -gt 1 ]; then
+      e2e_start TarnConfigVirtual.exe
+      PROGRAM_PID=$E2E_LAST_PID
+      MAIN_ID=$(e2e_wait_window "$MAIN" 30) || why "round $round: no main window" || return 1
+      sleep 0.5
+    fi
+    e2e_click "$MAIN_ID" $((edit[2] - 6)) $(((edit[1] + edit[3]) / 2))
+    xdotool key --delay 10 End $(printf 'BackSpace %.0s' $(seq 12))
+    xdotool type --delay 10 "Round$round"
+    e2e_click "$MAIN_ID" $(centre main_window_apply)
+    # 0 to 400 ms: before the write, during it (about 150 ms with the virtual mouse), at the save, after it.
+    pause=$((RANDOM % 400))
+    sleep "0.$(printf %03d "$pause")"
+    kill -9 "$PROGRAM_PID" 2>/dev/null
+    e2e_stop_all
+    name=$(saved_name) || why "round $round (killed after $pause ms): Profile1.cfg is not readable" || return 1
+    [ "$name" = "$previous" ] || [ "$name" = "Round$round" ] ||
+      why "round $round: saved name '$name', expected '$previous' or 'Round$round'" || return 1
+    log "apply killed: round $round after $pause ms, Profile1.cfg holds '$name'"
+    previous=$name
+  done
+}
+
 reset_cancel() {
   start_fresh || why "no main window" || return 1
   apply_and_wait || why "Apply saved nothing" || return 1
@@ -276,7 +313,7 @@ for page in buttons macros perflight; do
   source "tests/e2e/pages/$page.sh" || exit 1
 done
 
-for name in ${E2E_ONLY:-startup_centred apply_writes_factory apply_fault_then_recover reset_cancel keys_and_name second_instance \
+for name in ${E2E_ONLY:-startup_centred apply_writes_factory apply_fault_then_recover apply_killed_at_random reset_cancel keys_and_name second_instance \
     unplug_and_plug tray_exit absent_at_start missing_hook_library real_build_without_mouse $PAGE_SCENARIOS}; do
   scenario "$name"
 done
