@@ -81,7 +81,8 @@ e2e_stop_all() {
 
 # The windows' geometry from the program's own layout tables (tarnctl layout; a copy stays in the
 # artefacts), as shell arrays named after window and constant: LAYOUT_main_window_apply=(left top right
-# bottom), LAYOUT_button_page_labels_3 for a table's row, LAYOUT_main_window_size=(width height), and
+# bottom), LAYOUT_button_page_labels_3 for a table's row, LAYOUT_main_window_profileTabs_1 for an outline's
+# bounding rectangle, LAYOUT_main_window_size=(width height), and
 # LAYOUT_performance_page_speedClickLeft=number. A name that is gone stops the scenarios (set -u).
 e2e_load_layout() {
   local json=$E2E_OUT/layout.json
@@ -97,6 +98,11 @@ for window, parts in json.load(open(sys.argv[1])).items():
             for index, row in rows:
                 suffix = "" if index is None else "_%d" % index
                 print("LAYOUT_%s_%s%s=(%s)" % (window, name, suffix, " ".join(str(row[f]) for f in fields)))
+    # An outline (a tab's polygon) as its bounding rectangle, so centre() finds a point inside it.
+    for name, outlines in parts.get("outlines", {}).items():
+        for index, points in enumerate(outlines):
+            xs, ys = [p["x"] for p in points], [p["y"] for p in points]
+            print("LAYOUT_%s_%s_%d=(%d %d %d %d)" % (window, name, index, min(xs), min(ys), max(xs), max(ys)))
     for name, number in parts.get("numbers", {}).items():
         print("LAYOUT_%s_%s=%d" % (window, name, number))
 PY

@@ -312,9 +312,12 @@ PAGE_SCENARIOS=""
 for page in buttons macros perflight; do
   source "tests/e2e/pages/$page.sh" || exit 1
 done
+# The long runs, kept short here; bench/soak runs them long.
+source tests/e2e/soak.sh || exit 1
 
 for name in ${E2E_ONLY:-startup_centred apply_writes_factory apply_fault_then_recover apply_killed_at_random reset_cancel keys_and_name second_instance \
-    unplug_and_plug tray_exit absent_at_start missing_hook_library real_build_without_mouse $PAGE_SCENARIOS}; do
+    unplug_and_plug tray_exit absent_at_start missing_hook_library real_build_without_mouse $PAGE_SCENARIOS \
+    $SOAK_SCENARIOS}; do
   scenario "$name"
 done
 [ "$failures" -eq 0 ]

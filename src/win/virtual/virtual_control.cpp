@@ -1,15 +1,21 @@
 #include "win/virtual/virtual_control.h"
 
 #include <dbt.h>
+#include <psapi.h>
 #include <sddl.h>
 #include <cstddef>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <sstream>
 #include <vector>
 
+#include "core/device/device_commands.h"
+#include "core/device/driver_request.h"
 #include "virtual_mouse/virtual_mouse.h"
+
+#include <nlohmann/json.hpp>
 
 namespace tarn::win {
 
@@ -49,6 +55,94 @@ bool ParseNumber(std::istringstream& in, unsigned long& value) {
   }
   value = std::stoul(word);
   return true;
+}
+
+// GDI objects of this process. Windows counts them for us; Wine's GetGuiResources is a stub that answers
+// 0, so there the live entries of the process's GDI handle table are counted (a handle with a zero high
+// word names its table entry whatever its generation).
+DWORD GdiObjectCount() {
+  SetLastError(ERROR_SUCCESS);
+  const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  if (counted != 0 || GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) return counted;
+  DWORD live = 0;
+  for (ULONG_PTR index = 1; index <= 0xFFFF; ++index) {
+    if (GetObjectType(reinterpret_cast<HGDIOBJ>(index)) != 0) ++live;
+  }
+  return live;
+}
+
+// Every window of this process: top-level, child and message-only.
+DWORD WindowCount() {
+  struct Counter {
+    DWORD process = GetCurrentProcessId();
+    DWORD windows = 0;
+  } counter;
+  auto countTree = [](HWND window, LPARAM lParam) -> BOOL {
+    auto& c = *reinterpret_cast<Counter*>(lParam);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != c.process) return TRUE;
+    ++c.windows;
+    EnumChildWindows(window, +[](HWND, LPARAM p) -> BOOL {
+      ++reinterpret_cast<Counter*>(p)->windows;
+      return TRUE;
+    }, lParam);
+    return TRUE;
+  };
+  EnumWindows(countTree, reinterpret_cast<LPARAM>(&counter));
+  for (HWND window = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); window;
+       window = FindWindowExW(HWND_MESSAGE, window, nullptr, nullptr)) {
+    countTree(window, reinterpret_cast<LPARAM>(&counter));
+  }
+  return counter.windows;
+}
+
+// USER objects of this process; under Wine (a stub GetGuiResources again) the windows stand for them.
+DWORD UserObjectCount() {
+  SetLastError(ERROR_SUCCESS);
+  const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+  if (counted != 0 || GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) return counted;
+  return WindowCount();
+}
+
+// Handles of this process. Wine answers GetProcessHandleCount with 0; there the system's handle list is
+// counted for this process instead.
+DWORD HandleCount() {
+  DWORD counted = 0;
+  if (GetProcessHandleCount(GetCurrentProcess(), &counted) && counted != 0) return counted;
+  struct Entry {  // SYSTEM_HANDLE_TABLE_ENTRY_INFO
+    ULONG process;
+    UCHAR type;
+    UCHAR flags;
+    USHORT value;
+    PVOID object;
+    ACCESS_MASK access;
+  };
+  using Query = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
+  const auto query = reinterpret_cast<Query>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+  if (!query) return 0;
+  constexpr ULONG kSystemHandleInformation = 16;
+  std::vector<std::uint8_t> buffer(1 << 20);
+  ULONG needed = 0;
+  LONG status = 0;
+  while ((status = query(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed)) ==
+             static_cast<LONG>(0xC0000004) &&  // STATUS_INFO_LENGTH_MISMATCH
+         buffer.size() < (64u << 20)) {
+    buffer.resize(buffer.size() * 2);
+  }
+  if (status != 0) return 0;
+  ULONG entries = 0;
+  std::memcpy(&entries, buffer.data(), sizeof(entries));
+  const std::size_t first = sizeof(ULONG_PTR);  // the count, padded to the entries' alignment
+  entries = static_cast<ULONG>(std::min<std::size_t>(entries, (buffer.size() - first) / sizeof(Entry)));
+  const ULONG self = GetCurrentProcessId();
+  for (ULONG i = 0; i < entries; ++i) {
+    Entry entry;
+    std::memcpy(&entry, buffer.data() + first + i * sizeof(Entry), sizeof(entry));
+    if (entry.process == self) ++counted;
+  }
+  return counted;
 }
 
 }  // namespace
@@ -178,7 +272,44 @@ std::string VirtualControl::Execute(const std::string& command) {
     return "ok";
   }
   if (verb == "state") return "ok " + mouse_.StateJson();
-  return "error: unknown command \"" + verb + "\" (plug, unplug, press N, fail K, state)";
+  if (verb == "stats") return "ok " + Stats();
+  return "error: unknown command \"" + verb + "\" (plug, unplug, press N, fail K, state, stats)";
+}
+
+std::string VirtualControl::Stats() {
+  // What the mouse was sent since the last call: the report rates in the order written (one per write of
+  // the settings), the button tables, and every protocol violation. The log is then cleared, so a long run
+  // does not grow the program by its own test log.
+  const std::vector<VirtualMouse::LoggedRequest> log = mouse_.Log();
+  const std::vector<std::string> violations = mouse_.Violations();
+  mouse_.ClearLog();
+  const Report buttonTable = ButtonTableReport();
+  nlohmann::ordered_json rates = nlohmann::ordered_json::array();
+  std::size_t buttonTables = 0;
+  for (const auto& request : log) {
+    if (!request.succeeded || request.requestType != kReportRequest || request.payload.empty()) continue;
+    if (request.payload[0] == 0x01 && request.payload.size() > 1) rates.push_back(request.payload[1]);
+    if (std::equal(buttonTable.begin(), buttonTable.end(), request.payload.begin(), request.payload.end()))
+      ++buttonTables;
+  }
+  PROCESS_MEMORY_COUNTERS_EX memory{};
+  memory.cb = sizeof(memory);
+  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof(memory));
+  // Wine leaves PrivateUsage empty and counts the process's own pages in PagefileUsage, which Windows
+  // gives the same value as PrivateUsage.
+  const SIZE_T privateBytes = memory.PrivateUsage ? memory.PrivateUsage : memory.PagefileUsage;
+  const nlohmann::ordered_json stats = {
+      {"gdiObjects", GdiObjectCount()},
+      {"userObjects", UserObjectCount()},
+      {"windows", WindowCount()},
+      {"handles", HandleCount()},
+      {"privateBytes", privateBytes},
+      {"requests", log.size()},
+      {"buttonTables", buttonTables},
+      {"rates", rates},
+      {"violations", violations},
+  };
+  return stats.dump();
 }
 
 }  // namespace tarn::win

@@ -39,11 +39,15 @@ class VirtualControl {
   void Stop();
   void SetDeviceWindow(HWND window) { deviceWindow_ = window; }
 
-  // One command line ("plug", "unplug", "press N", "fail K", "state"); the answer, starting with "ok"
-  // or "error".
+  // One command line ("plug", "unplug", "press N", "fail K", "state", "stats"); the answer, starting
+  // with "ok" or "error".
   std::string Execute(const std::string& command);
 
  private:
+  // The program's own figures (GDI and USER objects, windows, handles, private bytes) and what the mouse
+  // was sent since the last call (requests, button tables, report rates in order, protocol violations),
+  // as a JSON object. Forgets the mouse's request log.
+  std::string Stats();
   void Serve();
   // One client, connected: its command, the answer, and waiting until it has closed its end.
   void ServeClient(std::vector<char>& buffer);
