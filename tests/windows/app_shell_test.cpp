@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "core/device/device_commands.h"
 #include "core/device/device_presence.h"
+#include "core/device/driver_channel.h"
 #include "core/platform/portable/fake_clock.h"
+#include "core/platform/portable/fake_hid_library.h"
 #include "core/platform/portable/portable_semaphores.h"
 #include "core/util/text.h"
 #include "virtual_mouse/virtual_mouse.h"
@@ -144,6 +147,31 @@ TEST_F(VirtualControlTest, AnswersEveryCommandAndRefusesBadOnes) {
 
 TEST_F(VirtualControlTest, StateIsTheMouseStateJson) {
   EXPECT_EQ(control.Execute("state"), "ok " + mouse.StateJson());
+}
+
+TEST_F(VirtualControlTest, StatsTellWhatTheMouseGotSinceTheLastStatsAndTheProgramsFigures) {
+  FakeHidLibrary hid;
+  DriverChannel channel(mouse, semaphores, hid);
+  ASSERT_TRUE(channel.StartDriverLink({}));
+  ASSERT_TRUE(channel.OpenDriver());
+  ASSERT_TRUE(channel.SendReport(ReportRateReport(2)));
+  ASSERT_TRUE(channel.SendReport(ButtonTableReport()));
+  channel.SendReport(ReportRateReport(4));  // the button table's data never came: a violation
+
+  const std::string first = control.Execute("stats");
+  ASSERT_EQ(first.rfind("ok {", 0), 0u) << first;
+  EXPECT_NE(first.find("\"rates\":[2,4]"), std::string::npos) << first;
+  EXPECT_NE(first.find("\"buttonTables\":1"), std::string::npos) << first;
+  EXPECT_NE(first.find("report 01 while 64 bytes of the previous data block are missing"), std::string::npos) << first;
+  // Each figure is read for real, under Wine too (where several Windows calls answer 0).
+  for (const char* figure : {"gdiObjects", "userObjects", "windows", "handles", "privateBytes"}) {
+    EXPECT_EQ(first.find("\"" + std::string(figure) + "\":0,"), std::string::npos) << figure << ": " << first;
+  }
+
+  const std::string second = control.Execute("stats");
+  EXPECT_NE(second.find("\"requests\":0,\"buttonTables\":0,\"rates\":[],\"violations\":[]"), std::string::npos)
+      << second;
+  channel.CloseDriver();
 }
 
 // A client of the control pipe, as vmouse.exe is one.
