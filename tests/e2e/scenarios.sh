@@ -74,13 +74,26 @@ factory_mouse() {  # the mouse state the factory settings give, as tarnctl compu
 }
 mouse_state() { e2e_vmouse state | python3 -c 'import json,sys; print(json.dumps(json.load(sys.stdin), sort_keys=True))'; }
 
-apply_and_wait() {  # clicks Apply and waits until the settings were saved (Profile1.cfg written)
+# Clicks Apply and waits until the settings were saved (Profile1.cfg written). The progress dialog, when it
+# was caught on screen, is shot into progress-dialog.png and PROGRESS_SHOT names that file.
+apply_and_wait() {
   rm -f "$E2E_PROGRAM/Profile/Profile1.cfg.stamp"
   local before
   before=$(stat -c %Y.%s "$E2E_PROGRAM/Profile/Profile1.cfg" 2>/dev/null)
+  rm -f "$E2E_OUT/progress-dialog.png"
+  PROGRESS_SHOT=""
   e2e_click "$MAIN_ID" $(centre main_window_apply)
-  local progress
-  if progress=$(e2e_wait_window KelvoTarnProcessDlg 3); then e2e_shot "$progress" progress-dialog; fi
+  # The dialog stays for the write's last pause (700 ms): looked for often, and shot on its own (never the
+  # screen in its place, which would pass for a drawn text).
+  local progress _
+  for _ in $(seq 60); do
+    progress=$(xdotool search --onlyvisible --name '^KelvoTarnProcessDlg$' 2>/dev/null | head -n 1)
+    if [ -n "$progress" ]; then
+      import -window "$progress" "$E2E_OUT/progress-dialog.png" 2>/dev/null && PROGRESS_SHOT=$E2E_OUT/progress-dialog.png
+      break
+    fi
+    sleep 0.05
+  done
   for _ in $(seq 50); do
     sleep 0.2
     [ "$(stat -c %Y.%s "$E2E_PROGRAM/Profile/Profile1.cfg" 2>/dev/null)" != "$before" ] && return 0
@@ -129,11 +142,29 @@ keys_and_name() {
   ! xdotool search --onlyvisible --name "^$BOX\$" >/dev/null || why "Space or Enter pressed a button" || return 1
 }
 
+# True when the text area of a progress dialog's shot ($1) differs from the bare skin picture there: the
+# dialog's text was drawn. The area ends above the bar (which moves) and at the window's right edge.
+progress_text_drawn() {
+  local -n text=LAYOUT_progress_text bar=LAYOUT_progress_bar size=LAYOUT_progress_size
+  local right=$((text[2] < size[0] ? text[2] : size[0])) bottom=${bar[1]} differing
+  local area="$((right - text[0]))x$((bottom - text[1]))+${text[0]}+${text[1]}"
+  convert "$1" -crop "$area" +repage "$E2E_OUT/progress-text.png" &&
+    convert "$E2E_PROGRAM/skins/Progress_Bar/Progress_Normal.png" -crop "$area" +repage "$E2E_OUT/progress-bare.png" ||
+    return 1
+  differing=$(compare -metric AE "$E2E_OUT/progress-text.png" "$E2E_OUT/progress-bare.png" null: 2>&1)
+  log "progress dialog: $differing pixels of its text area differ from the bare skin"
+  [ "${differing%%.*}" -gt 40 ] 2>/dev/null
+}
+
 apply_writes_factory() {
   start_fresh || why "no main window" || return 1
   local expected actual
   expected=$(factory_mouse) || why "tarnctl traffic failed" || return 1
   apply_and_wait || why "Apply saved nothing" || return 1
+  # The progress dialog came up with its text during the write and is gone after it.
+  [ -n "$PROGRESS_SHOT" ] || why "no progress dialog seen during the Apply" || return 1
+  progress_text_drawn "$PROGRESS_SHOT" || why "the progress dialog showed no text" || return 1
+  e2e_wait_gone KelvoTarnProcessDlg 2 || why "the progress dialog stayed after the write" || return 1
   actual=$(mouse_state)
   [ "$actual" = "$expected" ] || why "mouse state $actual, expected $expected" || return 1
   "$TARN_WINE" reg query 'HKLM\Software\KELVO\TarnMouse' /v ConfigInfo 2>/dev/null | grep -q REG_BINARY ||

@@ -163,6 +163,20 @@ TEST_F(ButtonPageTest, CombinationKey) {
   EXPECT_EQ(Button(3).actionTarget, u"");
   Choose(3, 5, 5);  // cancelled
   EXPECT_EQ(Button(3).label, u"Ctrl + C");
+
+  // Keys the layout gives no character are named in the label, with or without a modifier.
+  struct MediaCase {
+    std::vector<std::uint32_t> keys;
+    std::u16string label;
+  };
+  for (const MediaCase& c : {MediaCase{{0xA0, 0xAF}, u"Shift + Volume Up"}, MediaCase{{0xB3}, u"Play/Pause"},
+                             MediaCase{{0xA2, 0xA6}, u"Ctrl + Browser Back"}}) {
+    tarn::ComboKeyState media;
+    for (std::uint32_t key : c.keys) media.KeyReported(key);
+    dialogs.combos.push_back(*media.FinishCombo());
+    ASSERT_EQ(Choose(4, 5, 5), 4);
+    EXPECT_EQ(Button(4).label, c.label);
+  }
 }
 
 TEST_F(ButtonPageTest, HoverLink) {

@@ -17,10 +17,35 @@ TEST(KeyNames, VirtualKeyNames) {
       {0x2B, u"Enter"}, {0x0D, u"Enter"}, {0x6C, u"\\"},     {0x41, u"A"},      {0x5A, u"Z"},
       {0x00, u""},      {0xFF, u""},      {0x14, u"CapsLock"}, {0x1B, u"Esc"},  {0x21, u"PageUp"},
       {0x60, u"(0)"},   {0x69, u"(9)"},   {0x70, u"F1"},     {0x7B, u"F12"},    {0xC3, u"MButton"},
-      {0x31, u"1"},     {0xBA, u";"},     {0xDC, u"\\"},     {0xAD, u""},       {0x7C, u""},
+      {0x31, u"1"},     {0xBA, u";"},     {0xDC, u"\\"},
       {0x141, u""},  // above 255: the layout has no such key
   };
   for (const auto& c : cases) EXPECT_EQ(tarn::VirtualKeyName(c.code, layout), c.name) << std::hex << c.code;
+}
+
+// Keys for which the layout gives no character still have a readable name: a combination is never shown
+// as "Shift + " with nothing after it.
+TEST(KeyNames, KeysWithoutACharacterAreNamed) {
+  tarn::UsKeyboardLayout layout;
+  struct Case {
+    std::uint32_t code;
+    std::u16string name;
+  };
+  const Case cases[] = {
+      {0xAD, u"Volume Mute"}, {0xAE, u"Volume Down"},  {0xAF, u"Volume Up"},    {0xB0, u"Next Track"},
+      {0xB1, u"Previous Track"}, {0xB3, u"Play/Pause"}, {0xA6, u"Browser Back"}, {0xAC, u"Browser Home"},
+      {0xB4, u"Mail"},        {0x7C, u"F13"},          {0x87, u"F24"},          {0x5F, u"Sleep"},
+      {0x0A, u"Key 0A"},      {0xE8, u"Key E8"},       // no name of their own: their code
+  };
+  for (const auto& c : cases) EXPECT_EQ(tarn::VirtualKeyName(c.code, layout), c.name) << std::hex << c.code;
+
+  // A layout that answers a control character (Ctrl+Break gives 0x03) does not put it into a label.
+  class ControlCharacters final : public tarn::KeyboardLayoutPort {
+   public:
+    std::optional<std::uint8_t> CharacterOfKey(std::uint32_t vk) override { return std::uint8_t(vk == 0x03 ? 0x03 : 0x7F); }
+  } control;
+  EXPECT_EQ(tarn::VirtualKeyName(0x03, control), u"Break");
+  EXPECT_EQ(tarn::VirtualKeyName(0xB3, control), u"Play/Pause");
 }
 
 TEST(KeyNames, ComboText) {
@@ -39,6 +64,9 @@ TEST(KeyNames, ComboText) {
       {0x7400, true, u"F5"},
       {0x0A, true, u"Shift + Win"},
       {0x0D04, true, u"Alt + Enter"},
+      {0xAF02, true, u"Shift + Volume Up"},
+      {0xAF02, false, u"Volume Up"},
+      {0xB300, true, u"Play/Pause"},
       {0, true, u""},
   };
   for (const auto& c : cases) EXPECT_EQ(tarn::ComboText(c.data, c.withModifiers, layout), c.text) << std::hex << c.data;

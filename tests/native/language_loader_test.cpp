@@ -131,6 +131,11 @@ TEST_F(LanguageFile, EnglishFileHasEveryTextAndSafeFormats) {
     if (takesPath) {
       EXPECT_EQ(text.substr(first, 2), "%s") << key;
       EXPECT_EQ(text.find('%', first + 1), std::string::npos) << key;
+    } else if (key == "str_led_range") {  // the lowest and the highest number
+      const auto second = text.find('%', first + 1);
+      EXPECT_EQ(text.substr(first, 2), "%d") << key;
+      EXPECT_EQ(text.substr(second, 2), "%d") << key;
+      EXPECT_EQ(text.find('%', second + 1), std::string::npos) << key;
     } else {
       EXPECT_EQ(first, std::string::npos) << key;
     }

@@ -217,6 +217,63 @@ TEST_F(MacroPageTest, InsertAndModifyEvents) {
   EXPECT_EQ(page.events().rows[4].ItemData(), 0x02000043u) << "the code stays a release";
 }
 
+// Record pressed while a key is being captured (after Insert, key or Modify on a key event): the editor
+// closes and the capture ends first, so the keys are recorded and Stop saves them.
+TEST_F(MacroPageTest, RecordDuringAKeyCaptureClosesTheEditorFirst) {
+  const std::vector<std::pair<const char*, void (*)(tarn::MacroPage&)>> captures = {
+      {"insert key", [](tarn::MacroPage& p) { p.InsertEvent(); p.KeyChoiceClicked(); }},
+      {"modify key", [](tarn::MacroPage& p) { p.ModifyEvent(); }},
+  };
+  for (const auto& [name, capture] : captures) {
+    MacroPageWorld t;
+    t.Stored(0x10, u"M");
+    t.page.Open();
+    t.page.EventSelected(0);
+    capture(t.page);
+    ASSERT_TRUE(t.hook.on) << name;
+    t.page.RecordClicked();
+    EXPECT_TRUE(t.page.recording()) << name;
+    EXPECT_EQ(t.page.editor(), tarn::MacroEditorView{}) << name << ": the editor is closed";
+    EXPECT_EQ(t.page.hintText(), u"") << name;
+    EXPECT_TRUE(t.hook.on) << name;
+
+    t.page.NoDelayClicked();
+    t.Key(kB);
+    t.Key(kB, kRelease);
+    EXPECT_EQ(t.page.editor().valueText, u"") << name << ": no key went into the value edit";
+    // The editor takes no input while recording: its choices and OK change nothing, the hook stays on.
+    t.page.KeyChoiceClicked();
+    t.page.DelayChoiceClicked();
+    t.page.OkClicked();
+    EXPECT_EQ(t.page.editor(), tarn::MacroEditorView{}) << name;
+    EXPECT_TRUE(t.hook.on) << name;
+    EXPECT_FALSE(t.page.editorEnabled()) << name;
+    t.page.RecordClicked();
+    EXPECT_TRUE(t.page.editorEnabled()) << name;
+    EXPECT_EQ(t.Items(), (std::vector<std::uint32_t>{0x03000042, 0x02000042})) << name;
+    EXPECT_EQ(t.StoredEvents(0x10), (std::vector<std::uint32_t>{0xC0000042, 0xE0000042})) << name << ": Stop saved";
+  }
+}
+
+// A key the hook library posted just before Stop (or before the page was left) arrives after it.
+TEST_F(MacroPageTest, KeysArrivingAfterTheRecordingStoppedAreNotRecorded) {
+  for (const bool leftThePage : {false, true}) {
+    MacroPageWorld t;
+    t.Stored(0x10, u"M");
+    t.page.Open();
+    t.page.RecordClicked();
+    t.Key(kA);
+    if (leftThePage) t.page.StopRecording();
+    else t.page.RecordClicked();
+    const std::vector<std::uint32_t> stored = t.StoredEvents(0x10);
+    t.Key(kA, kRelease, 5);
+    t.Key(kB, 0, 5);
+    EXPECT_EQ(t.Items(), (std::vector<std::uint32_t>{0x03000041})) << leftThePage;
+    EXPECT_EQ(t.StoredEvents(0x10), stored) << leftThePage;
+    EXPECT_EQ(stored, (std::vector<std::uint32_t>{0xC0000041})) << leftThePage;
+  }
+}
+
 TEST_F(MacroPageTest, DeletingTheLastEventKeepsTheRecord) {
   store.WriteMacro(Record(0x10, u"M", {tarn::MakeKeyRow(3, kA), tarn::MakeKeyRow(2, kA)}));
   page.Open();

@@ -36,4 +36,21 @@ TEST(TarnctlMenu, ItemsFromLanguageAndMacroFolder) {
   EXPECT_EQ(tarn::testing::Tarnctl("menu A --macros /nonexistent/folder").exitCode, 1);
 }
 
+// The texts are printed as the item array holds them: the menu shows at most 39 units of a text.
+TEST(TarnctlMenu, TextsAreCutAsTheItemArrayHoldsThem) {
+  const auto path = std::filesystem::temp_directory_path() / ("tarnctl-menu-long-" + std::to_string(getpid()) + ".xml");
+  const std::string longText(60, 'x');
+  // 38 units, then a character of two units that the 39th cuts in half.
+  const std::string cutPair = std::string(38, 'y') + "\xF0\x9F\x98\x80";
+  std::ofstream(path) << "<language><config><str_scrollup>" << longText << "</str_scrollup><str_combokey>" << cutPair
+                      << "</str_combokey></config></language>";
+  const auto run = tarn::testing::Tarnctl("menu B --language " + path.string());
+  std::filesystem::remove(path);
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const auto items = nlohmann::json::parse(run.out);
+  ASSERT_GT(items.size(), 2u);
+  EXPECT_EQ(items[0]["text"], std::string(39, 'x'));
+  EXPECT_EQ(items[1]["text"], std::string(38, 'y') + "\xEF\xBF\xBD") << "half a pair, shown as U+FFFD";
+}
+
 }  // namespace

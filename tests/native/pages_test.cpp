@@ -12,6 +12,9 @@
 
 namespace {
 
+// A language table without the range text: the notices are the English ones.
+const tarn::LanguageTable kEnglish;
+
 tarn::SettingsModel Factory() {
   tarn::SettingsModel model;
   tarn::LoadDefaults(model, tarn::LanguageTable());
@@ -217,7 +220,17 @@ TEST(LightingPage, RefusalTextNamesTheBoxRange) {
       {B::Blue, u"Please enter a number from 0 to 255."},     {B::Brightness, u"Please enter a number from 0 to 10."},
       {B::Speed, u"Please enter a number from 1 to 5."},
   };
-  for (const auto& [box, text] : cases) EXPECT_EQ(tarn::LightingPage::RefusalText(box), text) << int(box);
+  // A language file without the text: the English one.
+  const tarn::LanguageTable without;
+  for (const auto& [box, text] : cases) EXPECT_EQ(tarn::LightingPage::RefusalText(box, without), text) << int(box);
+
+  // The language file's text, with the box's range in its two number placeholders and nothing else read.
+  const auto german = tarn::LanguageTable::FromMap({{"str_led_range", u"Bitte eine Zahl von %d bis %d eingeben (%s, 100%%)."}});
+  EXPECT_EQ(tarn::LightingPage::RefusalText(B::Speed, german), u"Bitte eine Zahl von 1 bis 5 eingeben (%s, 100%%).");
+  const auto one = tarn::LanguageTable::FromMap({{"str_led_range", u"At most %d!"}});
+  EXPECT_EQ(tarn::LightingPage::RefusalText(B::Brightness, one), u"At most 0!");
+  EXPECT_EQ(tarn::LightingPage::RefusalText(B::Speed, tarn::LanguageTable::FromMap({{"str_led_range", u"Out of range"}})),
+            u"Out of range");
 }
 
 // Only the user's own typing of a refused text is told; what the page wrote itself is never the user's.
@@ -257,7 +270,7 @@ TEST(LightingPage, OnlyATypedRefusedNumberIsTold) {
        B::Speed, {u"1", u"2", u"3", u"5", u"0"}, speedNotice},
       {"the value in use written back after the notice",
        [](tarn::SettingsModel&, tarn::LightingPage& p) {
-         p.BoxEdited(B::Speed, {u"1", u"2", u"3", u"5", u"9"});
+         p.BoxEdited(B::Speed, {u"1", u"2", u"3", u"5", u"9"}, kEnglish);
          p.RefusalShown(B::Speed);
        },
        B::Speed, {u"1", u"2", u"3", u"5", u"3"}, std::nullopt},
@@ -270,7 +283,7 @@ TEST(LightingPage, OnlyATypedRefusedNumberIsTold) {
     tarn::LightingPage page(model);
     page.ShowModelValues(true);
     c.prepare(model, page);
-    EXPECT_EQ(page.BoxEdited(c.changed, c.texts), c.notice) << c.what;
+    EXPECT_EQ(page.BoxEdited(c.changed, c.texts, kEnglish), c.notice) << c.what;
   }
 }
 
@@ -290,12 +303,12 @@ TEST(LightingPage, BoxTextsFollowTheValuesInUse) {
   page.SliderChanged(200, tarn::kGreenSliderId);
   EXPECT_EQ(texts(), (std::array<std::u16string, 5>{u"1", u"200", u"3", u"5", u"3"}));
   // Typing keeps the page's texts: a number being typed is not the page's to overwrite.
-  page.BoxEdited(tarn::LightingBox::Brightness, {u"1", u"200", u"3", u"11", u"3"});
+  page.BoxEdited(tarn::LightingBox::Brightness, {u"1", u"200", u"3", u"11", u"3"}, kEnglish);
   EXPECT_EQ(page.BoxText(tarn::LightingBox::Brightness), u"5");
   page.RefusalShown(tarn::LightingBox::Brightness);
   EXPECT_EQ(page.BoxText(tarn::LightingBox::Brightness), u"5") << "the value still in use";
-  page.BoxEdited(tarn::LightingBox::Brightness, {u"1", u"200", u"3", u"8", u"3"});
-  page.BoxEdited(tarn::LightingBox::Speed, {u"1", u"200", u"3", u"8", u"0"});
+  page.BoxEdited(tarn::LightingBox::Brightness, {u"1", u"200", u"3", u"8", u"3"}, kEnglish);
+  page.BoxEdited(tarn::LightingBox::Speed, {u"1", u"200", u"3", u"8", u"0"}, kEnglish);
   page.RefusalShown(tarn::LightingBox::Speed);
   EXPECT_EQ(page.BoxText(tarn::LightingBox::Speed), u"3");
   EXPECT_EQ(page.BoxText(tarn::LightingBox::Brightness), u"5") << "accepted typing is the user's text, not the page's";
@@ -320,7 +333,8 @@ TEST(ComboKey, Encoding) {
       {{0x41, 0x42}, {}, 0x00050000, 0x00, 0x42, u"B"},
       {{0x0D}, {}, 0x00280000, 0x00, 0x0D, u"Enter"},
       {{0xA2}, {M::Ctrl}, 0x00000000, 0x00, 0x00, u""},  // clicked off again: nothing, cancelled
-      {{0xAF}, {M::Shift}, 0x00E10000, 0x02, 0xAF, u"Shift"},  // a key without usage keeps only the modifier
+      // A key without usage keeps only the modifier in the code; the label still names the key.
+      {{0xAF}, {M::Shift}, 0x00E10000, 0x02, 0xAF, u"Shift + Volume Up"},
   };
   tarn::UsKeyboardLayout layout;
   for (const auto& c : cases) {
@@ -338,9 +352,7 @@ TEST(ComboKey, Encoding) {
     EXPECT_EQ((*block)[1], c.byte1);
     EXPECT_EQ(tarn::ReadU32(*block, 4), c.code);
     EXPECT_TRUE(std::all_of(block->begin() + 8, block->end(), [](auto b) { return b == 0; }));
-    if (c.byte1 != 0xAF) {
-      EXPECT_EQ(tarn::ComboText(tarn::ReadU32(*block, 0), true, layout), c.label);
-    }
+    EXPECT_EQ(tarn::ComboText(tarn::ReadU32(*block, 0), true, layout), c.label);
   }
 }
 

@@ -231,6 +231,42 @@ TEST_F(ProfileBarTest, BindingPrograms) {
   EXPECT_TRUE(writer.writes.empty()) << "binding never writes to the mouse";
 }
 
+// The program chooser (of the auto-switch box and of the program button) counts as an open dialog: the
+// automatic switch, whose timer runs in the chooser's message loop, waits; the box shows checked meanwhile.
+TEST_F(ProfileBarTest, TheProgramChooserCountsAsAnOpenDialog) {
+  Bind(1, u"game.exe");
+  foreground.name = u"game.exe";
+  int viewShown = 0;
+  bar.OnViewChanged([&] { ++viewShown; });
+  struct Seen {
+    bool modal, checked;
+    std::size_t current;
+    int viewShown;
+  };
+  std::vector<Seen> seen;
+  dialogs.whileChooserOpen = [&] {
+    bar.AutoSwitchTick();
+    seen.push_back({flags.modalDialogOpen, bar.View().autoSwitchChecked, settings.currentProfile, viewShown});
+  };
+  dialogs.files.push_back(u"C:\\x\\mine.exe");
+  bar.AutoSwitchBoxClicked();
+  dialogs.files.push_back(u"C:\\x\\other.exe");
+  bar.ProgramButtonClicked();
+  ASSERT_EQ(seen.size(), 2u);
+  for (const Seen& s : seen) {
+    EXPECT_TRUE(s.modal);
+    EXPECT_EQ(s.current, 0u) << "no switch lands under the chooser";
+  }
+  EXPECT_TRUE(seen[0].checked) << "the box shows checked while its chooser is open";
+  EXPECT_EQ(seen[0].viewShown, 1) << "the window was told before the chooser opened";
+  EXPECT_EQ(settings.profiles.entries[0].programPath, u"other.exe");
+  EXPECT_FALSE(flags.modalDialogOpen);
+
+  dialogs.whileChooserOpen = nullptr;
+  bar.AutoSwitchTick();
+  EXPECT_EQ(settings.currentProfile, 1u) << "the first tick after the chooser closed switches";
+}
+
 TEST_F(ProfileBarTest, ApplyAndReset) {
   bar.Apply(u"My name");
   EXPECT_EQ(settings.model.profileName, u"My name");

@@ -2,6 +2,7 @@
 // Dialogs answered from a script, recording what was asked.
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,13 @@ class ScriptedDialogs final : public DialogsPort {
   }
   std::optional<std::u16string> ChooseFile(const FileChooser& chooser) override {
     fileChoosers.push_back(chooser);
+    if (whileChooserOpen) whileChooserOpen();
     return Next(files, "file");
   }
   std::optional<std::u16string> ChooseFolder() override { return Next(folders, "folder"); }
 
+  // Runs while a file chooser is open, as the timers of its message loop would.
+  std::function<void()> whileChooserOpen;
   bool infoAnswer = true;
   std::vector<std::u16string> infoBoxes;
   std::vector<InfoBoxMode> infoModes;

@@ -169,9 +169,11 @@ TEST(FunctionKind, TableHoldsEachKindOnceWithItsKey) {
 
 TEST(LanguageTable, KeysInLoadOrderAndLookup) {
   EXPECT_EQ(tarn::kLanguageKeys.front(), "str_program_title");
-  EXPECT_EQ(tarn::kLanguageKeys.back(), "str_dpi_menutitle");
+  // The 137 keys of the original table, then the one added later.
+  EXPECT_EQ(tarn::kLanguageKeys[136], "str_dpi_menutitle");
+  EXPECT_EQ(tarn::kLanguageKeys.back(), "str_led_range");
   std::set<std::string_view> unique(tarn::kLanguageKeys.begin(), tarn::kLanguageKeys.end());
-  EXPECT_EQ(unique.size(), 137u);
+  EXPECT_EQ(unique.size(), 138u);
   EXPECT_EQ(tarn::LanguageKeyIndex("str_msg6"), 14u);
   EXPECT_FALSE(tarn::LanguageKeyIndex("Str_ok"));
 

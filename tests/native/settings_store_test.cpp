@@ -302,4 +302,23 @@ TEST(SubstituteText, OnlyThePathIsInserted) {
   for (const auto& c : cases) EXPECT_EQ(tarn::SubstituteText(c.pattern, u"C:\\a.cfg"), c.expected);
 }
 
+TEST(SubstituteNumbers, OnlyTheNumbersAreInsertedInTurn) {
+  struct Case {
+    std::u16string pattern, expected;
+  };
+  const Case cases[] = {
+      {u"from %d to %d.", u"from 1 to 255."},
+      {u"%i-%u", u"1-255"},
+      {u"%s %n %d %x %d %d", u"%s %n 1 %x 255 %d"},  // more placeholders than numbers: the rest stays
+      {u"100%% %d", u"100%% 1"},
+      {u"%%d %d", u"%%d 1"},
+      {u"only %d", u"only 1"},
+      {u"none", u"none"},
+      {u"%", u"%"},
+      {u"", u""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tarn::SubstituteNumbers(c.pattern, {1, 255}), c.expected);
+  EXPECT_EQ(tarn::SubstituteNumbers(u"%d%d", {-3, 40}), u"-340") << "a number is never read as a placeholder";
+}
+
 }  // namespace

@@ -618,14 +618,61 @@ TEST_F(ButtonPageWindowTest, TheHotSpotOfTheLabelUnderTheCursorLightsWhileTheWin
   EXPECT_EQ(litBehind, std::vector<int>{});
 }
 
+// Each look of a label drawn as its owner would be asked to: normal, under the cursor, pressed.
+std::vector<std::vector<COLORREF>> LabelLooks(HWND page, HWND label) {
+  RECT rect{};
+  GetClientRect(label, &rect);
+  auto draw = [&](UINT state) {
+    Canvas canvas(rect.right, rect.bottom);
+    RenderItem(page, label, state, canvas);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < rect.bottom; ++y)
+      for (int x = 0; x < rect.right; ++x) pixels.push_back(canvas.Pixel(x, y));
+    return pixels;
+  };
+  std::vector<std::vector<COLORREF>> looks{draw(0)};
+  SendMessageW(label, WM_MOUSEMOVE, 0, Point(5, 5));  // the cursor comes onto the label
+  looks.push_back(draw(0));
+  ReleaseCapture();
+  looks.push_back(draw(ODS_SELECTED));
+  return looks;
+}
+
+TEST_F(ButtonPageWindowTest, WithTheMenuLibraryALabelLooksClickable) {
+  Open(FromWide(StageFolder()));
+  ASSERT_TRUE(page->MenuLibraryLoaded());
+  const auto looks = LabelLooks(*page, page->Label(2));
+  EXPECT_NE(looks[1], looks[0]) << "no hover look";
+  EXPECT_NE(looks[2], looks[0]) << "no pressed look";
+}
+
 TEST_F(ButtonPageWindowTest, WithoutTheMenuLibraryTheLabelsShowAndOpenNothing) {
   wchar_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);
   const std::wstring empty = std::wstring(temp) + L"tarn-no-flyout\\";
   CreateDirectoryW(empty.c_str(), nullptr);
+  // The missing library is said once, in a plain warning box like the missing key-hook library's.
+  std::vector<std::wstring> warnings;
+  Script script({
+      [&] {
+        HWND box = FindWindowW(nullptr, L"Warning");
+        if (!box || !IsWindowVisible(box)) return false;
+        wchar_t text[128] = {};
+        GetDlgItemTextW(box, 0xFFFF, text, 128);  // the message box's text
+        warnings.emplace_back(text);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        return true;
+      },
+  });
   Open(FromWide(empty));
+  PumpUntil([] { return false; }, 300);
+  EXPECT_EQ(warnings, std::vector<std::wstring>{L"Load Flyout.dll failed"});
   EXPECT_FALSE(page->MenuLibraryLoaded());
   EXPECT_EQ(page->LabelCaption(2), L"Label 2");
+  // A label that opens nothing does not look as if it would: no hover, no pressed look.
+  const auto looks = LabelLooks(*page, page->Label(2));
+  EXPECT_EQ(looks[1], looks[0]) << "a hover look";
+  EXPECT_EQ(looks[2], looks[0]) << "a pressed look";
   ClickLabel(2);
   PumpPending();
   EXPECT_FALSE(MenuOpen());

@@ -3,18 +3,42 @@
 
 #include "win/platform/win_foreground.h"
 
+namespace {
+
+// Brings `window` to the foreground as a program the user started would: the system may refuse a plain
+// SetForegroundWindow from a process that is not in front, so the input of the thread in front is joined
+// for the call. True once the window is in front.
+bool MakeForeground(HWND window) {
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    const HWND front = GetForegroundWindow();
+    const DWORD frontThread = front ? GetWindowThreadProcessId(front, nullptr) : 0;
+    const DWORD ownThread = GetCurrentThreadId();
+    const bool attached = frontThread != 0 && frontThread != ownThread && AttachThreadInput(frontThread, ownThread, TRUE);
+    BringWindowToTop(window);
+    SetForegroundWindow(window);
+    if (attached) AttachThreadInput(frontThread, ownThread, FALSE);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    if (GetForegroundWindow() == window) return true;
+    Sleep(20);
+  }
+  return false;
+}
+
 TEST(Win32Foreground, NamesTheProgramOfTheForegroundWindow) {
   HWND window = CreateWindowExW(0, L"STATIC", L"foreground", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);
   ASSERT_NE(window, nullptr);
-  SetForegroundWindow(window);
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  const bool front = MakeForeground(window);
   tarn::Win32Foreground foreground;
-  if (GetForegroundWindow() == window) {
-    EXPECT_EQ(foreground.ForegroundProgramName(), u"windows_tests.exe");
-  }
+  const std::u16string name = foreground.ForegroundProgramName();
   DestroyWindow(window);
-  const auto name = foreground.ForegroundProgramName();
-  EXPECT_FALSE(name.empty());
+  EXPECT_FALSE(foreground.ForegroundProgramName().empty()) << "another window or none: a name or the unknown name";
+  if (!front) {
+    GTEST_SKIP() << "SKIPPED, NOTHING COMPARED: this system would not bring the test's window to the foreground "
+                    "(after 50 tries the foreground window is still another one)";
+  }
+  EXPECT_EQ(name, u"windows_tests.exe");
 }
+
+}  // namespace

@@ -152,6 +152,12 @@ class MacroPageWindow : public ::testing::Test {
     PumpPending();
   }
   HWND NameEditor() { return FindWindowExW(page.MacroList(), nullptr, L"Edit", nullptr); }
+  // A key pressed and released on the focused window, through the message loop as typed keys come.
+  static void PressKey(HWND window, UINT key) {
+    const LPARAM scan = LPARAM(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
+    PostMessageW(window, WM_KEYDOWN, key, scan | 1);
+    PostMessageW(window, WM_KEYUP, key, scan | 0xC0000001);
+  }
 
   MemoryRegistry registry;
   RecordingDebugOutput debug;
@@ -288,6 +294,39 @@ TEST_F(MacroPageWindow, LeavingTheRecordedMacroOrThePageSavesTheRecording) {
   EXPECT_EQ(Caption(MacroButton::Record), L"Record");
 }
 
+// Record pressed while the editor captures a key: the editor closes, the keys are recorded, not captured,
+// the editor's controls take no input until Stop, and Stop saves.
+TEST_F(MacroPageWindow, RecordWhileAKeyIsCapturedRecordsTheKeys) {
+  Store(kFirst, u"First", {MakeKeyRow(3, kA), MakeKeyRow(2, kA)});
+  Open();
+  Click(MacroButton::NoDelay);
+  SelectEvent(0);
+  Click(MacroButton::InsertEvent);
+  Click(MacroButton::KeyChoice);
+  ASSERT_TRUE(Visible(page.ValueEdit()));
+  Click(MacroButton::Record);
+  EXPECT_FALSE(Visible(page.ValueEdit())) << "the editor stayed open";
+  EXPECT_FALSE(Visible(page.Button(MacroButton::Ok)));
+  EXPECT_TRUE(Visible(page.Button(MacroButton::UpperPanel)));
+  for (HWND control : {page.ValueEdit(), page.Button(MacroButton::Ok), page.Button(MacroButton::KeyChoice),
+                       page.Button(MacroButton::DelayChoice)}) {
+    EXPECT_FALSE(IsWindowEnabled(control)) << "an editor control is enabled while recording";
+  }
+  Key(kB);
+  Key(kB, kUp, 20);
+  EXPECT_EQ(TextOf(page.ValueEdit()), L"") << "a recorded key went into the value edit";
+  EXPECT_EQ(Rows(page.EventList()), (std::vector<Row>{{L"B", 0x03000042}, {L"B", 0x02000042}}));
+  Click(MacroButton::Record);
+  EXPECT_EQ(Stored(kFirst), (std::vector<std::uint32_t>{0xC0000042, 0xE0000042}));
+  EXPECT_TRUE(IsWindowEnabled(page.Button(MacroButton::Ok)));
+  EXPECT_TRUE(IsWindowEnabled(page.ValueEdit()));
+
+  // A key the hook posted before Stop that arrives after it is not recorded.
+  Key(kA, 0, 5);
+  EXPECT_EQ(Rows(page.EventList()).size(), 2u);
+  EXPECT_EQ(Stored(kFirst), (std::vector<std::uint32_t>{0xC0000042, 0xE0000042}));
+}
+
 TEST_F(MacroPageWindow, TheKeyboardMovesTheSelectionWithTheMouseOverTheOldRow) {
   StoreTwo();
   Open();
@@ -416,16 +455,19 @@ TEST_F(MacroPageWindow, NewMacroIsNamedInPlaceAndStoredWithItsFirstEvent) {
   ASSERT_NE(editor, nullptr) << "the name editor opens on the new row";
   EXPECT_EQ(GetFocus(), editor);
 
-  // Enter does not reach the editor on this page; it commits when the focus leaves.
-  SetWindowTextW(editor, L"Combo");
-  PostMessageW(editor, WM_KEYDOWN, VK_RETURN, 0);
-  PostMessageW(editor, WM_KEYUP, VK_RETURN, 0);
+  // The page's key filter is not the editor's: Space types a space, Enter commits the name.
+  SetWindowTextW(editor, L"My keys");
+  SendMessageW(editor, EM_SETSEL, 7, 7);
+  PressKey(editor, VK_SPACE);
+  PumpPending();  // its character comes after it, as typing comes
+  PostMessageW(editor, WM_CHAR, L'2', 0);
   PumpPending();
-  EXPECT_TRUE(IsWindow(editor)) << "Enter is swallowed";
-  SetFocus(page.EventList());
+  EXPECT_EQ(TextOf(editor), L"My keys 2") << "Space typed no space";
+  PressKey(editor, VK_RETURN);
   PumpPending();
-  EXPECT_FALSE(IsWindow(editor));
-  EXPECT_EQ(Rows(page.MacroList())[2].text, L"Combo");
+  EXPECT_FALSE(IsWindow(editor)) << "Enter did not commit";
+  EXPECT_EQ(Rows(page.MacroList())[2].text, L"My keys 2");
+  EXPECT_EQ(GetFocus(), page.MacroList()) << "the keyboard goes on in the list";
   EXPECT_FALSE(store.ReadMacro(id)) << "stored only with its first event";
 
   Click(MacroButton::Record);
@@ -434,12 +476,35 @@ TEST_F(MacroPageWindow, NewMacroIsNamedInPlaceAndStoredWithItsFirstEvent) {
   Click(MacroButton::Record);
   const auto record = store.ReadMacro(id);
   ASSERT_TRUE(record);
-  EXPECT_EQ(record->name, u"Combo");
+  EXPECT_EQ(record->name, u"My keys 2");
 
   const int before = changes;
   Rename(0, L"Renamed");
   EXPECT_EQ(store.ReadMacro(kFirst)->name, u"Renamed");
   EXPECT_GT(changes, before) << "the other pages show the new name";
+}
+
+TEST_F(MacroPageWindow, EscapeCancelsARenameAndTheKeyFilterHoldsOutsideTheEditor) {
+  StoreTwo();
+  Open();
+  SendMessageW(page.MacroList(), LB_SETCURSEL, 0, 0);
+  ASSERT_TRUE(dynamic_cast<CListBoxEx*>(CWnd::FromHandle(page.MacroList()))->StartRename(0));
+  HWND editor = NameEditor();
+  ASSERT_NE(editor, nullptr);
+  SetWindowTextW(editor, L"Gone");
+  PressKey(editor, VK_ESCAPE);
+  PumpPending();
+  EXPECT_FALSE(IsWindow(editor)) << "Escape did not end the rename";
+  EXPECT_EQ(Rows(page.MacroList())[0].text, L"First");
+  EXPECT_EQ(store.ReadMacro(kFirst)->name, u"First");
+  EXPECT_TRUE(IsWindow(page)) << "Escape closed the page";
+
+  // Outside the editor the three keys still press nothing.
+  SetFocus(page.Button(MacroButton::Record));
+  for (UINT key : {VK_SPACE, VK_RETURN, VK_ESCAPE}) PressKey(page.Button(MacroButton::Record), key);
+  PumpPending();
+  EXPECT_FALSE(page.Model().recording()) << "a key pressed the record button";
+  EXPECT_TRUE(IsWindow(page));
 }
 
 // While a modal box runs, a thread timer finds it by its title and closes it.

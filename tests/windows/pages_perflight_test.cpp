@@ -338,7 +338,7 @@ TEST_F(LightingPageWindow, RefusedNumberIsReportedAndTheBoxShowsTheValueInUse) {
   EXPECT_EQ(NoticeWatch::seen, 1) << "told once";
   EXPECT_EQ(Model().ledSpeed, 3u);
   EXPECT_FALSE(world.flags.infoBoxOpen);
-  EXPECT_EQ(LightingPage::RefusalText(LightingBox::Speed), u"Please enter a number from 1 to 5.");
+  EXPECT_EQ(LightingPage::RefusalText(LightingBox::Speed, world.language), u"Please enter a number from 1 to 5.");
 
   // A damaged Profile's value that the page writes itself is kept quietly.
   NoticeWatch::seen = 0;

@@ -80,7 +80,12 @@ void ProfileBar::AutoSwitchTick(bool pageDialogOpen) {
 }
 
 std::optional<std::u16string> ProfileBar::ChooseProgram() {
-  const auto path = dialogs_.ChooseFile({u"exe(*.exe)|*.exe|", u"*.exe", u"exe", u""});
+  // Open like any other chooser: no automatic switch lands under it and the program does not quit.
+  std::optional<std::u16string> path;
+  {
+    FlagScope scope(flags_.modalDialogOpen);
+    path = dialogs_.ChooseFile({u"exe(*.exe)|*.exe|", u"*.exe", u"exe", u""});
+  }
   if (!path) return std::nullopt;
   const auto slash = path->find_last_of(u"\\/");
   return slash == std::u16string::npos ? *path : path->substr(slash + 1);
@@ -101,12 +106,10 @@ void ProfileBar::AutoSwitchBoxClicked() {
     entry.autoSwitch = 0;
     return;
   }
+  // The box shows checked while its chooser is open.
   view_.autoSwitchChecked = true;
-  std::optional<std::u16string> name;
-  {
-    FlagScope scope(flags_.modalDialogOpen);
-    name = ChooseProgram();
-  }
+  if (viewChanged_) viewChanged_();
+  const std::optional<std::u16string> name = ChooseProgram();
   if (!name) {
     view_.autoSwitchChecked = false;
     return;

@@ -39,6 +39,8 @@ class ProfileBar {
 
   // Called whenever the window and pages must show the settings again (the pages refresh themselves).
   void OnRefresh(std::function<void()> refreshPages) { refreshPages_ = std::move(refreshPages); }
+  // Called when the bar's view changes before a chooser opens: the window shows it while the chooser runs.
+  void OnViewChanged(std::function<void()> viewChanged) { viewChanged_ = std::move(viewChanged); }
 
   // After the Profiles were loaded at start-up: the current Profile's tab is checked.
   void ShowLoadedProfiles();
@@ -62,7 +64,8 @@ class ProfileBar {
   const ProfileBarView& View() const { return view_; }
 
  private:
-  // The program file's name as the chooser gives it, or nothing when cancelled.
+  // The program file's name as the chooser gives it, or nothing when cancelled. The chooser counts as an
+  // open dialog while it runs.
   std::optional<std::u16string> ChooseProgram();
   bool ProgramTaken(const std::u16string& name) const;
 
@@ -75,6 +78,7 @@ class ProfileBar {
   const LanguageTable& language_;
   ModalFlags& flags_;
   std::function<void()> refreshPages_;
+  std::function<void()> viewChanged_;
   ProfileBarView view_;
   bool switching_ = false;
 };

@@ -92,6 +92,24 @@ constexpr KeyName kVirtualKeyNames[] = {
     {0x76, u"F7"}, {0x77, u"F8"}, {0x78, u"F9"}, {0x79, u"F10"}, {0x7A, u"F11"}, {0x7B, u"F12"},
 };
 
+// Keys for which the layout gives no character (media, browser and launch keys, F13 to F24, input-method
+// keys): named here so that no combination shows an empty key.
+constexpr KeyName kCharacterlessKeyNames[] = {
+    {0x03, u"Break"},          {0x15, u"Kana"},            {0x16, u"IME On"},          {0x17, u"Junja"},
+    {0x18, u"Final"},          {0x19, u"Kanji"},           {0x1A, u"IME Off"},         {0x1C, u"Convert"},
+    {0x1D, u"NonConvert"},     {0x1E, u"Accept"},          {0x1F, u"ModeChange"},      {0x5F, u"Sleep"},
+    {0x7C, u"F13"},            {0x7D, u"F14"},             {0x7E, u"F15"},             {0x7F, u"F16"},
+    {0x80, u"F17"},            {0x81, u"F18"},             {0x82, u"F19"},             {0x83, u"F20"},
+    {0x84, u"F21"},            {0x85, u"F22"},             {0x86, u"F23"},             {0x87, u"F24"},
+    {0xA6, u"Browser Back"},   {0xA7, u"Browser Forward"}, {0xA8, u"Browser Refresh"}, {0xA9, u"Browser Stop"},
+    {0xAA, u"Browser Search"}, {0xAB, u"Favorites"},       {0xAC, u"Browser Home"},    {0xAD, u"Volume Mute"},
+    {0xAE, u"Volume Down"},    {0xAF, u"Volume Up"},       {0xB0, u"Next Track"},      {0xB1, u"Previous Track"},
+    {0xB2, u"Stop Media"},     {0xB3, u"Play/Pause"},      {0xB4, u"Mail"},            {0xB5, u"Media Select"},
+    {0xB6, u"Launch App 1"},   {0xB7, u"Launch App 2"},    {0xE5, u"Process"},         {0xF6, u"Attn"},
+    {0xF7, u"CrSel"},          {0xF8, u"ExSel"},           {0xF9, u"Erase EOF"},       {0xFA, u"Play"},
+    {0xFB, u"Zoom"},           {0xFD, u"PA1"},             {0xFE, u"Clear"},
+};
+
 // Searched in this order; the first row with the code wins.
 constexpr KeyName kKeyNameTable[] = {
     {0x51, u"Q"}, {0x57, u"W"}, {0x45, u"E"}, {0x52, u"R"}, {0x54, u"T"}, {0x59, u"Y"}, {0x55, u"U"},
@@ -128,7 +146,14 @@ std::u16string VirtualKeyName(std::uint32_t code, KeyboardLayoutPort& layout) {
   for (const auto& row : kVirtualKeyNames)
     if (row.code == code) return std::u16string(row.name);
   const auto character = layout.CharacterOfKey(code);
-  if (!character || *character == 0) return {};
+  // A control character (Ctrl+Break gives 0x03) draws as nothing readable: such a key is named too.
+  if (!character || *character < 0x20 || *character == 0x7F) {
+    if (code > 0xFF) return {};  // no key has such a code
+    for (const auto& row : kCharacterlessKeyNames)
+      if (row.code == code) return std::u16string(row.name);
+    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    return std::u16string(u"Key ") + kHex[code >> 4] + kHex[code & 0xF];
+  }
   char16_t c = *character;
   if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
   return std::u16string(1, c);

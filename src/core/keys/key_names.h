@@ -19,7 +19,9 @@ struct KeyUsagePair {
 std::uint8_t KeyUsageOf(std::uint32_t virtualKey);
 
 // Display name of a virtual-key code for combination texts. Unlisted codes are named by the character
-// the layout gives the key (upper-case for letters); a key without a character gives the empty text.
+// the layout gives the key (upper-case for letters); a key without a character by its own name ("Volume
+// Up", "Browser Back", "F13") or, lacking one, "Key " and its code in hex. Only 0x00, 0xFF and codes above
+// 255 give the empty text.
 std::u16string VirtualKeyName(std::uint32_t code, KeyboardLayoutPort& layout);
 
 // Modifier bits of a combination (the HID modifier byte's order).

@@ -40,6 +40,10 @@ void MacroPage::HookOff() {
 }
 
 void MacroPage::StartRecording() {
+  // A key capture under way would take the recorded keys into the value edit, and its OK would apply them
+  // to the list the recording replaces: the editor closes and the capture ends first.
+  captureOn_ = false;
+  CloseEditor();
   events_ = {};
   keyCount_ = 0;
   lastTick_ = 0;
@@ -155,6 +159,9 @@ int MacroPage::KeyHooked(std::uint32_t virtualKey, std::uint32_t flags) {
     capturedKey_ = virtualKey;
     return 1;
   }
+  // A key the hook library posted just before the recording stopped (or the page was left) arrives
+  // after it: it belongs to no recording.
+  if (!recording_) return 1;
   if (keyCount_ >= kMaxRecordedKeys) return 1;
   if (!noDelay_) {
     const std::uint32_t now = clock_.TickCount();
@@ -174,6 +181,7 @@ void MacroPage::InsertEvent() {
 }
 
 void MacroPage::KeyChoiceClicked() {
+  if (recording_) return;
   editor_.keyChoiceChecked = true;
   editor_.delayChoiceChecked = false;
   editor_.valueText.clear();
@@ -188,6 +196,7 @@ void MacroPage::KeyChoiceClicked() {
 }
 
 void MacroPage::DelayChoiceClicked() {
+  if (recording_) return;
   editor_.keyChoiceChecked = false;
   editor_.delayChoiceChecked = true;
   editor_.valueText.clear();
@@ -218,6 +227,7 @@ void MacroPage::CloseEditor() {
 }
 
 void MacroPage::OkClicked() {
+  if (recording_) return;
   auto& rows = events_.rows;
   const int s = events_.selection;
   const bool selected = s >= 0 && s < int(rows.size());

@@ -63,7 +63,8 @@ class MacroPage {
   // Lists the macros, selects and loads the last one.
   void Open();
 
-  // Buttons.
+  // Buttons. Record closes an open editor and ends its key capture before recording; the editor's
+  // choices and OK do nothing while recording.
   void RecordClicked();
   // Returns the row on which the window opens the name editor, when a macro was created.
   std::optional<int> NewMacro();
@@ -82,7 +83,8 @@ class MacroPage {
   // The 2-second check of the loop edit; the text to put into it when it must change.
   std::optional<std::u16string> CheckLoopEdit() const;
 
-  // A hooked key; returns 0 when the repeat filter dropped it, else 1.
+  // A hooked key; returns 0 when the repeat filter dropped it, else 1. Outside a capture or a recording
+  // (a key posted before Stop that arrives after it) the key is ignored.
   int KeyHooked(std::uint32_t virtualKey, std::uint32_t flags);
   // The macro list's selection changed (by a click or by the keyboard). The macro is loaded when it is not
   // the one the events belong to: judged by the selection, never by the row under the mouse, which the
@@ -103,6 +105,8 @@ class MacroPage {
   const std::u16string& hintText() const { return hintText_; }
   bool recording() const { return recording_; }
   bool buttonsEnabled() const { return !recording_; }
+  // The insert/modify editor (its choices, the value edit and OK) takes no input while recording.
+  bool editorEnabled() const { return !recording_; }
   bool noDelay() const { return noDelay_; }
   int currentRow() const { return currentRow_; }
   // Key of the record button's caption.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/i18n/language_table.h"
+#include "core/util/format.h"
 #include "core/util/number.h"
 #include "core/util/text.h"
 
@@ -23,9 +25,10 @@ std::pair<int, int> LightingPage::BoxRange(LightingBox box) {
 
 std::u16string LightingPage::NumberText(int value) { return Widen(std::to_string(value)); }
 
-std::u16string LightingPage::RefusalText(LightingBox box) {
+std::u16string LightingPage::RefusalText(LightingBox box, const LanguageTable& language) {
   const auto [low, high] = BoxRange(box);
-  return u"Please enter a number from " + NumberText(low) + u" to " + NumberText(high) + u".";
+  const std::u16string& text = language.Text(kRangeTextKey);
+  return SubstituteNumbers(text.empty() ? kRangeTextEnglish : std::u16string_view(text), {low, high});
 }
 
 void LightingPage::MoveValuesIntoBoxes() {
@@ -144,11 +147,12 @@ std::vector<LightingBox> LightingPage::BoxChanged(LightingBox changed,
 }
 
 std::optional<std::u16string> LightingPage::BoxEdited(LightingBox changed,
-                                                     const std::array<std::u16string, kLightingBoxCount>& texts) {
+                                                     const std::array<std::u16string, kLightingBoxCount>& texts,
+                                                     const LanguageTable& language) {
   const std::vector<LightingBox> refused = BoxChanged(changed, texts);
   const bool typed = texts[std::size_t(changed)] != BoxText(changed);
   if (!typed || std::find(refused.begin(), refused.end(), changed) == refused.end()) return std::nullopt;
-  return RefusalText(changed);
+  return RefusalText(changed, language);
 }
 
 void LightingPage::PickSpectrum(std::uint32_t color) {

@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/layout/pages.h"
 #include "core/settings/settings_model.h"
 
 namespace tarn {
+
+class LanguageTable;
 
 inline constexpr std::uint32_t kRedSliderId = 0x301;
 inline constexpr std::uint32_t kGreenSliderId = 0x302;
@@ -56,12 +59,17 @@ class LightingPage {
   // BoxChanged, and the notice to show when the text refused in `changed` is the user's own typing. A refused
   // text the page wrote itself (from a damaged Profile) just keeps the value in use, quietly.
   std::optional<std::u16string> BoxEdited(LightingBox changed,
-                                          const std::array<std::u16string, kLightingBoxCount>& texts);
+                                          const std::array<std::u16string, kLightingBoxCount>& texts,
+                                          const LanguageTable& language);
   // The user saw the notice: the box gets the value in use back (BoxText).
   void RefusalShown(LightingBox box) { boxTexts_[std::size_t(box)] = NumberText(Value(box)); }
   // What the page puts into a number box: the window writes exactly this, so a change to it is the page's.
   const std::u16string& BoxText(LightingBox box) const { return boxTexts_[std::size_t(box)]; }
-  static std::u16string RefusalText(LightingBox box);
+  // The notice of a refused number: the language text `kRangeTextKey` with the box's lowest and highest
+  // number in its two "%d", or the English text when the language file lacks it.
+  static std::u16string RefusalText(LightingBox box, const LanguageTable& language);
+  static constexpr std::string_view kRangeTextKey = "str_led_range";
+  static constexpr std::u16string_view kRangeTextEnglish = u"Please enter a number from %d to %d.";
   // Left button down on the spectrum at a pixel of the given colour.
   void PickSpectrum(std::uint32_t color);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -9,5 +10,9 @@ namespace tarn {
 // outside the program (the language file). Nothing else is interpreted: every other character, other
 // directives included, stays as written, so no text can make the program read or write memory.
 std::u16string SubstituteText(std::u16string_view pattern, std::u16string_view argument);
+
+// Puts the numbers, in turn, in place of the number placeholders ("%d", "%i" or "%u") of such a text; the
+// same care: nothing else is interpreted, placeholders beyond the numbers stay as written.
+std::u16string SubstituteNumbers(std::u16string_view pattern, std::initializer_list<int> numbers);
 
 }  // namespace tarn

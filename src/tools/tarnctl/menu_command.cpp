@@ -8,6 +8,7 @@
 #include "core/buttons/function_menu.h"
 #include "core/macros/macro_store.h"
 #include "core/platform/portable/memory_registry.h"
+#include "core/util/bytes.h"
 #include "core/util/text.h"
 #include "tools/tarnctl/commands.h"
 #include "tools/tarnctl/quiet_ports.h"
@@ -58,9 +59,14 @@ int MenuCommand(const Args& args) {
   QuietDebugOutput debug;
   tarn::MacroStore macros(registry, debug);
 
+  // Each text as the item array that the menu library gets holds it: cut at its field's 39 units.
+  const std::vector<tarn::MenuItem> built = tarn::BuildFunctionMenu(*variant, language, macros).items;
+  const tarn::Bytes array = tarn::EncodeMenuItems(built);
   nlohmann::ordered_json items = nlohmann::ordered_json::array();
-  for (const auto& item : tarn::BuildFunctionMenu(*variant, language, macros).items)
-    items.push_back({{"parent", item.parent}, {"id", item.id}, {"text", tarn::ToUtf8(item.text)}});
+  for (std::size_t i = 0; i < built.size(); ++i) {
+    const std::u16string text = tarn::ReadTextField(array, i * tarn::kMenuItemSize + 8, tarn::kMenuItemTextUnits);
+    items.push_back({{"parent", built[i].parent}, {"id", built[i].id}, {"text", tarn::ToUtf8(text)}});
+  }
   std::cout << items.dump(2) << "\n";
   return 0;
 }

@@ -45,6 +45,11 @@ CHalmMouseDlg::CHalmMouseDlg(AppContext& context)
       if (page) page->RefreshFromModel();
     }
   });
+  // A chooser is about to run its own loop: the box it belongs to shows its new state first.
+  bar_.OnViewChanged([this] {
+    SyncProfileBar();
+    autoSwitch_.UpdateWindow();
+  });
 }
 
 CHalmMouseDlg::~CHalmMouseDlg() {

@@ -9,6 +9,7 @@
 #include "win/buttons/combination_dialog.h"
 #include "win/framework/win_util.h"
 #include "win/macros/macro_picker.h"
+#include "win/platform/win_notifications.h"
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
 
@@ -31,10 +32,15 @@ CButtonDlg::~CButtonDlg() {
 BOOL CButtonDlg::OnInitDialog() {
   const SkinPictures skin =
       SkinPictures::Load(IDB_BUTTON_PAGE_NORMAL, IDB_BUTTON_PAGE_HOVER, IDB_BUTTON_PAGE_PRESSED);
+  // Without the library (or with half of it) the labels still show; a click on one opens nothing, so they
+  // do not look as if it would. Said once, like the missing key-hook library; the rest of the program works.
+  const bool menuLoaded = menu_.Load(ToWide(services_.app.appDirectory));
+  if (!menuLoaded) services_.app.notifications.ShowMessage(u"Load Flyout.dll failed", u"Warning", MessageButtons::Ok);
   for (int i = 0; i < 7; ++i) {
     CGDIBitmapBtn& label = labels_[std::size_t(i)];
     skin.MakeButton(label, L::kLabels[i], hwnd_);
     label.UseTextCaptions();
+    if (!menuLoaded) ShowAsPlainLabel(label, L::kLabels[i], skin);
     ShowLabel(i);
   }
   for (int i = 0; i < 7; ++i) {
@@ -44,9 +50,6 @@ BOOL CButtonDlg::OnInitDialog() {
     spot.checkMode = true;
     spot.clickToggles = true;
   }
-
-  // Without the library (or with half of it) the labels still show; a click on one opens nothing.
-  menu_.Load(ToWide(services_.app.appDirectory));
 
   services_.dialogs.comboKeyDialog = [this]() {
     return RunComboKeyDialog(DialogOwner(), services_.app.language, services_.app.hooks,
@@ -58,6 +61,14 @@ BOOL CButtonDlg::OnInitDialog() {
 
   SetTimer(kHoverTimer, kHoverPeriod);
   return TRUE;
+}
+
+void CButtonDlg::ShowAsPlainLabel(CGDIBitmapBtn& label, const layout::Rect& rect, const SkinPictures& skin) {
+  // Neither hover nor pressed look: the label only shows the control's function.
+  HBITMAP normal = skin.normal ? skin.normal->Get() : nullptr;
+  label.SetBitmaps(normal, normal, normal, normal, rect.left, rect.top, rect.right, rect.bottom);
+  label.hoverEnabled = false;
+  label.captionHover = label.captionPressed = label.captionNormal;
 }
 
 HWND CButtonDlg::DialogOwner() const {

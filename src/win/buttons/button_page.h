@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/buttons/button_page.h"
+#include "win/app/skin_pictures.h"
 #include "win/buttons/flyout_library.h"
 #include "win/controls/gdi_bitmap_btn.h"
 #include "win/pages/page_dialog.h"
@@ -43,6 +44,7 @@ class CButtonDlg : public CPageDlg {
   void ShowFunctionMenu(int control);
   void OnFunctionChosen(WPARAM wParam, LPARAM lParam);
   void ShowLabel(int control);
+  static void ShowAsPlainLabel(CGDIBitmapBtn& label, const layout::Rect& rect, const SkinPictures& skin);
   HWND DialogOwner() const;
 
   PageServices& services_;

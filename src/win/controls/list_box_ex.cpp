@@ -3,6 +3,7 @@
 #include "core/layout/skin_files.h"
 #include "win/controls/control_messages.h"
 #include "win/framework/gdiplus_util.h"
+#include "win/framework/win_util.h"
 
 namespace tarn::win {
 
@@ -26,6 +27,17 @@ unsigned ItemData(unsigned code, unsigned value) { return (code << 24) | (value 
 class CListBoxEx::NameEditor : public CEdit {
  public:
   explicit NameEditor(CListBoxEx& list) : list_(list) {}
+
+  // Enter, Escape and Space are the editor's own, never the key filter of the window it sits in (which
+  // keeps them from closing that window or pressing its buttons): Space types a space, Enter commits,
+  // Escape cancels. They are dispatched here, before any window around the editor sees them.
+  bool PreTranslateMessage(MSG* message) override {
+    if (!IsSwallowedKey(*message) || message->hwnd != hwnd_) return false;
+    // Only Space becomes a character: a single-line edit has no use for Enter's or Escape's.
+    if (message->wParam == VK_SPACE) TranslateMessage(message);
+    DispatchMessageW(message);
+    return true;
+  }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -146,8 +158,11 @@ void CListBoxEx::CloseEditor() {
   if (editingRow_ < 0) return;
   editingRow_ = -1;  // first, so the editor's loss of focus while it goes commits nothing
   if (openEditorOwner == this) openEditorOwner = nullptr;
+  // Closed by its own key: the keyboard goes on in the list, not nowhere.
+  const bool hadFocus = editor_ && editor_->GetSafeHwnd() && ::GetFocus() == editor_->GetSafeHwnd();
   // The object stays until the next editor: this may run inside one of its own messages.
   if (editor_) editor_->DestroyWindow();
+  if (hadFocus) ::SetFocus(hwnd_);
   Invalidate(true);
 }
 

@@ -286,6 +286,12 @@ void CMacroDlg::SyncEditor() {
     ::ShowWindow(ValueEdit(), view.valueEditVisible ? SW_SHOW : SW_HIDE);
   }
   show(ok_, view.okVisible);
+  // While recording the editor takes no input, should it be on screen.
+  const bool editorEnabled = model_.editorEnabled();
+  for (CGDIBitmapBtn* control : {&keyChoice_, &delayChoice_, &ok_}) {
+    if (control->IsWindowEnabled() != editorEnabled) control->EnableWindow(editorEnabled);
+  }
+  if ((::IsWindowEnabled(ValueEdit()) != FALSE) != editorEnabled) ::EnableWindow(ValueEdit(), editorEnabled);
   if (shownHint_ != model_.hintText()) {
     shownHint_ = model_.hintText();
     RECT hint = ToRect(K::kHint);
@@ -394,8 +400,8 @@ HBRUSH CMacroDlg::OnCtlColor(HDC dc, HWND control) {
 }
 
 bool CMacroDlg::PreTranslateMessage(MSG* message) {
-  // Enter, Escape, Space and F1 neither close the page nor press a button: not even in the name editor,
-  // which therefore commits when it loses the focus.
+  // Enter, Escape, Space and F1 neither close the page nor press a button. The name editor of the macro
+  // list takes Enter, Escape and Space before this filter (Space types, Enter commits, Escape cancels).
   const bool f1 = (message->message == WM_KEYDOWN || message->message == WM_KEYUP) && message->wParam == VK_F1;
   if ((IsSwallowedKey(*message) || f1) && (message->hwnd == hwnd_ || IsChild(hwnd_, message->hwnd))) {
     return true;

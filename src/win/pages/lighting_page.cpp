@@ -145,7 +145,7 @@ void CLedSetDlg::OnBoxChanged(HWND changed) {
   const std::size_t index = std::size_t(found - boxes_.begin());
   std::array<std::u16string, kLightingBoxCount> texts;
   for (std::size_t i = 0; i < boxes_.size(); ++i) texts[i] = FromWide(boxes_[i].GetWindowText());
-  const std::optional<std::u16string> notice = page_.BoxEdited(LightingBox(index), texts);
+  const std::optional<std::u16string> notice = page_.BoxEdited(LightingBox(index), texts, services_.app.language);
   ShowView();
   if (!notice) return;
   reporting_ = true;

@@ -125,15 +125,25 @@ macro_record_and_edit() {
   sleep 0.5
   [ "$(macro_records | cut -d'|' -f2)" = 65533 ] || why "loop count stored as $(macro_records | cut -d'|' -f2)" || return 1
 
-  # Renaming by a double click on the macro's row; the name editor commits when the focus leaves it.
+  # Renaming by a double click on the macro's row: a name with spaces, committed by Enter; a second rename
+  # cancelled by Escape.
   local row
   row=($(macro_row_point macroList 0))
   xdotool mousemove --window "$MAIN_ID" "${row[0]}" $((row[1] + MACRO_PAGE_TOP)) sleep 0.2 click --repeat 2 --delay 80 1
   sleep 0.5
-  xdotool type --delay 60 "Renamed"
-  macro_events_bare
+  xdotool type --delay 60 "My keys 2"
+  xdotool key Return
   sleep 0.5
-  [ "$(macro_records | cut -d'|' -f1)" = Renamed ] || why "name after renaming: '$(macro_records | cut -d'|' -f1)'" || return 1
+  macro_page_shot macro-page-renamed
+  [ "$(macro_records | cut -d'|' -f1)" = "My keys 2" ] || why "name after renaming: '$(macro_records | cut -d'|' -f1)'" || return 1
+  xdotool mousemove --window "$MAIN_ID" "${row[0]}" $((row[1] + MACRO_PAGE_TOP)) sleep 0.2 click --repeat 2 --delay 80 1
+  sleep 0.5
+  xdotool type --delay 60 "Gone"
+  xdotool key Escape
+  sleep 0.5
+  xdotool search --onlyvisible --name "^$MAIN\$" >/dev/null || why "Escape closed the window" || return 1
+  macro_page_shot macro-page-rename-cancelled
+  [ "$(macro_records | cut -d'|' -f1)" = "My keys 2" ] || why "name after Escape: '$(macro_records | cut -d'|' -f1)'" || return 1
 
   # Leaving the page ends a recording and keeps it.
   macro_page_press record
