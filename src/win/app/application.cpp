@@ -74,6 +74,8 @@ bool CHalmMouseApp::InitInstance() {
   // Held, never closed, for the life of the process: it marks the running copy.
   instanceMutex_ = CreateMutexW(nullptr, FALSE, kInstanceMutexName);
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    // The start at logon finds a copy the user started already: that copy stays as it is.
+    if (options_.tray) return false;
     if (HWND first = FindWindowW(nullptr, kMainWindowTitle)) {
       // The first copy may come to the front: it is the user who started this one.
       AllowSetForegroundWindow(ASFW_ANY);
@@ -102,6 +104,8 @@ bool CHalmMouseApp::InitInstance() {
                      keyboardLayout, debug};
   {
     CHalmMouseDlg window(context);
+    // The start at logon: everything runs, the window waits in the tray until the user opens it.
+    if (options_.tray) window.StartHidden();
     window.DoModal();
   }
   return false;
