@@ -6,6 +6,7 @@
 #include "core/i18n/language_loader.h"
 #include "core/platform/debug_output_port.h"
 #include "win/app/app_messages.h"
+#include "win/app/com_apartment.h"
 #include "win/app/main_window.h"
 #include "win/app/message_box.h"
 #include "win/framework/gdiplus_util.h"
@@ -50,6 +51,8 @@ int CHalmMouseApp::Run() {
 }
 
 bool CHalmMouseApp::InitInstance() {
+  // Before any shell dialog of the program, on the thread that shows them all.
+  ComApartment com;
   INITCOMMONCONTROLSEX controls{sizeof(controls), 0xFF};
   InitCommonControlsEx(&controls);
   Gdiplus::GdiplusStartupInput gdiplusInput;
