@@ -319,6 +319,7 @@ void CHalmMouseDlg::OnDeviceEvent(std::uint32_t eventWord) {
 }
 
 LRESULT CHalmMouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (tray_.HandleMessage(message, wParam)) return 0;
   switch (message) {
     case WM_QUERYDRAGICON:
       return reinterpret_cast<LRESULT>(icon_);
