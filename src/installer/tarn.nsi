@@ -2,6 +2,7 @@
 ; windows build (target "installer"). makensis is given:
 ;   VERSION  the build's version (x.y.z)     FILES  the program folder to install
 ;   OUTFILE  the installer to write          ICON   the program's icon
+;   WIZARD   the side picture of the welcome and finish pages (rendered by skingen)
 ;
 ; Silent: "TarnSetup-x.y.z.exe /S [/NOSTARTUP] [/D=folder]" installs, "Uninstall.exe /S" uninstalls.
 ; The user's settings are never touched: the Profile folder beside the program, the registry key
@@ -40,6 +41,7 @@ ShowUninstDetails show
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${WIZARD}"
 !define MUI_ABORTWARNING
 !define MUI_WELCOMEPAGE_TEXT "This wizard installs ${PRODUCT} ${VERSION}, the configuration program of the Kelvo Tarn mouse.$\r$\n$\r$\nIf the program is running, it is closed first. Your profiles, settings and macros are kept.$\r$\n$\r$\nClick Next to continue."
 !define MUI_COMPONENTSPAGE_SMALLDESC
