@@ -328,6 +328,33 @@ missing_hook_library() {
   ! xdotool search --onlyvisible --name '^Warning$' >/dev/null || why "the warning showed twice" || return 1
 }
 
+tray_window() { xdotool search --onlyvisible --name '^Wine System Tray$' 2>/dev/null | head -n 1; }
+
+# The start at logon (/tray): a normal start with the window left in the tray; a second start with the
+# switch ends without showing it; the tray icon brings it.
+tray_start() {
+  e2e_fresh
+  e2e_start TarnConfigVirtual.exe /tray
+  PROGRAM_PID=$E2E_LAST_PID
+  local tray="" i
+  for i in $(seq 150); do tray=$(tray_window) && [ -n "$tray" ] && break; sleep 0.2; done
+  [ -n "$tray" ] || why "no tray icon" || return 1
+  sleep 2
+  kill -0 "$PROGRAM_PID" 2>/dev/null || why "the program ended" || return 1
+  ! xdotool search --onlyvisible --name "^$MAIN\$" >/dev/null || why "the window showed" || return 1
+  xdotool search --name "^$MAIN\$" >/dev/null || why "no main window, not even hidden" || return 1
+  import -window root "$E2E_OUT/tray-start.png" 2>/dev/null
+  # Start-up did its work: the factory Profile files are there.
+  [ -f "$E2E_PROGRAM/Profile/Profile1.cfg" ] || why "no Profile1.cfg after a tray start" || return 1
+  e2e_start TarnConfigVirtual.exe /tray
+  e2e_wait_exit "$E2E_LAST_PID" 20 || why "the second tray start kept running" || return 1
+  sleep 1
+  ! xdotool search --onlyvisible --name "^$MAIN\$" >/dev/null || why "a second tray start showed the window" || return 1
+  xdotool mousemove --window "$tray" "${TRAY_ICON[@]}" sleep 0.3 click --repeat 2 --delay 80 1
+  MAIN_ID=$(e2e_wait_window "$MAIN" 10) || why "a double click on the tray icon did not show the window" || return 1
+  e2e_shot "$MAIN_ID" main-window-from-tray
+}
+
 real_build_without_mouse() {
   e2e_fresh
   e2e_start TarnConfig.exe
@@ -347,7 +374,7 @@ done
 source tests/e2e/soak.sh || exit 1
 
 for name in ${E2E_ONLY:-startup_centred apply_writes_factory apply_fault_then_recover apply_killed_at_random reset_cancel keys_and_name second_instance \
-    unplug_and_plug tray_exit absent_at_start missing_hook_library real_build_without_mouse $PAGE_SCENARIOS \
+    unplug_and_plug tray_exit tray_start absent_at_start missing_hook_library real_build_without_mouse $PAGE_SCENARIOS \
     $SOAK_SCENARIOS}; do
   scenario "$name"
 done

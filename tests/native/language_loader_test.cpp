@@ -126,9 +126,10 @@ TEST_F(LanguageFile, EnglishFileHasEveryTextAndSafeFormats) {
     const std::string key(tarn::kLanguageKeys[i]);
     EXPECT_FALSE(text.empty()) << key;
     EXPECT_EQ(text.find_first_of("<>\r\n\t"), std::string::npos) << key;
-    const bool takesPath = key == "str_msg2" || key == "str_msg3" || key == "str_msg5";
+    // Three messages take a path, the version line the program's version.
+    const bool takesText = key == "str_msg2" || key == "str_msg3" || key == "str_msg5" || key == "str_soft_version";
     const auto first = text.find('%');
-    if (takesPath) {
+    if (takesText) {
       EXPECT_EQ(text.substr(first, 2), "%s") << key;
       EXPECT_EQ(text.find('%', first + 1), std::string::npos) << key;
     } else if (key == "str_led_range") {  // the lowest and the highest number

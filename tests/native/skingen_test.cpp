@@ -98,6 +98,10 @@ TEST_F(Skingen, EveryResourceBitmapHasItsSizeIn24Bits) {
       EXPECT_EQ(bmp.bits, 24) << id;
     }
   }
+  const Bmp wizard(root / "a" / "res" / "setup-wizard.bmp");  // the installer's welcome and finish pages
+  EXPECT_EQ(wizard.width, 164);
+  EXPECT_EQ(wizard.height, 314);
+  EXPECT_EQ(wizard.bits, 24);
   for (int id : {128, 152, 153}) {
     auto icon = ReadAll(root / "a" / "res" / ("icon" + std::to_string(id) + ".ico"));
     ASSERT_GE(icon.size(), 6u) << id;
@@ -140,7 +144,7 @@ TEST_F(Skingen, OutputIsTheSameOnEveryRun) {
     EXPECT_EQ(ReadAll(entry.path()), ReadAll(twin)) << entry.path();
     ++compared;
   }
-  EXPECT_EQ(compared, 27u + 3u + 15u);
+  EXPECT_EQ(compared, 27u + 3u + 1u + 15u);  // bitmaps, icons, the installer's picture, skin files
 }
 
 TEST_F(Skingen, SwatchesShowTheirPresetColoursAndTheSpectrumIsPureHue) {

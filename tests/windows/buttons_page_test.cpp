@@ -189,6 +189,56 @@ TEST_F(ComboDialogTest, KeysFromTheHookLightTheModifierAndNameTheKey) {
   EXPECT_FALSE(hook.TakeStatus()) << "the hook still reports keys after OK";
 }
 
+// Keys the desktop would act on (Alt+F4 closes the window in front, the Windows key opens the Start menu)
+// are the dialog's while it captures: it stays open and takes them as the combination.
+TEST_F(ComboDialogTest, AltF4AndWindowsKeyCombinationsAreCapturedAndTheDialogStaysOpen) {
+  StagedHook hook;
+  ASSERT_TRUE(hook.loaded);
+  CComboDlg dialog(TestStage(), language, hook.hooks, layout);
+  bool inFront = false, openAfterAltF4 = false, altLit = false;
+  int keyAfterAltF4 = 0;
+  Script script(
+      {
+          [&] {
+            HWND popup = VisiblePopup(kComboDlgTitle);
+            if (!popup) return false;
+            SetForegroundWindow(popup);
+            inFront = GetForegroundWindow() == popup;
+            return inFront;
+          },
+          [&] {
+            InjectKeys({{VK_LMENU, false}, {VK_F4, false}, {VK_F4, true}, {VK_LMENU, true}});
+            return true;
+          },
+          [&] { return dialog.State().lastKey() == VK_F4; },
+          [ticks = 0]() mutable { return ++ticks > 8; },  // time for an Alt+F4 that got through to act
+          [&] {
+            openAfterAltF4 = VisiblePopup(kComboDlgTitle) != nullptr;
+            altLit = dialog.IndicatorLit(ComboModifier::Alt);
+            keyAfterAltF4 = dialog.State().lastKey();
+            InjectKeys({{VK_LWIN, false}, {'R', false}, {'R', true}, {VK_LWIN, true}});
+            return true;
+          },
+          [&] { return dialog.State().lastKey() == 'R' && dialog.IndicatorLit(ComboModifier::Win); },
+          [&] {
+            Click(dialog, dialog.OkButton());
+            return true;
+          },
+      },
+      10000);
+  ASSERT_EQ(dialog.DoModal(), IDOK) << "the dialog was closed before OK";
+  ASSERT_TRUE(inFront);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_TRUE(openAfterAltF4);
+  EXPECT_TRUE(altLit);
+  EXPECT_EQ(keyAfterAltF4, VK_F4);
+  ASSERT_TRUE(dialog.Result().has_value());
+  const ComboKeyData& data = *dialog.Result();
+  EXPECT_EQ(data[0], 0x0C);  // Alt and Win
+  EXPECT_EQ(data[1], 'R');
+  EXPECT_FALSE(hook.TakeStatus()) << "the hook still captures after OK";
+}
+
 TEST_F(ComboDialogTest, KeyboardNeverEndsItAndIndicatorsFollowClicks) {
   HookLibrary missing;  // without the library the keys come as messages only
   CComboDlg dialog(TestStage(), language, missing, layout);

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "win/platform/win_foreground.h"
+#include "windows/components_stage.h"
 
 namespace {
 
@@ -39,6 +40,34 @@ TEST(Win32Foreground, NamesTheProgramOfTheForegroundWindow) {
                     "(after 50 tries the foreground window is still another one)";
   }
   EXPECT_EQ(name, u"windows_tests.exe");
+}
+
+// A program running elevated or as another user lets this one open it only for limited queries: the name
+// must come from such a handle, never from reading the process's memory or modules.
+TEST(Win32Foreground, NamesAProcessFromAHandleWithLimitedRights) {
+  HANDLE self = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, GetCurrentProcessId());
+  ASSERT_NE(self, nullptr);
+  EXPECT_EQ(tarn::ProgramNameOfHandle(self), u"windows_tests.exe");
+  CloseHandle(self);
+
+  // Another process, started suspended: it never runs, only its name is asked for.
+  const std::wstring path = StagedFile(L"ScreenGrab.exe");
+  std::wstring commandLine = L"\"" + path + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION child{};
+  ASSERT_TRUE(CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                             nullptr, &startup, &child));
+  EXPECT_EQ(tarn::ProgramNameOfProcess(child.dwProcessId), u"ScreenGrab.exe");
+  TerminateProcess(child.hProcess, 0);
+  WaitForSingleObject(child.hProcess, 5000);
+  CloseHandle(child.hThread);
+  CloseHandle(child.hProcess);
+
+  // Where Windows gives no name: the idle process, a process id no process has.
+  EXPECT_EQ(tarn::ProgramNameOfProcess(0), u"Unknow");
+  EXPECT_EQ(tarn::ProgramNameOfProcess(0x7FFFFFFC), u"Unknow");
+  EXPECT_EQ(tarn::ProgramNameOfHandle(nullptr), u"Unknow");
 }
 
 }  // namespace

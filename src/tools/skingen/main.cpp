@@ -1,6 +1,7 @@
 // skingen: renders every picture of the program from the layout tables the windows use.
 //   skingen RESOURCE_DIR SKIN_DIR
-// writes RESOURCE_DIR/bitmap<id>.bmp and icon<id>.ico for the resource compiler, and the skin folder's files
+// writes RESOURCE_DIR/bitmap<id>.bmp and icon<id>.ico for the resource compiler, the installer's pictures
+// (RESOURCE_DIR/setup-wizard.bmp), and the skin folder's files
 // into SKIN_DIR/<sub-folder>/<name>. The same input always gives the same bytes.
 
 #include <cstdio>
@@ -39,6 +40,12 @@ int main(int argc, char** argv) {
     icon.paint(large);
     fs::path path = resources / ("icon" + std::to_string(icon.id) + ".ico");
     report(skingen::WriteIcon(path.string(), {&small, &medium, &large}), path);
+  }
+  for (const auto& picture : skingen::InstallerPictures()) {
+    skingen::Canvas canvas(picture.width, picture.height);
+    picture.paint(canvas);
+    fs::path path = resources / (picture.name + ".bmp");
+    report(canvas.WriteBmp24(path.string()), path);
   }
   for (const auto& file : skingen::SkinFiles()) {
     fs::create_directories(skins / file.folder, error);

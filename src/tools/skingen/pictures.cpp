@@ -425,6 +425,19 @@ std::function<void(Canvas&)> At(Fn fn, Look look) {
   return [fn, look](Canvas& c) { fn(c, look); };
 }
 
+void SetupWizardSide(Canvas& c) {
+  Backdrop(c, 0);
+  const double w = c.Width();
+  // The program's icon, large, over the name as the main window's title bar writes it.
+  const double size = 72, left = (w - size) / 2, top = 70;
+  c.VerticalGradient(Rect{int(left), int(top), int(left + size), int(top + size)}, kAccentLight, kAccentDark, size / 5);
+  DrawGlyph(c, Glyph::kMouse, w / 2, top + size / 2, size * 0.7, kWhite);
+  c.Text("KELVO", Rect{0, 160, int(w / 2) + 4, 184}, 15, kAccent, Canvas::Align::kRight, true);
+  c.Text("TARN", Rect{int(w / 2) + 10, 160, int(w), 184}, 15, kTextBright, Canvas::Align::kLeft);
+  c.Text("gaming mouse configurator", Rect{0, 186, int(w), 204}, 10, kText);
+  c.Line(24, 230.5, w - 24, 230.5, Rgb(36, 42, 47));
+}
+
 }  // namespace
 
 std::vector<BitmapPicture> ResourceBitmaps() {
@@ -449,6 +462,8 @@ std::vector<BitmapPicture> ResourceBitmaps() {
 }
 
 std::vector<IconPicture> ResourceIcons() { return {{128, AppIcon}, {152, ExitIcon}, {153, ConfigIcon}}; }
+
+std::vector<InstallerPicture> InstallerPictures() { return {{"setup-wizard", 164, 314, SetupWizardSide}}; }
 
 std::vector<SkinFile> SkinFiles() {
   namespace F = L::skin_files;

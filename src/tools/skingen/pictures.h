@@ -30,4 +30,13 @@ struct SkinFile {
 };
 std::vector<SkinFile> SkinFiles();
 
+// The installer's pictures, written beside the resource bitmaps as <name>.bmp: the side picture of its
+// welcome and finish pages (164 x 314, the size the setup wizard shows).
+struct InstallerPicture {
+  std::string name;
+  int width, height;
+  std::function<void(Canvas&)> paint;
+};
+std::vector<InstallerPicture> InstallerPictures();
+
 }  // namespace skingen

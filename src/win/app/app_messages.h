@@ -18,6 +18,8 @@ inline constexpr UINT_PTR kAutoSwitchTimer = 18;
 inline constexpr UINT kAutoSwitchPeriod = 1300;
 inline constexpr UINT_PTR kDriverRetryTimer = 200;
 inline constexpr UINT kDriverRetryPeriod = 2000;
+inline constexpr UINT_PTR kTrayRetryTimer = 201;  // the tray icon's add, until the taskbar takes it
+inline constexpr UINT kTrayRetryPeriod = 2000;
 inline constexpr UINT_PTR kHoverTimer = 17;  // button page
 inline constexpr UINT kHoverPeriod = 200;
 

@@ -6,6 +6,7 @@
 #include "core/i18n/language_loader.h"
 #include "core/platform/debug_output_port.h"
 #include "win/app/app_messages.h"
+#include "win/app/com_apartment.h"
 #include "win/app/main_window.h"
 #include "win/app/message_box.h"
 #include "win/framework/gdiplus_util.h"
@@ -50,6 +51,8 @@ int CHalmMouseApp::Run() {
 }
 
 bool CHalmMouseApp::InitInstance() {
+  // Before any shell dialog of the program, on the thread that shows them all.
+  ComApartment com;
   INITCOMMONCONTROLSEX controls{sizeof(controls), 0xFF};
   InitCommonControlsEx(&controls);
   Gdiplus::GdiplusStartupInput gdiplusInput;
@@ -74,6 +77,8 @@ bool CHalmMouseApp::InitInstance() {
   // Held, never closed, for the life of the process: it marks the running copy.
   instanceMutex_ = CreateMutexW(nullptr, FALSE, kInstanceMutexName);
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    // The start at logon finds a copy the user started already: that copy stays as it is.
+    if (options_.tray) return false;
     if (HWND first = FindWindowW(nullptr, kMainWindowTitle)) {
       // The first copy may come to the front: it is the user who started this one.
       AllowSetForegroundWindow(ASFW_ANY);
@@ -102,6 +107,8 @@ bool CHalmMouseApp::InitInstance() {
                      keyboardLayout, debug};
   {
     CHalmMouseDlg window(context);
+    // The start at logon: everything runs, the window waits in the tray until the user opens it.
+    if (options_.tray) window.StartHidden();
     window.DoModal();
   }
   return false;

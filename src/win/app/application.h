@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/app/modal_flags.h"
+#include "core/app/start_options.h"
 #include "core/i18n/language_table.h"
 #include "core/settings/settings_store.h"
 #include "win/app/app_context.h"
@@ -16,7 +17,7 @@ namespace tarn::win {
 
 class CHalmMouseApp {
  public:
-  explicit CHalmMouseApp(DevicePorts& device) : device_(device) {}
+  explicit CHalmMouseApp(DevicePorts& device, StartOptions options = {}) : device_(device), options_(options) {}
   CHalmMouseApp(const CHalmMouseApp&) = delete;
   CHalmMouseApp& operator=(const CHalmMouseApp&) = delete;
   ~CHalmMouseApp();
@@ -31,6 +32,7 @@ class CHalmMouseApp {
   void ExitInstance();
 
   DevicePorts& device_;
+  StartOptions options_;
   std::u16string appDirectory_;
   LanguageTable language_;
   ModalFlags flags_;

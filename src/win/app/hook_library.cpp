@@ -1,5 +1,7 @@
 #include "win/app/hook_library.h"
 
+#include "components/harpin/harpin_api.h"
+
 namespace tarn::win {
 
 namespace {
@@ -32,8 +34,8 @@ void HookLibrary::SetReceiveWindow(HWND window) const {
   if (setReceiver_) setReceiver_(window);
 }
 
-void HookLibrary::SetHookStatus(bool on) const {
-  if (setStatus_) setStatus_(on ? 1 : 0, 0);
+void HookLibrary::SetHookStatus(bool on, bool capture) const {
+  if (setStatus_) setStatus_(on ? 1 : 0, on && capture ? kHarpinCaptureKeys : 0);
 }
 
 }  // namespace tarn::win

@@ -28,7 +28,9 @@ class HookLibrary {
   bool HasInstall() const { return install_ != nullptr; }
   bool HasStatus() const { return setStatus_ != nullptr && setReceiver_ != nullptr; }
   void SetReceiveWindow(HWND window) const;
-  void SetHookStatus(bool on) const;
+  // With `capture` the library also keeps the keys it reports from the desktop while the receive window is
+  // in front (the combination-key dialog).
+  void SetHookStatus(bool on, bool capture = false) const;
 
  private:
   using Install = int(__cdecl*)();
@@ -43,17 +45,20 @@ class HookLibrary {
   SetReceiver setReceiver_ = nullptr;
 };
 
-// The hook as one window uses it: that window receives the keys while the status is on.
+// The hook as one window uses it: that window receives the keys while the status is on (and with `capture`,
+// takes them from the desktop while it is in front).
 class WindowKeyHook final : public KeyHookPort {
  public:
-  WindowKeyHook(const HookLibrary& library, HWND window) : library_(library), window_(window) {}
+  WindowKeyHook(const HookLibrary& library, HWND window, bool capture = false)
+      : library_(library), window_(window), capture_(capture) {}
   void SetWindow(HWND window) { window_ = window; }
   void SetReceiveWindow() override { library_.SetReceiveWindow(window_); }
-  void SetHookStatus(bool on) override { library_.SetHookStatus(on); }
+  void SetHookStatus(bool on) override { library_.SetHookStatus(on, capture_); }
 
  private:
   const HookLibrary& library_;
   HWND window_;
+  bool capture_;
 };
 
 }  // namespace tarn::win

@@ -1,6 +1,7 @@
 #include "win/app/main_window.h"
 
 #include "core/app/device_events.h"
+#include "core/app/version_text.h"
 #include "core/i18n/language_table.h"
 #include "core/layout/main_window.h"
 #include "win/app/app_messages.h"
@@ -17,6 +18,8 @@ namespace M = layout::main_window;
 namespace {
 
 constexpr int kNameEditId = 1000;
+// The build's one version number (CMake's project version).
+constexpr std::u16string_view kProgramVersion = u"" TARN_VERSION;
 
 }  // namespace
 
@@ -292,15 +295,17 @@ void CHalmMouseDlg::DoPaint(HDC dc) {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, ToColorRef(palette::kMainLabel));
   struct Label {
-    const char* key;
+    std::wstring text;
     layout::Rect rect;
     UINT align;
   };
-  const Label labels[3] = {{"str_soft_version", M::kVersionLabel, DT_LEFT},
-                           {"str_autopath", M::kAutoSwitchLabel, DT_LEFT},
-                           {"str_proname", M::kProfileNameLabel, DT_RIGHT}};
+  const LanguageTable& language = context_.language;
+  const Label labels[3] = {
+      {ToWide(VersionText(language.Text("str_soft_version"), kProgramVersion)), M::kVersionLabel, DT_LEFT},
+      {Text(language, "str_autopath"), M::kAutoSwitchLabel, DT_LEFT},
+      {Text(language, "str_proname"), M::kProfileNameLabel, DT_RIGHT}};
   for (const Label& label : labels) {
-    std::wstring text = Text(context_.language, label.key);
+    const std::wstring& text = label.text;
     RECT rect = ToRect(label.rect);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
               label.align | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP | DT_END_ELLIPSIS);
@@ -319,6 +324,7 @@ void CHalmMouseDlg::OnDeviceEvent(std::uint32_t eventWord) {
 }
 
 LRESULT CHalmMouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (tray_.HandleMessage(message, wParam)) return 0;
   switch (message) {
     case WM_QUERYDRAGICON:
       return reinterpret_cast<LRESULT>(icon_);

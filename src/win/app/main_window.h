@@ -17,6 +17,7 @@
 #include "win/app/app_context.h"
 #include "win/app/device_link_window.h"
 #include "win/app/progress_dialog.h"
+#include "win/app/tray_icon.h"
 #include "win/app/win_dialogs.h"
 #include "win/controls/gdi_bitmap_btn.h"
 #include "win/controls/irr_button.h"
@@ -111,8 +112,7 @@ class CHalmMouseDlg : public CPaintedDialog {
   PageId page_ = PageId::Buttons;
   bool linkStarted_ = false;
 
-  NOTIFYICONDATAW tray_{};
-  bool trayAdded_ = false;
+  TrayIcon tray_;
   HDEVNOTIFY deviceNotification_ = nullptr;
   WINDOWPLACEMENT savedPlacement_{};
   bool retryRunning_ = false;

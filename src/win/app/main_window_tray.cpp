@@ -5,8 +5,6 @@
 
 #include <dbt.h>
 
-#include <algorithm>
-
 #include "core/app/modal_flags.h"
 #include "core/device/device_presence.h"
 #include "core/i18n/language_table.h"
@@ -22,37 +20,18 @@ namespace {
 // {A5DCBF10-6530-11D2-901F-00C04FB951ED}: every USB device interface.
 constexpr GUID kUsbDeviceInterface = {0xA5DCBF10, 0x6530, 0x11D2, {0x90, 0x1F, 0x00, 0xC0, 0x4F, 0xB9, 0x51, 0xED}};
 
-template <std::size_t N>
-void CopyBounded(wchar_t (&field)[N], const std::u16string& text) {
-  const std::size_t count = std::min(text.size(), N - 1);
-  std::copy_n(text.begin(), count, field);
-  field[count] = L'\0';
-}
-
 }  // namespace
 
 void CHalmMouseDlg::CreateTrayIcon() {
-  const std::u16string& title = context_.language.Text("str_program_title");
-  tray_ = NOTIFYICONDATAW{};
-  tray_.cbSize = sizeof(tray_);
-  tray_.hWnd = hwnd_;
-  tray_.uID = 0;
-  tray_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_INFO;
-  tray_.uCallbackMessage = kTrayMessage;
-  tray_.hIcon = smallIcon_ ? smallIcon_ : icon_;
-  CopyBounded(tray_.szTip, title);
-  CopyBounded(tray_.szInfo, title);
-  CopyBounded(tray_.szInfoTitle, u"Running");
-  tray_.uTimeout = 5000;
-  tray_.dwInfoFlags = NIIF_INFO;
-  trayAdded_ = Shell_NotifyIconW(NIM_ADD, &tray_) != FALSE;
+  tray_.Create(hwnd_, kTrayMessage, smallIcon_ ? smallIcon_ : icon_, context_.language.Text("str_program_title"));
+  // A second copy (started by the user while this one runs from the logon task) and outside tools reach
+  // this window across the rights of their processes too.
+  for (UINT message : {kExternalHideMessage, kExternalShowMessage}) {
+    ChangeWindowMessageFilterEx(hwnd_, message, MSGFLT_ALLOW, nullptr);
+  }
 }
 
-void CHalmMouseDlg::RemoveTrayIcon() {
-  if (!trayAdded_) return;
-  Shell_NotifyIconW(NIM_DELETE, &tray_);
-  trayAdded_ = false;
-}
+void CHalmMouseDlg::RemoveTrayIcon() { tray_.Remove(); }
 
 LRESULT CHalmMouseDlg::OnTrayMessage(LPARAM mouseMessage) {
   if (mouseMessage == WM_LBUTTONDBLCLK) {

@@ -20,7 +20,7 @@ constexpr UINT kTextFormat = DT_LEFT | DT_VCENTER | DT_WORDBREAK | DT_SINGLELINE
 }  // namespace
 
 CComboDlg::CComboDlg(HWND owner, const LanguageTable& language, const HookLibrary& hooks, KeyboardLayoutPort& layout)
-    : CSkinPopupDlg(IDD_COMBO, owner), language_(language), layout_(layout), hook_(hooks, nullptr) {}
+    : CSkinPopupDlg(IDD_COMBO, owner), language_(language), layout_(layout), hook_(hooks, nullptr, /*capture=*/true) {}
 
 std::wstring CComboDlg::KeyText() const {
   return ToWide(ComboText(ReadU32(state_.data(), 0), false, layout_));

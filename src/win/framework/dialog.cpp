@@ -64,7 +64,8 @@ INT_PTR CDialog::DoModal() {
   // An owner that was disabled already (by a run further out) is left for that run to enable.
   const bool ownerDisabledHere = parent_ && ::IsWindowEnabled(parent_);
   if (ownerDisabledHere) ::EnableWindow(parent_, FALSE);
-  bool showPending = showWhenIdle;
+  bool showPending = showWhenIdle && !startHidden_;
+  startHidden_ = false;
   MSG message;
   while (!ended_ && hwnd_) {
     if (showPending && !PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {

@@ -14,6 +14,9 @@ class CDialog : public CWnd {
   // hides shows again once start-up is done. Returns the EndDialog result, or -1 when the dialog could not be
   // created.
   INT_PTR DoModal();
+  // The next modal run leaves the window hidden even when its template is marked visible: it shows when its
+  // owner code shows it.
+  void StartHidden() { startHidden_ = true; }
   // Creates the dialog modeless (as a child when the template says so).
   bool Create(HWND parent = nullptr);
   // Ends a modal run with the result; a modeless dialog is destroyed.
@@ -35,6 +38,7 @@ class CDialog : public CWnd {
   UINT templateId_;
   HWND parent_;
   bool modal_ = false;
+  bool startHidden_ = false;
   bool ended_ = false;
   INT_PTR result_ = 0;
 };

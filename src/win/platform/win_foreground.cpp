@@ -1,27 +1,36 @@
 #include "win/platform/win_foreground.h"
 
-#include <windows.h>
-// after windows.h, which it needs
-#include <psapi.h>
-
 #include "win/platform/win_text.h"
 
 namespace tarn {
 
-std::u16string Win32Foreground::ForegroundProgramName() {
-  DWORD processId = 0;
-  GetWindowThreadProcessId(GetForegroundWindow(), &processId);
-  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+std::u16string ProgramNameOfHandle(HANDLE process) {
+  // Long paths (\\?\ prefixes, deep folders) fit; the name is what follows the last backslash.
+  wchar_t path[1024] = {};
+  DWORD length = DWORD(std::size(path));
+  if (!process || !QueryFullProcessImageNameW(process, 0, path, &length) || length == 0)
+    return std::u16string(kUnknownProgram);
+  const std::wstring_view full(path, length);
+  const std::size_t slash = full.find_last_of(L"\\/");
+  const std::wstring_view name = slash == std::wstring_view::npos ? full : full.substr(slash + 1);
+  if (name.empty()) return std::u16string(kUnknownProgram);
+  return FromWide(name);
+}
+
+std::u16string ProgramNameOfProcess(DWORD processId) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
   if (!process) return std::u16string(kUnknownProgram);
-  std::u16string name(kUnknownProgram);
-  HMODULE module = nullptr;
-  DWORD needed = 0;
-  wchar_t buffer[MAX_PATH] = {};
-  if (EnumProcessModules(process, &module, sizeof module, &needed) &&
-      GetModuleBaseNameW(process, module, buffer, MAX_PATH) > 0)
-    name = FromWide(buffer);
+  std::u16string name = ProgramNameOfHandle(process);
   CloseHandle(process);
   return name;
+}
+
+std::u16string Win32Foreground::ForegroundProgramName() {
+  DWORD processId = 0;
+  HWND foreground = GetForegroundWindow();
+  if (!foreground || !GetWindowThreadProcessId(foreground, &processId) || processId == 0)
+    return std::u16string(kUnknownProgram);
+  return ProgramNameOfProcess(processId);
 }
 
 }  // namespace tarn

@@ -1,4 +1,6 @@
 #pragma once
+#include <windows.h>
+
 #include "core/platform/foreground_port.h"
 
 namespace tarn {
@@ -7,5 +9,12 @@ class Win32Foreground final : public ForegroundPort {
  public:
   std::u16string ForegroundProgramName() override;
 };
+
+// The file name of a process's executable ("game.exe"), or "Unknow" where Windows gives none. Asks only for
+// PROCESS_QUERY_LIMITED_INFORMATION, which Windows grants for a process running elevated or as another user
+// (a game started as administrator), where reading its modules is refused.
+std::u16string ProgramNameOfProcess(DWORD processId);
+// The same for a process handle opened with at least PROCESS_QUERY_LIMITED_INFORMATION.
+std::u16string ProgramNameOfHandle(HANDLE process);
 
 }  // namespace tarn

@@ -8,9 +8,10 @@
 #include "win/app/application.h"
 #include "win/platform/win_clock.h"
 #include "win/platform/win_semaphores.h"
+#include "win/platform/win_text.h"
 #include "win/virtual/virtual_control.h"
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
   tarn::Win32Clock clock;
   tarn::Win32Semaphores semaphores;
   tarn::VirtualMouse mouse(clock, semaphores);
@@ -24,7 +25,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   tarn::win::DevicePorts ports{mouse, semaphores, mouse, [&control](HWND window) { control.SetDeviceWindow(window); }};
   int result = 0;
   {
-    tarn::win::CHalmMouseApp app(ports);
+    tarn::win::CHalmMouseApp app(ports, tarn::ParseStartOptions(tarn::FromWide(commandLine)));
     result = app.Run();
   }
   control.Stop();

@@ -1,0 +1,195 @@
+; The installer of the Kelvo Tarn mouse program: the setup wizard, built on Linux by makensis as part of the
+; windows build (target "installer"). makensis is given:
+;   VERSION  the build's version (x.y.z)     FILES  the program folder to install
+;   OUTFILE  the installer to write          ICON   the program's icon
+;   WIZARD   the side picture of the welcome and finish pages (rendered by skingen)
+;
+; Silent: "TarnSetup-x.y.z.exe /S [/NOSTARTUP] [/D=folder]" installs, "Uninstall.exe /S" uninstalls.
+; The user's settings are never touched: the Profile folder beside the program, the registry key
+; HKLM\Software\KELVO\TarnMouse and its macros stay through an update and through uninstalling.
+
+Unicode true
+Target amd64-unicode
+SetCompressor /SOLID lzma
+; The program folder under Program Files, the shortcut for all users, the start task and the uninstall
+; entry are machine-wide.
+RequestExecutionLevel admin
+
+!include "MUI2.nsh"
+!include "LogicLib.nsh"
+!include "FileFunc.nsh"
+!include "WordFunc.nsh"
+!include "Sections.nsh"
+
+!define PRODUCT "Kelvo Tarn Mouse"
+!define COMPANY "Kelvo"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\KelvoTarn"
+!define SHORTCUT "$SMPROGRAMS\${PRODUCT}.lnk"
+; The start at logon: a scheduled task, because Windows skips programs that need an administrator in the
+; Run key; a task with the highest run level starts them without asking.
+!define START_TASK "KelvoTarn"
+!define MAIN_TITLE "Kelvo Tarn Mouse Driver Program"
+
+Name "${PRODUCT}"
+OutFile "${OUTFILE}"
+InstallDir "$PROGRAMFILES64\Kelvo Tarn"
+; An update goes where the earlier version is.
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
+BrandingText "${PRODUCT} ${VERSION}"
+ShowInstDetails show
+ShowUninstDetails show
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${WIZARD}"
+!define MUI_ABORTWARNING
+!define MUI_WELCOMEPAGE_TEXT "This wizard installs ${PRODUCT} ${VERSION}, the configuration program of the Kelvo Tarn mouse.$\r$\n$\r$\nIf the program is running, it is closed first. Your profiles, settings and macros are kept.$\r$\n$\r$\nClick Next to continue."
+!define MUI_COMPONENTSPAGE_SMALLDESC
+!define MUI_FINISHPAGE_RUN "$INSTDIR\TarnConfig.exe"
+!define MUI_FINISHPAGE_RUN_TEXT "Start ${PRODUCT} now"
+
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_COMPONENTS
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "English"
+
+VIProductVersion "${VERSION}.0"
+VIFileVersion "${VERSION}.0"
+VIAddVersionKey "ProductName" "${PRODUCT}"
+VIAddVersionKey "CompanyName" "${COMPANY}"
+VIAddVersionKey "FileDescription" "${PRODUCT} setup"
+VIAddVersionKey "FileVersion" "${VERSION}"
+VIAddVersionKey "ProductVersion" "${VERSION}"
+VIAddVersionKey "LegalCopyright" "Copyright ${COMPANY}"
+
+; The program's files, one list for installing and removing. The test-only programs (TarnConfigVirtual.exe,
+; vmouse.exe, control_gallery.exe) are never installed.
+!macro PROGRAM_FILES EACH
+  !insertmacro ${EACH} "TarnConfig.exe"
+  !insertmacro ${EACH} "Harpin.dll"
+  !insertmacro ${EACH} "Flyout.dll"
+  !insertmacro ${EACH} "Portis.dll"
+  !insertmacro ${EACH} "ScreenGrab.exe"
+  !insertmacro ${EACH} "tarnctl.exe"
+  !insertmacro ${EACH} "language.xml"
+!macroend
+!macro INSTALL_FILE NAME
+  File "${FILES}/${NAME}"
+!macroend
+!macro REMOVE_FILE NAME
+  Delete "$INSTDIR\${NAME}"
+!macroend
+
+; Ends a running copy of the program (its files are in use while it runs): it quits on WM_CLOSE unless one of
+; its dialogs is open, then the user is asked to close it.
+!macro CLOSE_RUNNING_PROGRAM UN
+Function ${UN}CloseRunningProgram
+  retry:
+  FindWindow $0 "" "${MAIN_TITLE}"
+  ${If} $0 = 0
+    Return
+  ${EndIf}
+  System::Call 'user32::GetWindowThreadProcessId(p r0, *i .r1) i'
+  ; SYNCHRONIZE: enough to wait for the process to end.
+  System::Call 'kernel32::OpenProcess(i 0x00100000, i 0, i r1) p .r2'
+  SendMessage $0 ${WM_CLOSE} 0 0 /TIMEOUT=5000
+  ${If} $2 P<> 0
+    System::Call 'kernel32::WaitForSingleObject(p r2, i 10000) i .r3'
+    System::Call 'kernel32::CloseHandle(p r2)'
+  ${Else}
+    Sleep 2000
+  ${EndIf}
+  FindWindow $0 "" "${MAIN_TITLE}"
+  ${If} $0 <> 0
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PRODUCT} is still running. Close its open dialog, choose Exit in its tray menu, then Retry." /SD IDCANCEL IDRETRY retry
+    Abort
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro CLOSE_RUNNING_PROGRAM ""
+!insertmacro CLOSE_RUNNING_PROGRAM "un."
+
+Section "${PRODUCT} (required)" SecProgram
+  SectionIn RO
+  SetShellVarContext all
+  Call CloseRunningProgram
+  SetOutPath "$INSTDIR"
+  !insertmacro PROGRAM_FILES INSTALL_FILE
+  SetOutPath "$INSTDIR\skins"
+  File /r "${FILES}/skins/*"
+  SetOutPath "$INSTDIR"
+  WriteUninstaller "$INSTDIR\Uninstall.exe"
+  CreateShortcut "${SHORTCUT}" "$INSTDIR\TarnConfig.exe" "" "$INSTDIR\TarnConfig.exe" 0
+
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${COMPANY}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\TarnConfig.exe,0"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+
+  ; The start of an earlier install goes; the option below puts it back, so the latest choice holds.
+  nsExec::Exec '"$SYSDIR\schtasks.exe" /Delete /TN "${START_TASK}" /F'
+  Pop $0
+SectionEnd
+
+Section "Start with Windows (in the tray)" SecStartup
+  ; The task runs the program for whoever logs on (the machine's users), with the highest rights that user
+  ; has: an administrator's copy starts without a question. Normal priority and no battery or time limits,
+  ; unlike a task's defaults.
+  ${WordReplace} "$INSTDIR" "&" "&amp;" "+" $1
+  InitPluginsDir
+  FileOpen $0 "$PLUGINSDIR\start-task.xml" w
+  FileWriteUTF16LE /BOM $0 '<?xml version="1.0" encoding="UTF-16"?>$\r$\n'
+  FileWriteUTF16LE $0 '<Task version="1.2" xmlns="http://schemas.microsoft.com/windows/2004/02/mit/task">$\r$\n'
+  FileWriteUTF16LE $0 '  <RegistrationInfo><Author>${COMPANY}</Author><Description>Starts ${PRODUCT} in the tray at logon.</Description></RegistrationInfo>$\r$\n'
+  FileWriteUTF16LE $0 '  <Triggers><LogonTrigger><Enabled>true</Enabled></LogonTrigger></Triggers>$\r$\n'
+  FileWriteUTF16LE $0 '  <Principals><Principal id="Users"><GroupId>S-1-5-32-545</GroupId><RunLevel>HighestAvailable</RunLevel></Principal></Principals>$\r$\n'
+  FileWriteUTF16LE $0 '  <Settings><MultipleInstancesPolicy>IgnoreNew</MultipleInstancesPolicy><DisallowStartIfOnBatteries>false</DisallowStartIfOnBatteries><StopIfGoingOnBatteries>false</StopIfGoingOnBatteries><ExecutionTimeLimit>PT0S</ExecutionTimeLimit><Priority>4</Priority><Enabled>true</Enabled></Settings>$\r$\n'
+  FileWriteUTF16LE $0 '  <Actions Context="Users"><Exec><Command>"$1\TarnConfig.exe"</Command><Arguments>/tray</Arguments><WorkingDirectory>$1</WorkingDirectory></Exec></Actions>$\r$\n'
+  FileWriteUTF16LE $0 '</Task>$\r$\n'
+  FileClose $0
+  nsExec::ExecToLog '"$SYSDIR\schtasks.exe" /Create /TN "${START_TASK}" /XML "$PLUGINSDIR\start-task.xml" /F'
+  Pop $0
+  ${If} $0 != 0
+    DetailPrint "The start with Windows could not be set up (schtasks: $0)."
+  ${EndIf}
+SectionEnd
+
+!insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecProgram} "The program, its companions, its language file and its skin."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecStartup} "Start the program in the tray whenever a user logs on, without asking for administrator rights."
+!insertmacro MUI_FUNCTION_DESCRIPTION_END
+
+Function .onInit
+  SetShellVarContext all
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/NOSTARTUP" $R1
+  ${IfNot} ${Errors}
+    !insertmacro UnselectSection ${SecStartup}
+  ${EndIf}
+FunctionEnd
+
+Section "Uninstall"
+  SetShellVarContext all
+  Call un.CloseRunningProgram
+  nsExec::Exec '"$SYSDIR\schtasks.exe" /Delete /TN "${START_TASK}" /F'
+  Pop $0
+  Delete "${SHORTCUT}"
+  !insertmacro PROGRAM_FILES REMOVE_FILE
+  RMDir /r "$INSTDIR\skins"
+  Delete "$INSTDIR\Uninstall.exe"
+  ; Only when empty: the Profile folder with the user's settings keeps it.
+  RMDir "$INSTDIR"
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+SectionEnd

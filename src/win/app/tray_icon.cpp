@@ -1,0 +1,79 @@
+#include "win/app/tray_icon.h"
+
+#include <algorithm>
+
+#include "win/app/app_messages.h"
+
+namespace tarn::win {
+
+namespace {
+
+template <std::size_t N>
+void CopyBounded(wchar_t (&field)[N], std::u16string_view text) {
+  const std::size_t count = std::min(text.size(), N - 1);
+  std::copy_n(text.begin(), count, field);
+  field[count] = L'\0';
+}
+
+}  // namespace
+
+TrayIcon::TrayIcon(NotifyFunction notify) : notify_(notify) {}
+
+void TrayIcon::Create(HWND owner, UINT callbackMessage, HICON icon, std::u16string_view title) {
+  record_ = NOTIFYICONDATAW{};
+  record_.cbSize = sizeof(record_);
+  record_.hWnd = owner;
+  record_.uID = 0;
+  record_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_INFO;
+  record_.uCallbackMessage = callbackMessage;
+  record_.hIcon = icon;
+  CopyBounded(record_.szTip, title);
+  CopyBounded(record_.szInfo, title);
+  CopyBounded(record_.szInfoTitle, u"Running");
+  record_.uTimeout = 5000;
+  record_.dwInfoFlags = NIIF_INFO;
+  created_ = true;
+
+  // An elevated window hears a process with lower rights (Explorer) only for the messages it lets through.
+  taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+  for (UINT message : {taskbarCreated_, callbackMessage}) {
+    if (message != 0) ChangeWindowMessageFilterEx(owner, message, MSGFLT_ALLOW, nullptr);
+  }
+  Add();
+}
+
+void TrayIcon::Add() {
+  added_ = notify_(NIM_ADD, &record_) != FALSE;
+  if (added_) {
+    // The balloon belongs to the start; an icon added again later comes back quietly.
+    record_.uFlags &= ~static_cast<UINT>(NIF_INFO);
+    if (retryRunning_) KillTimer(record_.hWnd, kTrayRetryTimer);
+    retryRunning_ = false;
+  } else if (!retryRunning_) {
+    retryRunning_ = SetTimer(record_.hWnd, kTrayRetryTimer, kTrayRetryPeriod, nullptr) != 0;
+  }
+}
+
+void TrayIcon::Remove() {
+  if (retryRunning_) KillTimer(record_.hWnd, kTrayRetryTimer);
+  retryRunning_ = false;
+  if (added_) notify_(NIM_DELETE, &record_);
+  added_ = false;
+  created_ = false;
+}
+
+bool TrayIcon::HandleMessage(UINT message, WPARAM wParam) {
+  if (!created_) return false;
+  if (message == taskbarCreated_ && taskbarCreated_ != 0) {
+    // The new Explorer has no icon of ours, whatever the old one had.
+    Add();
+    return true;
+  }
+  if (message == WM_TIMER && wParam == kTrayRetryTimer) {
+    Add();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace tarn::win
