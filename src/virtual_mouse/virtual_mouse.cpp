@@ -384,4 +384,15 @@ std::string VirtualMouse::StateJson() const {
   return json.dump();
 }
 
+std::string VirtualMouse::LogJson(std::size_t count) const {
+  std::lock_guard lock(mutex_);
+  nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+  for (std::size_t i = log_.size() > count ? log_.size() - count : 0; i < log_.size(); ++i) {
+    const LoggedRequest& entry = log_[i];
+    entries.push_back({{"time", entry.time}, {"code", entry.controlCode}, {"type", entry.requestType},
+                       {"ok", entry.succeeded}});
+  }
+  return entries.dump();
+}
+
 }  // namespace tarn

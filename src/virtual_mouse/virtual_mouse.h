@@ -91,6 +91,9 @@ class VirtualMouse final : public DriverPort, public PresencePort {
   // "mode" (the last such report in hex, empty before the first), "rate", and "slots" (each macro block
   // received, in hex, by its slot number).
   std::string StateJson() const;
+  // The last `count` logged requests as a JSON array, oldest first: "time" (the clock's tick count), "code"
+  // (the control code), "type" (a DriverRequest's type, else 0) and "ok" (whether it succeeded).
+  std::string LogJson(std::size_t count) const;
 
  private:
   enum class Block { Sensitivity, Buttons, Macro };

@@ -367,7 +367,7 @@ real_build_without_mouse() {
 
 # Each page's scenarios live in a file of their own, which adds its scenario names to PAGE_SCENARIOS.
 PAGE_SCENARIOS=""
-for page in buttons macros perflight; do
+for page in buttons macros perflight actions window; do
   source "tests/e2e/pages/$page.sh" || exit 1
 done
 # The long runs, kept short here; bench/soak runs them long.

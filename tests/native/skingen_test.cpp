@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/layout/button_mouse.h"
 #include "core/layout/dialogs.h"
 #include "core/layout/main_window.h"
 #include "core/layout/pages.h"
@@ -200,6 +202,36 @@ TEST_F(Skingen, NormalHoverAndPressedLooksDifferAtEveryButton) {
   EXPECT_LT(Bitmap(130).Difference(Bitmap(131), L::Rect{300, 200, 500, 300}), 0.01);
 }
 
+TEST_F(Skingen, ButtonPageLightsEachControlInsideItsHotSpotOnly) {
+  namespace B = L::button_page;
+  namespace M = L::button_mouse;
+  const Bmp &normal = Bitmap(135), &hover = Bitmap(133), &pressed = Bitmap(134);
+  // Outside the labels and hot spots the three looks agree, so no cut picture shows a seam or a stray light.
+  auto onControl = [](int x, int y) {
+    for (const L::Rect& r : B::kLabels)
+      if (r.Contains(x, y)) return true;
+    for (const L::Rect& r : B::kHotSpots)
+      if (r.Contains(x, y)) return true;
+    return false;
+  };
+  int differing = 0;
+  for (int y = 0; y < B::kSize.height; ++y)
+    for (int x = 0; x < B::kSize.width; ++x)
+      if (!onControl(x, y) && (normal.Pixel(x, y) != hover.Pixel(x, y) || normal.Pixel(x, y) != pressed.Pixel(x, y)))
+        ++differing;
+  EXPECT_EQ(differing, 0);
+  // Near each spot's middle, on its control, the lit look is the accent blue and the look at rest is not.
+  auto blue = [](uint32_t p) { return int(p & 0xFF) > 100 && int(p & 0xFF) > int(p >> 16) + 50; };
+  for (int i = 0; i < 7; ++i) {
+    const L::Rect& r = B::kHotSpots[i];
+    const int x = static_cast<int>((r.left + r.right) / 2.0 + 7 * M::kBackX);
+    const int y = static_cast<int>((r.top + r.bottom) / 2.0 + 7 * M::kBackY);
+    EXPECT_TRUE(blue(pressed.Pixel(x, y))) << "control " << i << std::hex << " 0x" << pressed.Pixel(x, y);
+    EXPECT_TRUE(blue(hover.Pixel(x, y))) << "control " << i << std::hex << " 0x" << hover.Pixel(x, y);
+    EXPECT_FALSE(blue(normal.Pixel(x, y))) << "control " << i << std::hex << " 0x" << normal.Pixel(x, y);
+  }
+}
+
 TEST_F(Skingen, MacroPagePanelsShowTheBareGroup) {
   // The two panels show the hover picture while they cover the insert and modify editor: no control of the
   // editor may stand there, and the group's frame line runs on through them.
@@ -213,6 +245,52 @@ TEST_F(Skingen, MacroPagePanelsShowTheBareGroup) {
       for (int s = 0; s < 24; s += 8) difference += std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF));
     }
   EXPECT_LT(difference / (3.0 * ok.Width() * ok.Height()), 0.5);
+}
+
+// The drawing and the hot spots come from the same tables: each spot's middle, and a ring around it, lies on
+// the part of the mouse that the spot's control is; the wheel's three controls on its front, middle and back.
+TEST(ButtonPageMouse, EveryHotSpotLiesOnTheControlItNames) {
+  namespace B = L::button_page;
+  namespace M = L::button_mouse;
+  for (int i = 0; i < 7; ++i) {
+    const L::Rect& r = B::kHotSpots[i];
+    const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
+    for (int k = 0; k <= 8; ++k) {
+      const double radius = k == 0 ? 0 : 4, angle = k * M_PI / 4;
+      const auto p = M::ToFrame(cx + radius * std::cos(angle), cy + radius * std::sin(angle));
+      EXPECT_EQ(M::PartAt(p.x, p.y), M::kPartOfControl[i]) << "control " << i << " point " << k;
+    }
+  }
+  auto middle = [](const L::Rect& r) { return M::ToFrame((r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0); };
+  EXPECT_LT(middle(B::kHotSpots[5]).y, M::kWheel.top / 2.0) << "wheel up on the wheel's front";
+  EXPECT_NEAR(middle(B::kHotSpots[2]).y, 0, M::kWheel.bottom / 4.0) << "wheel button in its middle";
+  EXPECT_GT(middle(B::kHotSpots[6]).y, M::kWheel.bottom / 2.0) << "wheel down on its back";
+  // The sensitivity button has no hot spot, so none lies on it.
+  for (const L::Rect& r : B::kHotSpots) {
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        const auto p = M::ToFrame(x, y);
+        EXPECT_FALSE(M::Inside(M::kSensitivityButton, p.x, p.y)) << x << "," << y;
+      }
+  }
+}
+
+TEST(ButtonPageMouse, TheFrameIsATurnAndTheMouseStaysOnThePageRightOfTheLabels) {
+  namespace M = L::button_mouse;
+  for (const auto& [x, y] : {std::pair{0.0, 0.0}, {100.0, 0.0}, {0.0, 100.0}, {-37.5, 210.25}}) {
+    const auto page = M::ToPage(x, y);
+    const auto back = M::ToFrame(page.x, page.y);
+    EXPECT_NEAR(back.x, x, 1e-4);
+    EXPECT_NEAR(back.y, y, 1e-4);
+    EXPECT_NEAR(std::hypot(page.x - M::kOriginX, page.y - M::kOriginY), std::hypot(x, y), 1e-4);
+  }
+  for (int i = 0; i < M::kBody.count; ++i) {
+    const auto p = M::ToPage(M::kBody.points[i].x, M::kBody.points[i].y);
+    EXPECT_GT(p.x, L::button_page::kLabelGroup.right) << i;
+    EXPECT_LT(p.x, L::button_page::kSize.width) << i;
+    EXPECT_GT(p.y, 4) << i;
+    EXPECT_LT(p.y, L::button_page::kSize.height) << i;
+  }
 }
 
 TEST(SkingenUsage, WrongArgumentsAreRefused) {

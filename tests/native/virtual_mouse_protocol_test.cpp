@@ -162,4 +162,21 @@ TEST_F(VirtualMouseTest, StateAsJson) {
   EXPECT_EQ(json["rate"], 0);
 }
 
+TEST_F(VirtualMouseTest, LogAsJsonKeepsTheLatestRequests) {
+  ASSERT_TRUE(Report(LedColorReport(0x00112233)));
+  mouse.FailRequest(1);
+  clock.Sleep(7);
+  EXPECT_FALSE(Report(LedModeReport(2, 10, 2)));
+  const auto all = nlohmann::json::parse(mouse.LogJson(100));
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0]["ok"], true);
+  EXPECT_EQ(all[1]["ok"], false);
+  EXPECT_EQ(all[1]["time"].get<std::uint32_t>() - all[0]["time"].get<std::uint32_t>(), 7u);
+  EXPECT_EQ(all[1]["code"], kControlRequest);
+  EXPECT_EQ(all[1]["type"], 8) << "a report";
+  const auto last = nlohmann::json::parse(mouse.LogJson(1));
+  ASSERT_EQ(last.size(), 1u);
+  EXPECT_EQ(last[0], all[1]);
+}
+
 }  // namespace

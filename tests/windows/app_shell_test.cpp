@@ -136,7 +136,7 @@ TEST_F(VirtualControlTest, AnswersEveryCommandAndRefusesBadOnes) {
       {"press 3", "ok not reported"},  // no host-event code and no semaphore registered
       {"press 16", "error"},           {"press", "error"},  {"press -1", "error"}, {"press 99999999999", "error"},
       {"fail 1", "ok"},                {"fail 0", "error"}, {"fail x", "error"},   {"state", "ok {"},
-      {"", "error"},                   {"reboot", "error"},
+      {"log", "ok ["},                 {"", "error"},       {"reboot", "error"},
   };
   for (const Case& c : cases) {
     const std::string answer = control.Execute(c.command);

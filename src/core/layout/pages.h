@@ -19,8 +19,7 @@ inline constexpr Rect kLabelGroup{110, 40, 285, 300};
 inline constexpr int kNumberLeft = 116, kNumberRight = 130;
 // The leader lines run from each label to this x, and on to its hot spot.
 inline constexpr int kLeaderBend = 300;
-// The side buttons of the mouse drawing, under the fourth and fifth hot spots.
-inline constexpr Rect kSideButtons[2] = {{538, 186, 562, 208}, {604, 155, 630, 175}};
+// The mouse drawn under the hot spots is in button_mouse.h.
 }  // namespace button_page
 
 namespace performance_page {

@@ -7,6 +7,7 @@
 #include "core/layout/main_window.h"
 #include "core/layout/pages.h"
 #include "core/layout/skin_files.h"
+#include "tools/skingen/mouse_picture.h"
 #include "tools/skingen/widgets.h"
 
 namespace skingen {
@@ -90,57 +91,17 @@ void MainWindow(Canvas& c, Look look) {
 
 // ---- button page ----
 
-void MouseDrawing(Canvas& c) {
-  cairo_t* cr = c.Cr();
-  // A three-quarter view of the mouse: a long rounded body, its two main buttons, the wheel and the side buttons.
-  cairo_save(cr);
-  cairo_translate(cr, 492, 170);
-  cairo_rotate(cr, 0.42);
-  cairo_scale(cr, 1.0, 0.52);
-  cairo_new_path(cr);
-  cairo_arc(cr, 0, 0, 175, 0, 2 * M_PI);
-  cairo_restore(cr);
-  cairo_pattern_t* body = cairo_pattern_create_radial(450, 130, 20, 490, 170, 200);
-  cairo_pattern_add_color_stop_rgb(body, 0, 0.22, 0.25, 0.28);
-  cairo_pattern_add_color_stop_rgb(body, 1, 0.07, 0.08, 0.09);
-  cairo_set_source(cr, body);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(body);
-  cairo_set_source_rgb(cr, 0.26, 0.30, 0.33);
-  cairo_set_line_width(cr, 1.5);
-  cairo_stroke(cr);
-  // Seam between the buttons and the palm rest, and the button split.
-  c.Line(372, 118, 470, 206, Rgb(50, 58, 64), 1.2);
-  c.Line(340, 168, 455, 98, Rgb(50, 58, 64), 1.2);
-  // Wheel.
-  cairo_save(cr);
-  cairo_translate(cr, 448, 137);
-  cairo_rotate(cr, -0.55);
-  cairo_rectangle(cr, -6, -16, 12, 32);
-  cairo_restore(cr);
-  cairo_set_source_rgb(cr, 0.12, 0.14, 0.16);
-  cairo_fill(cr);
-  // Side buttons.
-  for (const Rect& side : L::button_page::kSideButtons) c.FillRounded(side, 5, Rgb(30, 35, 40));
-  // Accent stripe along the body.
-  c.Line(500, 230, 660, 150, kAccentDark, 2);
-}
-
-void HotSpot(Canvas& c, const Rect& r, Look look) {
-  double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
-  double radius = std::min(r.Width(), r.Height()) / 2.0 - 2;
+// The hot spot's mark on the control: a small dot; lit, the control glows around it.
+void HotSpot(Canvas& c, int control, const Rect& r, Look look) {
+  const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
   if (look == Look::kNormal) {
-    c.Circle(cx, cy, radius, Rgb(90, 104, 112, 0.9), false, 1.2);
-    c.Circle(cx, cy, 3, kAccent, true);
-  } else if (look == Look::kHover) {
-    c.Circle(cx, cy, radius, Shared(L::palette::kAccent, 0.35), true);
-    c.Circle(cx, cy, radius, kAccentLight, false, 1.5);
-    c.Circle(cx, cy, 3.5, kWhite, true);
-  } else {
-    c.Circle(cx, cy, radius, kAccent, true);
-    c.Circle(cx, cy, radius, kWhite, false, 1.5);
-    c.Circle(cx, cy, 3.5, kWhite, true);
+    c.Circle(cx, cy, 4.5, Rgb(0, 0, 0, 0.55), true);
+    c.Circle(cx, cy, 2.6, kAccent, true);
+    return;
   }
+  LightMouseControl(c, control, r, look);
+  c.Circle(cx, cy, 4.5, Rgb(0, 0, 0, 0.35), true);
+  c.Circle(cx, cy, 3.2, kWhite, true);
 }
 
 void ButtonPage(Canvas& c, Look look) {
@@ -148,20 +109,24 @@ void ButtonPage(Canvas& c, Look look) {
   PageBackdrop(c);
   GroupFrame(c, B::kLabelGroup);
   MouseDrawing(c);
+  // The leader lines run over the mouse to the middle of each control's hot spot.
   for (int i = 0; i < 7; ++i) {
     const Rect& label = B::kLabels[i];
     const Rect& spot = B::kHotSpots[i];
     double y = (label.top + label.bottom) / 2.0;
     double sx = (spot.left + spot.right) / 2.0, sy = (spot.top + spot.bottom) / 2.0;
-    c.Line(label.right + 2, y, B::kLeaderBend, y, Rgb(40, 48, 54));
-    c.Line(B::kLeaderBend, y, sx, sy, Rgb(40, 48, 54, 0.8));
+    c.Line(label.right + 2, y, B::kLeaderBend, y, Rgb(58, 68, 75));
+    c.Line(B::kLeaderBend, y, sx, sy, Rgb(96, 110, 118, 0.45));
+  }
+  for (int i = 0; i < 7; ++i) {
+    const Rect& label = B::kLabels[i];
     // Label slot: the field the caption is drawn on, and a small number at its left.
     SlotFace(c, label, look);
     char number[4];
     std::snprintf(number, sizeof(number), "%d", i + 1);
-    c.Text(number, Rect{B::kNumberLeft, label.top, B::kNumberRight, label.bottom}, 10,
-           look == Look::kNormal ? kText : kAccentLight);
-    HotSpot(c, spot, look);
+    // The numbers belong to no control: the same in every look, like the rest of the background.
+    c.Text(number, Rect{B::kNumberLeft, label.top, B::kNumberRight, label.bottom}, 10, kText);
+    HotSpot(c, i, B::kHotSpots[i], look);
   }
 }
 

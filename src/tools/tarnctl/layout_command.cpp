@@ -9,6 +9,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "core/layout/button_mouse.h"
 #include "core/layout/dialogs.h"
 #include "core/layout/main_window.h"
 #include "core/layout/pages.h"
@@ -35,7 +36,8 @@ ordered_json Json(const layout::Rect& r) {
   return {{"left", r.left}, {"top", r.top}, {"right", r.right}, {"bottom", r.bottom}};
 }
 ordered_json Json(const layout::Size& s) { return {{"width", s.width}, {"height", s.height}}; }
-ordered_json Json(const layout::main_window::Outline& outline) {
+template <class Outline>
+ordered_json Json(const Outline& outline) {
   ordered_json points = ordered_json::array();
   for (int i = 0; i < outline.count; ++i) points.push_back({{"x", outline.points[i].x}, {"y", outline.points[i].y}});
   return points;
@@ -47,6 +49,7 @@ class Group {
   void Add(std::string_view constant, const layout::Rect& r) { rects_[Key(constant)] = Json(r); }
   void Add(std::string_view constant, const layout::Size& s) { sizes_[Key(constant)] = Json(s); }
   void Add(std::string_view constant, int number) { numbers_[Key(constant)] = number; }
+  void Add(std::string_view constant, const layout::button_mouse::Outline& o) { outlines_[Key(constant)] = Json(o); }
   template <class Value, std::size_t N>
   void Add(std::string_view constant, const Value (&values)[N]) {
     ordered_json list = ordered_json::array();
@@ -115,7 +118,12 @@ int LayoutCommand(const Args& args) {
   });
   out["button_page"] = Window([](Group& g) {
     using namespace layout::button_page;
-    TARN_LAYOUT(g, kSize, kLabels, kHotSpots, kLabelGroup, kSideButtons);
+    TARN_LAYOUT(g, kSize, kLabels, kHotSpots, kLabelGroup);
+  });
+  // The mouse drawn under the button page's hot spots, in the drawing's own frame (button_mouse.h).
+  out["button_mouse"] = Window([](Group& g) {
+    using namespace layout::button_mouse;
+    TARN_LAYOUT(g, kBody, kMainButtons, kWheelSlot, kWheel, kSideButtons, kSensitivityButton);
   });
   out["performance_page"] = Window([](Group& g) {
     using namespace layout::performance_page;

@@ -1,7 +1,8 @@
 // vmouse.exe: drives the virtual mouse of a running TarnConfigVirtual.exe through its pipe.
-//   vmouse plug | unplug | press N | fail K | state | stats
-// Prints the program's answer ("state" prints the mouse's state as JSON, "stats" the program's object
-// counts and memory with what the mouse was sent since the last "stats") and exits 0 when it was "ok".
+//   vmouse plug | unplug | press N | fail K | state | log | stats
+// Prints the program's answer ("state" prints the mouse's state as JSON, "log" its latest requests, "stats"
+// the program's object counts and memory with what the mouse was sent since the last "stats") and exits 0
+// when it was "ok".
 
 #include <windows.h>
 
@@ -14,7 +15,7 @@
 namespace {
 
 int Usage() {
-  std::fputs("usage: vmouse plug | unplug | press N | fail K | state | stats\n", stderr);
+  std::fputs("usage: vmouse plug | unplug | press N | fail K | state | log | stats\n", stderr);
   return 2;
 }
 

@@ -59,10 +59,16 @@ void CHalmMouseDlg::RestoreMainWindow() {
   if (!MousePresent()) return;
   RefreshFromModel();
   ModifyStyleEx(WS_EX_TOOLWINDOW, WS_EX_APPWINDOW);
+  const bool minimised = IsIconic(hwnd_) != FALSE;
   ShowWindow(SW_HIDE);
   Sleep(1);
   // Always back where it started, wherever the user had moved it.
-  if (savedPlacement_.length != 0) SetWindowPlacement(hwnd_, &savedPlacement_);
+  if (savedPlacement_.length != 0) {
+    SetWindowPlacement(hwnd_, &savedPlacement_);
+    // Wine (without a window manager) brings a minimised window back where it was minimised; placing it once
+    // more, no longer minimised, puts it where it started. On Windows the second placement changes nothing.
+    if (minimised) SetWindowPlacement(hwnd_, &savedPlacement_);
+  }
   ShowWindow(SW_SHOW);
   SetForegroundWindow(hwnd_);
 }

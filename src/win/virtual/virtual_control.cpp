@@ -22,6 +22,7 @@ namespace tarn::win {
 namespace {
 
 constexpr DWORD kBufferSize = 64 * 1024;
+constexpr std::size_t kLoggedRequestsShown = 200;
 
 // A security descriptor that lets only the current user (and the system) open the pipe; empty when it
 // cannot be built, and the pipe then gets the default one.
@@ -272,8 +273,10 @@ std::string VirtualControl::Execute(const std::string& command) {
     return "ok";
   }
   if (verb == "state") return "ok " + mouse_.StateJson();
+  // The latest requests only: the answer stays far below the pipe's buffer.
+  if (verb == "log") return "ok " + mouse_.LogJson(kLoggedRequestsShown);
   if (verb == "stats") return "ok " + Stats();
-  return "error: unknown command \"" + verb + "\" (plug, unplug, press N, fail K, state, stats)";
+  return "error: unknown command \"" + verb + "\" (plug, unplug, press N, fail K, state, log, stats)";
 }
 
 std::string VirtualControl::Stats() {

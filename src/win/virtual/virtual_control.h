@@ -39,7 +39,7 @@ class VirtualControl {
   void Stop();
   void SetDeviceWindow(HWND window) { deviceWindow_ = window; }
 
-  // One command line ("plug", "unplug", "press N", "fail K", "state", "stats"); the answer, starting
+  // One command line ("plug", "unplug", "press N", "fail K", "state", "log", "stats"); the answer, starting
   // with "ok" or "error".
   std::string Execute(const std::string& command);
 

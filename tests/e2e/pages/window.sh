@@ -1,0 +1,117 @@
+# The main window itself: the profile bar while the macro page shows, minimising and restoring, and the
+# tray menu's open item.
+
+# The first item of the tray menu (the program's window), in the menu's own window.
+TRAY_OPEN=(40 13)
+# A point of the background of the window's title strip, on no control.
+TITLE_BARE=(300 20)
+# Inside the outline of the second profile tab (main_window.h).
+PROFILE_TAB_2=(260 452)
+
+# A layout rectangle of the main window photographed in $1 (an artefact), as pixels: one checksum.
+region_sum() {
+  local -n rect=LAYOUT_main_window_$2
+  convert "$E2E_OUT/$1.png" -crop "$((rect[2] - rect[0]))x$((rect[3] - rect[1]))+${rect[0]}+${rect[1]}" +repage rgb:- |
+    md5sum | cut -c1-32
+}
+profile_files() { md5sum "$E2E_PROGRAM"/Profile/Profile*.cfg 2>/dev/null; }
+
+# The macro page disables the profile bar (its controls look disabled and clicks on them do nothing); every
+# other page enables it again.
+macro_page_profile_bar() {
+  start_fresh || why "no main window" || return 1
+  xdotool mousemove --window "$MAIN_ID" "${TITLE_BARE[@]}" sleep 0.5
+  e2e_shot "$MAIN_ID" profile-bar-enabled
+  e2e_click "$MAIN_ID" $(centre main_window_pageTabs_3)
+  xdotool mousemove --window "$MAIN_ID" "${TITLE_BARE[@]}" sleep 0.8
+  e2e_shot "$MAIN_ID" profile-bar-on-macro-page
+  # Apply and Reset show their disabled captions (the other controls' disabled look is their normal one).
+  local name
+  for name in apply reset; do
+    [ "$(region_sum profile-bar-on-macro-page $name)" != "$(region_sum profile-bar-enabled $name)" ] ||
+      why "$name looks enabled on the macro page" || return 1
+  done
+  local files table
+  files=$(profile_files)
+  table=$(config_info)
+  # A working tab would make Profile 2 current: the Apply at the end would then not save Profile1.cfg.
+  e2e_click "$MAIN_ID" "${PROFILE_TAB_2[@]}"
+  e2e_click "$MAIN_ID" $(centre main_window_apply)
+  e2e_click "$MAIN_ID" $(centre main_window_reset)
+  sleep 2
+  ! xdotool search --onlyvisible --name "^$BOX\$" >/dev/null || why "Reset asked on the macro page" || return 1
+  [ "$(profile_files)" = "$files" ] || why "Apply saved on the macro page" || return 1
+  [ "$(config_info)" = "$table" ] || why "Apply changed ConfigInfo on the macro page" || return 1
+
+  e2e_click "$MAIN_ID" $(centre main_window_pageTabs_1)  # the performance page
+  xdotool mousemove --window "$MAIN_ID" "${TITLE_BARE[@]}" sleep 0.8
+  e2e_shot "$MAIN_ID" profile-bar-back
+  for name in apply reset; do
+    [ "$(region_sum profile-bar-back $name)" = "$(region_sum profile-bar-enabled $name)" ] ||
+      why "$name does not look enabled again on the performance page" || return 1
+  done
+  apply_and_wait || why "Apply saved nothing after leaving the macro page" || return 1
+}
+
+main_position() {  # "x y" of the main window on the screen
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "$X $Y"
+}
+# Waits until the main window is shown at "x y" ($1); its X id in MAIN_ID.
+wait_main_at() {
+  local i
+  for i in $(seq 50); do
+    MAIN_ID=$(xdotool search --onlyvisible --name "^$MAIN\$" 2>/dev/null | head -n 1)
+    [ -n "$MAIN_ID" ] && [ "$(main_position "$MAIN_ID")" = "$1" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+iconic_hint() { xprop -id "$1" WM_HINTS 2>/dev/null | grep -q 'Initial state is Iconic'; }
+
+# Dragged by its background, then minimised: a double click on the tray icon brings the window back
+# where it was at start-up.
+minimise_and_restore() {
+  start_fresh || why "no main window" || return 1
+  local start moved tray
+  start=$(main_position "$MAIN_ID")
+  xdotool mousemove --window "$MAIN_ID" "${TITLE_BARE[@]}" sleep 0.3 mousedown 1 sleep 0.3 \
+    mousemove_relative --sync 40 30 sleep 0.3 mousemove_relative --sync 40 30 sleep 0.3 mouseup 1
+  sleep 1
+  moved=$(main_position "$MAIN_ID")
+  [ "$moved" != "$start" ] || why "dragging the background did not move the window" || return 1
+  e2e_click "$MAIN_ID" $(centre main_window_minimise)
+  # Wine asks the window manager to iconify the window through its hints; without a window manager (Xvfb)
+  # the X window stays mapped, so the hints are what shows the minimise.
+  local i iconic=0
+  for i in $(seq 25); do
+    sleep 0.2
+    iconic_hint "$MAIN_ID" && { iconic=1; break; }
+  done
+  [ "$iconic" = 1 ] || why "the minimise button did not minimise the window" || return 1
+  import -window root "$E2E_OUT/minimised.png" 2>/dev/null
+  tray=$(xdotool search --onlyvisible --name '^Wine System Tray$' | head -n 1)
+  [ -n "$tray" ] || why "no tray icon" || return 1
+  xdotool mousemove --window "$tray" "${TRAY_ICON[@]}" sleep 0.3 click --repeat 2 --delay 120 1
+  wait_main_at "$start" || why "restored at $(main_position "$MAIN_ID" 2>/dev/null), expected $start (moved to $moved)" ||
+    return 1
+  ! iconic_hint "$MAIN_ID" || why "the restored window is still minimised" || return 1
+  e2e_shot "$MAIN_ID" restored
+}
+
+# Hidden by its close button, the window comes back through the tray menu's first item, where it was.
+tray_menu_open_item() {
+  start_fresh || why "no main window" || return 1
+  local start menu
+  start=$(main_position "$MAIN_ID")
+  e2e_click "$MAIN_ID" $(centre main_window_close)
+  e2e_wait_gone "$MAIN" 10 || why "the close button did not hide the window" || return 1
+  menu=$(tray_menu) || why "no tray menu" || return 1
+  e2e_shot "$menu" tray-menu-open
+  xdotool mousemove --window "$menu" "${TRAY_OPEN[@]}" sleep 0.3 click 1
+  wait_main_at "$start" || why "the open item did not show the window at $start" || return 1
+  kill -0 "$PROGRAM_PID" 2>/dev/null || why "the program ended" || return 1
+}
+
+PAGE_SCENARIOS+=" macro_page_profile_bar minimise_and_restore tray_menu_open_item"
