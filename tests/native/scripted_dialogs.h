@@ -30,6 +30,10 @@ class ScriptedDialogs final : public DialogsPort {
     fileChoosers.push_back(chooser);
     return Next(files, "file");
   }
+  std::optional<std::u16string> ChooseSaveFile(const FileChooser& chooser) override {
+    fileChoosers.push_back(chooser);
+    return Next(saveFiles, "save file");
+  }
   std::optional<std::u16string> ChooseFolder() override { return Next(folders, "folder"); }
 
   bool infoAnswer = true;
@@ -39,6 +43,7 @@ class ScriptedDialogs final : public DialogsPort {
   std::deque<std::optional<MacroPick>> picks;
   std::vector<std::uint32_t> pickerPreselects;
   std::deque<std::optional<std::u16string>> files;
+  std::deque<std::optional<std::u16string>> saveFiles;
   std::vector<FileChooser> fileChoosers;
   std::deque<std::optional<std::u16string>> folders;
   std::vector<std::string> opened;

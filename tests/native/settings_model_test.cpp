@@ -169,9 +169,9 @@ TEST(FunctionKind, TableHoldsEachKindOnceWithItsKey) {
 
 TEST(LanguageTable, KeysInLoadOrderAndLookup) {
   EXPECT_EQ(tarn::kLanguageKeys.front(), "str_program_title");
-  EXPECT_EQ(tarn::kLanguageKeys.back(), "str_dpi_menutitle");
+  EXPECT_EQ(tarn::kLanguageKeys.back(), "str_import_failed");
   std::set<std::string_view> unique(tarn::kLanguageKeys.begin(), tarn::kLanguageKeys.end());
-  EXPECT_EQ(unique.size(), 137u);
+  EXPECT_EQ(unique.size(), 141u);
   EXPECT_EQ(tarn::LanguageKeyIndex("str_msg6"), 14u);
   EXPECT_FALSE(tarn::LanguageKeyIndex("Str_ok"));
 

@@ -9,7 +9,7 @@
 
 namespace tarn {
 
-inline constexpr std::size_t kLanguageKeyCount = 137;
+inline constexpr std::size_t kLanguageKeyCount = 141;
 
 inline constexpr std::array<std::string_view, kLanguageKeyCount> kLanguageKeys = {
     // program and tray
@@ -58,6 +58,8 @@ inline constexpr std::array<std::string_view, kLanguageKeyCount> kLanguageKeys =
     "str_tips", "str_soft_version", "str_more", "str_pointer_speed_title", "str_pointer_improve",
     "str_led_brightness_adjustment", "str_led_speed_adjustment", "str_dpi_up", "str_dpi_down",
     "str_dpi_cycle", "str_dpi_menutitle",
+    // profile documents (tray menu)
+    "str_export_profile", "str_import_profile", "str_export_failed", "str_import_failed",
 };
 
 // Index of a key in kLanguageKeys, or nothing for a name that is not a key.

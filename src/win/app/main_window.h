@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/app/profile_bar.h"
+#include "core/app/profile_transfer.h"
 #include "core/app/settings_writer.h"
 #include "core/device/device_commands.h"
 #include "core/macros/macro_store.h"
@@ -76,6 +77,8 @@ class CHalmMouseDlg : public CPaintedDialog {
   void CreateTrayIcon();
   void RemoveTrayIcon();
   void OpenTrayMenu();
+  void ExportProfile();
+  void ImportProfile();
   LRESULT OnTrayMessage(LPARAM mouseMessage);
   void OnExternalShow();
   void RegisterDeviceNotifications();
@@ -93,6 +96,7 @@ class CHalmMouseDlg : public CPaintedDialog {
   SettingsStore store_;
   MouseSettingsWriter writer_;
   ProfileBar bar_;
+  ProfileTransfer transfer_;
   PageServices pageServices_;
 
   HICON icon_ = nullptr, smallIcon_ = nullptr;

@@ -67,11 +67,27 @@ void CHalmMouseDlg::OpenTrayMenu() {
   CXPMenu menu;
   if (!menu.CreatePopupMenu()) return;
   menu.AppendItem(kTrayConfigCommand, IDI_TRAY_CONFIG, IDI_TRAY_CONFIG, Text(context_.language, "str_config"));
+  menu.AppendItem(kTrayExportCommand, IDI_TRAY_CONFIG, IDI_TRAY_CONFIG,
+                  ToWide(TransferText(context_.language, "str_export_profile")));
+  menu.AppendItem(kTrayImportCommand, IDI_TRAY_CONFIG, IDI_TRAY_CONFIG,
+                  ToWide(TransferText(context_.language, "str_import_profile")));
   menu.AppendItem(kTrayExitCommand, IDI_TRAY_EXIT, IDI_TRAY_EXIT, Text(context_.language, "str_exit"));
   POINT cursor{};
   GetCursorPos(&cursor);
   const UINT chosen = menu.TrackPopupMenu(cursor.x, cursor.y, hwnd_);
   if (chosen != 0) SendMessage(WM_COMMAND, chosen, 0);
+}
+
+void CHalmMouseDlg::ExportProfile() {
+  // The Profile as the window shows it, with the name being typed.
+  transfer_.ExportProfile(FromWide(nameEdit_.GetWindowText()));
+}
+
+void CHalmMouseDlg::ImportProfile() {
+  if (!transfer_.ImportProfile()) return;
+  // The import is an edit of the current Profile: the pages show it, Apply writes it.
+  bar_.ShowLoadedProfiles();
+  if (macroPage_) macroPage_->ReloadMacros();
 }
 
 bool CHalmMouseDlg::MousePresent() { return IsMousePresent(context_.device.presence, kMouseHardwareId); }
