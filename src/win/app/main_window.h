@@ -52,6 +52,8 @@ class CHalmMouseDlg : public CPaintedDialog {
   CPageDlg* Page(PageId page) const;
   // True while one of the pages runs a dialog of its own.
   bool PageDialogOpen() const;
+  // True while a box, a chooser or a page's dialog is open: quitting, export and import wait.
+  bool ModalOpen() const;
   DriverChannel& Channel() { return usb_.Channel(); }
   bool DriverRetryRunning() const { return retryRunning_; }
 

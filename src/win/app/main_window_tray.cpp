@@ -78,13 +78,19 @@ void CHalmMouseDlg::OpenTrayMenu() {
   if (chosen != 0) SendMessage(WM_COMMAND, chosen, 0);
 }
 
+bool CHalmMouseDlg::ModalOpen() const {
+  return context_.flags.modalDialogOpen || context_.flags.infoBoxOpen || PageDialogOpen();
+}
+
 void CHalmMouseDlg::ExportProfile() {
+  // As with Exit, nothing while a box, chooser or page dialog is open: it may be changing the Profile.
+  if (ModalOpen()) return;
   // The Profile as the window shows it, with the name being typed.
   transfer_.ExportProfile(FromWide(nameEdit_.GetWindowText()));
 }
 
 void CHalmMouseDlg::ImportProfile() {
-  if (!transfer_.ImportProfile()) return;
+  if (ModalOpen() || !transfer_.ImportProfile()) return;
   // The import is an edit of the current Profile: the pages show it, Apply writes it.
   bar_.ShowLoadedProfiles();
   if (macroPage_) macroPage_->ReloadMacros();
@@ -174,7 +180,7 @@ bool CHalmMouseDlg::PageDialogOpen() const {
 }
 
 bool CHalmMouseDlg::QuitProgram() {
-  if (context_.flags.modalDialogOpen || context_.flags.infoBoxOpen || PageDialogOpen()) return false;
+  if (ModalOpen()) return false;
   CloseAllPopups();
   usb_.Channel().CloseDriver();
   // Each page's window goes before its object (WindowPtr), so its own clean-up runs.
