@@ -11,5 +11,6 @@ int Macro(const std::uint8_t* data, std::size_t size);
 int Settings(const std::uint8_t* data, std::size_t size);
 int Language(const std::uint8_t* data, std::size_t size);
 int VirtualMouseRequests(const std::uint8_t* data, std::size_t size);
+int ProfileDocument(const std::uint8_t* data, std::size_t size);
 
 }  // namespace tarn::fuzz

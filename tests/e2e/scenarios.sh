@@ -12,10 +12,11 @@ e2e_load_layout || { echo "fail layout: tarnctl layout gave no layout" | tee -a 
 
 MAIN='Kelvo Tarn Mouse Driver Program'
 # Points outside the layout tables: a window's own top-left corner (inside any window, on no control), the
-# program's icon in Wine's tray window, and Exit, the second item of the tray's system popup menu.
+# program's icon in Wine's tray window, and Exit, the fourth item of the tray menu (22 pixels each, below a
+# 3-pixel frame: Open, Export profile, Import profile, Exit).
 WINDOW_CORNER=(4 4)
 TRAY_ICON=(10 10)
-TRAY_EXIT=(40 36)
+TRAY_EXIT=(40 80)
 BOX='KelvoTarnInfoDlg'
 failures=0
 tarnctl() { "$TARN_WINE" "$E2E_PROGRAM/tarnctl.exe" "$@"; }
@@ -59,9 +60,11 @@ tray_menu() {  # right click on the program's tray icon; prints the menu's X win
   [ -n "$tray" ] || return 1
   xdotool mousemove --window "$tray" "${TRAY_ICON[@]}" sleep 0.3 click 3
   for _ in $(seq 25); do
+    # Untitled, neither the whole screen nor a sliver (a menu closed before stays mapped at a few pixels).
     menu=$(xdotool search --onlyvisible --name '^$' 2>/dev/null | while read -r w; do
       g=$(xdotool getwindowgeometry "$w" | awk '/Geometry/ {print $2}')
-      [ "$g" != "$(xdotool getdisplaygeometry | tr ' ' x)" ] && echo "$w"; done | tail -n 1)
+      [ "$g" != "$(xdotool getdisplaygeometry | tr ' ' x)" ] && [ "${g%x*}" -gt 20 ] && [ "${g#*x}" -gt 20 ] &&
+        echo "$w"; done | tail -n 1)
     [ -n "$menu" ] && { echo "$menu"; return 0; }
     sleep 0.2
   done
@@ -367,7 +370,7 @@ real_build_without_mouse() {
 
 # Each page's scenarios live in a file of their own, which adds its scenario names to PAGE_SCENARIOS.
 PAGE_SCENARIOS=""
-for page in buttons macros perflight actions window; do
+for page in buttons macros perflight actions window transfer; do
   source "tests/e2e/pages/$page.sh" || exit 1
 done
 # The long runs, kept short here; bench/soak runs them long.

@@ -28,6 +28,7 @@ TEST(FuzzCorpora, EveryKeptInputPassesItsTargetsChecks) {
       {"settings", tarn::fuzz::Settings},
       {"language", tarn::fuzz::Language},
       {"virtual_mouse", tarn::fuzz::VirtualMouseRequests},
+      {"profile_document", tarn::fuzz::ProfileDocument},
   };
   tarn::fuzz::onFailure = [](const char* what) { ADD_FAILURE() << current << ": " << what; };
   for (const Target& target : targets) {

@@ -32,6 +32,10 @@ class ScriptedDialogs final : public DialogsPort {
     if (whileChooserOpen) whileChooserOpen();
     return Next(files, "file");
   }
+  std::optional<std::u16string> ChooseSaveFile(const FileChooser& chooser) override {
+    fileChoosers.push_back(chooser);
+    return Next(saveFiles, "save file");
+  }
   std::optional<std::u16string> ChooseFolder() override { return Next(folders, "folder"); }
 
   // Runs while a file chooser is open, as the timers of its message loop would.
@@ -43,6 +47,7 @@ class ScriptedDialogs final : public DialogsPort {
   std::deque<std::optional<MacroPick>> picks;
   std::vector<std::uint32_t> pickerPreselects;
   std::deque<std::optional<std::u16string>> files;
+  std::deque<std::optional<std::u16string>> saveFiles;
   std::vector<FileChooser> fileChoosers;
   std::deque<std::optional<std::u16string>> folders;
   std::vector<std::string> opened;

@@ -169,11 +169,12 @@ TEST(FunctionKind, TableHoldsEachKindOnceWithItsKey) {
 
 TEST(LanguageTable, KeysInLoadOrderAndLookup) {
   EXPECT_EQ(tarn::kLanguageKeys.front(), "str_program_title");
-  // The 137 keys of the original table, then the one added later.
+  // The 137 keys of the original table, then those added later.
   EXPECT_EQ(tarn::kLanguageKeys[136], "str_dpi_menutitle");
-  EXPECT_EQ(tarn::kLanguageKeys.back(), "str_led_range");
+  EXPECT_EQ(tarn::kLanguageKeys[137], "str_led_range");
+  EXPECT_EQ(tarn::kLanguageKeys.back(), "str_import_failed");
   std::set<std::string_view> unique(tarn::kLanguageKeys.begin(), tarn::kLanguageKeys.end());
-  EXPECT_EQ(unique.size(), 138u);
+  EXPECT_EQ(unique.size(), 142u);
   EXPECT_EQ(tarn::LanguageKeyIndex("str_msg6"), 14u);
   EXPECT_FALSE(tarn::LanguageKeyIndex("Str_ok"));
 

@@ -111,6 +111,18 @@ TEST_F(TrayMenu, ItemsAreMeasuredThroughTheOwner) {
   EXPECT_EQ(measure.itemHeight, 22u);
 }
 
+TEST_F(TrayMenu, ALongTextWidensItsItemInsteadOfBeingCut) {
+  ASSERT_TRUE(menu.AppendItem(24578, IDI_TRAY_CONFIG, IDI_TRAY_CONFIG, L"Export profile\u2026"));
+  MEASUREITEMSTRUCT measure{};
+  measure.CtlType = ODT_MENU;
+  measure.itemID = 24578;
+  measure.itemData = ItemData(2);
+  ASSERT_EQ(SendMessageW(host, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure)), TRUE);
+  EXPECT_GT(measure.itemWidth, 100u);
+  EXPECT_LT(measure.itemWidth, 200u);
+  EXPECT_EQ(measure.itemHeight, 22u);
+}
+
 TEST_F(TrayMenu, SelectedAndPlainItemsHaveTheirColours) {
   struct Case { UINT state; COLORREF corner, fill; };
   for (const Case& c : {Case{ODS_SELECTED, RGB(0, 0, 0), CXPMenu::kSelectedFill},

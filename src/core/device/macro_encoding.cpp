@@ -78,47 +78,67 @@ std::optional<LongForm> LongFormOf(std::uint32_t ms) {
 
 }  // namespace
 
-int EncodeMacroBlock(const MacroRecord& record, MacroBlock& block) {
+namespace {
+
+// `complete` turns false when an event found no room in the block and the rest was left out.
+int EncodeBlock(const MacroRecord& record, MacroBlock& block, bool& complete) {
+  complete = false;
   block.fill(0);
   // The loop count's low 16 bits, high byte first.
   block[0] = std::uint8_t(record.loopCount >> 8);
   block[1] = std::uint8_t(record.loopCount);
 
   BlockWriter out(block);
+  // An event without room ends the encoding: it and the rest are left out.
   for (std::size_t i = 0; i < record.events.size(); ++i) {
     const MacroEvent& event = record.events[i];
     const std::uint32_t v = event.value & 0xFFFFFF;
     if (event.Is(MacroEventKind::KeyPress) || event.Is(MacroEventKind::KeyRelease)) {
-      if (!out.Fits(1)) break;
+      if (!out.Fits(1)) return out.NextUnit();
       out.Key(event.Is(MacroEventKind::KeyPress) ? kUnitKeyPress : kUnitKeyRelease, KeyUsageOf(v));
     } else if (event.Is(MacroEventKind::Delay) && i == 0) {
       // A leading pause is always counted in 100 ms steps; a longer one than 16 bits can count is cut
       // to the longest rather than wrapped.
-      if (!out.Fits(2)) break;
+      if (!out.Fits(2)) return out.NextUnit();
       out.LongPause(kStep100ms, std::min(v / 100, kMaxCount));
     } else if (event.Is(MacroEventKind::Delay) && v <= kMaxShortDelay) {
       const std::uint32_t steps = v / 10;
       if (steps == 0 || out.FoldPause(steps)) continue;
       // No key unit to carry it (or it is full): a long pause keeps the time and the key intact.
       if (v / 20 == 0) continue;
-      if (!out.Fits(2)) break;
+      if (!out.Fits(2)) return out.NextUnit();
       out.LongPause(kStep20ms, v / 20);
     } else if (event.Is(MacroEventKind::Delay)) {
       const auto form = LongFormOf(v);
       if (!form) {
         // Too long for the format: the pause is left out, its unit stays empty.
-        if (!out.Fits(1)) break;
+        if (!out.Fits(1)) return out.NextUnit();
         out.Empty();
         continue;
       }
-      if (!out.Fits(2)) break;
+      if (!out.Fits(2)) return out.NextUnit();
       out.LongPause(form->stepCode, form->count);
     } else {
-      if (!out.Fits(1)) break;
+      if (!out.Fits(1)) return out.NextUnit();
       out.Empty();
     }
   }
+  complete = true;
   return out.NextUnit();
+}
+
+}  // namespace
+
+int EncodeMacroBlock(const MacroRecord& record, MacroBlock& block) {
+  bool complete = false;
+  return EncodeBlock(record, block, complete);
+}
+
+bool MacroFitsBlock(const MacroRecord& record) {
+  MacroBlock block{};
+  bool complete = false;
+  EncodeBlock(record, block, complete);
+  return complete;
 }
 
 DecodedMacro DecodeMacroBlock(const MacroBlock& block) {

@@ -29,6 +29,8 @@ struct MacroRecord;
 // Encodes a stored macro into a block. Returns the units in use including the loop-count unit
 // (1 to 256).
 int EncodeMacroBlock(const MacroRecord& record, MacroBlock& block);
+// True when every event of the macro finds room in a block (nothing is left out by the encoding).
+bool MacroFitsBlock(const MacroRecord& record);
 
 // A macro read back from a block: key presses and releases by HID usage, and pauses.
 struct MacroStep {

@@ -9,7 +9,7 @@
 
 namespace tarn {
 
-inline constexpr std::size_t kLanguageKeyCount = 138;
+inline constexpr std::size_t kLanguageKeyCount = 142;
 
 inline constexpr std::array<std::string_view, kLanguageKeyCount> kLanguageKeys = {
     // program and tray
@@ -61,6 +61,8 @@ inline constexpr std::array<std::string_view, kLanguageKeyCount> kLanguageKeys =
     // added later: the lighting page's notice of a number out of range (the program has an English text
     // for a language file without it)
     "str_led_range",
+    // profile documents (tray menu)
+    "str_export_profile", "str_import_profile", "str_export_failed", "str_import_failed",
 };
 
 // Index of a key in kLanguageKeys, or nothing for a name that is not a key.

@@ -39,6 +39,8 @@ class DialogsPort {
   virtual std::optional<MacroPick> RunMacroPicker(std::uint32_t preselect) = 0;
   // The file chooser; the full path on OK.
   virtual std::optional<std::u16string> ChooseFile(const FileChooser& chooser) = 0;
+  // The system's save-as dialog (asks before replacing a file); the full path on OK.
+  virtual std::optional<std::u16string> ChooseSaveFile(const FileChooser& chooser) = 0;
   // The folder browser; the folder's path when one was chosen.
   virtual std::optional<std::u16string> ChooseFolder() = 0;
 };

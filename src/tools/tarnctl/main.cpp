@@ -53,13 +53,18 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"profile", tarnctl::ProfileCommand,
-     "profile new OUT.cfg [--name NAME] [--language FILE.xml] | profile show FILE.cfg"},
+     "profile new OUT.cfg [--name NAME] [--language FILE.xml] | profile show FILE.cfg\n"
+     "  tarnctl profile export PROFILE.cfg [--table CONFIGINFO.bin] [--profile K] [--macros DIR]\n"
+     "  tarnctl profile import PROFILE.json OUT.cfg [--table CONFIGINFO.bin] [--profile K] [--macros DIR] "
+     "[--language FILE.xml]"},
     {"language", tarnctl::LanguageCommand, "language FILE.xml"},
     {"markup", tarnctl::MarkupCommand, "markup FILE"},
     {"menu", tarnctl::MenuCommand, "menu A|B|C [--language FILE.xml] [--macros DIR]"},
     {"traffic", tarnctl::TrafficCommand, "traffic PROFILE.cfg [--table CONFIGINFO.bin] [--macros DIR]"},
     {"macro", tarnctl::MacroCommand, "macro encode RECORD.bin"},
     {"layout", tarnctl::LayoutCommand, "layout"},
+    {"apply", tarnctl::ApplyCommand, "apply PROFILE.cfg|PROFILE.json [--virtual]   (Windows)"},
+    {"status", tarnctl::StatusCommand, "status [--virtual]   (Windows)"},
 };
 
 }  // namespace

@@ -39,6 +39,8 @@ CHalmMouseDlg::CHalmMouseDlg(AppContext& context)
               context.pointer, &progress_),
       bar_(context.settings, store_, writer_, macros_, context.foreground, dialogs_, context.language,
            context.flags),
+      transfer_(context.settings, macros_, context.files, dialogs_, context.language, context.keyboardLayout,
+                context.clock, context.flags),
       pageServices_{context, macros_, dialogs_, [this] { RefreshMacroNames(); }} {
   bar_.OnRefresh([this] {
     if (nameEdit_.GetSafeHwnd()) nameEdit_.SetWindowText(ToWide(bar_.View().nameEdit));
@@ -232,6 +234,12 @@ bool CHalmMouseDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         return true;
       case kTrayExitCommand:
         QuitProgram();
+        return true;
+      case kTrayExportCommand:
+        ExportProfile();
+        return true;
+      case kTrayImportCommand:
+        ImportProfile();
         return true;
       default:
         return CPaintedDialog::OnCommand(wParam, lParam);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/app/profile_bar.h"
+#include "core/app/profile_transfer.h"
 #include "core/app/settings_writer.h"
 #include "core/device/device_commands.h"
 #include "core/macros/macro_store.h"
@@ -52,6 +53,8 @@ class CHalmMouseDlg : public CPaintedDialog {
   CPageDlg* Page(PageId page) const;
   // True while one of the pages runs a dialog of its own.
   bool PageDialogOpen() const;
+  // True while a box, a chooser or a page's dialog is open: quitting, export and import wait.
+  bool ModalOpen() const;
   DriverChannel& Channel() { return usb_.Channel(); }
   bool DriverRetryRunning() const { return retryRunning_; }
 
@@ -77,6 +80,8 @@ class CHalmMouseDlg : public CPaintedDialog {
   void CreateTrayIcon();
   void RemoveTrayIcon();
   void OpenTrayMenu();
+  void ExportProfile();
+  void ImportProfile();
   LRESULT OnTrayMessage(LPARAM mouseMessage);
   void OnExternalShow();
   void RegisterDeviceNotifications();
@@ -94,6 +99,7 @@ class CHalmMouseDlg : public CPaintedDialog {
   SettingsStore store_;
   MouseSettingsWriter writer_;
   ProfileBar bar_;
+  ProfileTransfer transfer_;
   PageServices pageServices_;
 
   HICON icon_ = nullptr, smallIcon_ = nullptr;

@@ -46,11 +46,33 @@ void CHalmMouseDlg::OpenTrayMenu() {
   CXPMenu menu;
   if (!menu.CreatePopupMenu()) return;
   menu.AppendItem(kTrayConfigCommand, IDI_TRAY_CONFIG, IDI_TRAY_CONFIG, Text(context_.language, "str_config"));
+  menu.AppendItem(kTrayExportCommand, IDI_TRAY_CONFIG, IDI_TRAY_CONFIG,
+                  ToWide(TransferText(context_.language, "str_export_profile")));
+  menu.AppendItem(kTrayImportCommand, IDI_TRAY_CONFIG, IDI_TRAY_CONFIG,
+                  ToWide(TransferText(context_.language, "str_import_profile")));
   menu.AppendItem(kTrayExitCommand, IDI_TRAY_EXIT, IDI_TRAY_EXIT, Text(context_.language, "str_exit"));
   POINT cursor{};
   GetCursorPos(&cursor);
   const UINT chosen = menu.TrackPopupMenu(cursor.x, cursor.y, hwnd_);
   if (chosen != 0) SendMessage(WM_COMMAND, chosen, 0);
+}
+
+bool CHalmMouseDlg::ModalOpen() const {
+  return context_.flags.modalDialogOpen || context_.flags.infoBoxOpen || PageDialogOpen();
+}
+
+void CHalmMouseDlg::ExportProfile() {
+  // As with Exit, nothing while a box, chooser or page dialog is open: it may be changing the Profile.
+  if (ModalOpen()) return;
+  // The Profile as the window shows it, with the name being typed.
+  transfer_.ExportProfile(FromWide(nameEdit_.GetWindowText()));
+}
+
+void CHalmMouseDlg::ImportProfile() {
+  if (ModalOpen() || !transfer_.ImportProfile()) return;
+  // The import is an edit of the current Profile: the pages show it, Apply writes it.
+  bar_.ShowLoadedProfiles();
+  if (macroPage_) macroPage_->ReloadMacros();
 }
 
 bool CHalmMouseDlg::MousePresent() { return IsMousePresent(context_.device.presence, kMouseHardwareId); }
@@ -143,7 +165,7 @@ bool CHalmMouseDlg::PageDialogOpen() const {
 }
 
 bool CHalmMouseDlg::QuitProgram() {
-  if (context_.flags.modalDialogOpen || context_.flags.infoBoxOpen || PageDialogOpen()) return false;
+  if (ModalOpen()) return false;
   CloseAllPopups();
   usb_.Channel().CloseDriver();
   // Each page's window goes before its object (WindowPtr), so its own clean-up runs.

@@ -39,6 +39,14 @@ std::optional<MacroPick> Win32Dialogs::RunMacroPicker(std::uint32_t preselect) {
 }
 
 std::optional<std::u16string> Win32Dialogs::ChooseFile(const FileChooser& chooser) {
+  return RunFileDialog(chooser, false);
+}
+
+std::optional<std::u16string> Win32Dialogs::ChooseSaveFile(const FileChooser& chooser) {
+  return RunFileDialog(chooser, true);
+}
+
+std::optional<std::u16string> Win32Dialogs::RunFileDialog(const FileChooser& chooser, bool save) {
   std::vector<wchar_t> file(MAX_PATH, L'\0');
   const std::wstring initial = ToWide(chooser.initialName);
   initial.copy(file.data(), std::min<std::size_t>(initial.size(), MAX_PATH - 1));
@@ -56,7 +64,8 @@ std::optional<std::u16string> Win32Dialogs::ChooseFile(const FileChooser& choose
   dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
   dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
   dialog.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER;
-  if (!GetOpenFileNameW(&dialog)) return std::nullopt;
+  if (save) dialog.Flags |= OFN_PATHMUSTEXIST;
+  if (!(save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog))) return std::nullopt;
   return std::u16string(file.data(), file.data() + wcsnlen(file.data(), file.size()));
 }
 

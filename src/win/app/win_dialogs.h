@@ -27,6 +27,7 @@ class Win32Dialogs final : public DialogsPort {
   std::optional<Bytes> RunComboKeyDialog() override;
   std::optional<MacroPick> RunMacroPicker(std::uint32_t preselect) override;
   std::optional<std::u16string> ChooseFile(const FileChooser& chooser) override;
+  std::optional<std::u16string> ChooseSaveFile(const FileChooser& chooser) override;
   std::optional<std::u16string> ChooseFolder() override;
 
   // Installed by the windows that own these dialogs; without one the choice is cancelled.
@@ -34,6 +35,8 @@ class Win32Dialogs final : public DialogsPort {
   std::function<std::optional<MacroPick>(std::uint32_t)> macroPicker;
 
  private:
+  std::optional<std::u16string> RunFileDialog(const FileChooser& chooser, bool save);
+
   HWND owner_;
   const LanguageTable& language_;
   ModalFlags& flags_;

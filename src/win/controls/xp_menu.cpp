@@ -1,5 +1,7 @@
 #include "win/controls/xp_menu.h"
 
+#include <algorithm>
+
 namespace tarn::win {
 
 bool CXPMenu::AppendItem(UINT commandId, int icon, int selectedIcon, const std::wstring& text) {
@@ -15,6 +17,18 @@ bool CXPMenu::AppendItem(UINT commandId, int icon, int selectedIcon, const std::
 void CXPMenu::MeasureItem(MEASUREITEMSTRUCT* measure) {
   measure->itemWidth = kItemWidth;
   measure->itemHeight = kItemHeight;
+  // A text longer than the item widens it (the menu takes its widest item) rather than being cut.
+  const auto* look = reinterpret_cast<const MenuItemLook*>(measure->itemData);
+  HDC dc = look ? GetDC(nullptr) : nullptr;
+  if (!dc) return;
+  if (!font_) font_ = CreateShellFont(14, 500);
+  {
+    SelectScope font(dc, font_.Get());
+    SIZE size{};
+    if (GetTextExtentPoint32W(dc, look->text.c_str(), static_cast<int>(look->text.size()), &size))
+      measure->itemWidth = std::max<UINT>(kItemWidth, static_cast<UINT>(kTextLeft + size.cx + kTextRightMargin));
+  }
+  ReleaseDC(nullptr, dc);
 }
 
 void CXPMenu::DrawItem(const DRAWITEMSTRUCT* draw) {
@@ -51,7 +65,7 @@ void CXPMenu::DrawItem(const DRAWITEMSTRUCT* draw) {
   }
   if (!font_) font_ = CreateShellFont(14, 500);
   SelectScope font(dc, font_.Get());
-  RECT text{r.left + 33, r.top, r.right, r.bottom};
+  RECT text{r.left + kTextLeft, r.top, r.right, r.bottom};
   DrawTextW(dc, look->text.c_str(), static_cast<int>(look->text.size()), &text,
             DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS);
 }

@@ -20,6 +20,8 @@ struct MenuItemLook : MenuItemBase {
 class CXPMenu : public CMenu {
  public:
   static constexpr int kItemWidth = 75, kItemHeight = 22;
+  // The text starts right of the icon column; a long one keeps this much room on its right.
+  static constexpr int kTextLeft = 33, kTextRightMargin = 12;
   static constexpr COLORREF kSelectedFill = ToColorRef(palette::kMenuSelectedFill);
   static constexpr COLORREF kSelectedText = ToColorRef(palette::kMenuSelectedText);
   static constexpr COLORREF kFill = ToColorRef(palette::kMenuFill);

@@ -67,6 +67,10 @@ class CMacroDlg::BoxDialogs final : public DialogsPort {
     OpenBox open(count_);
     return inner_.ChooseFile(chooser);
   }
+  std::optional<std::u16string> ChooseSaveFile(const FileChooser& chooser) override {
+    OpenBox open(count_);
+    return inner_.ChooseSaveFile(chooser);
+  }
   std::optional<std::u16string> ChooseFolder() override {
     OpenBox open(count_);
     return inner_.ChooseFolder();
@@ -139,6 +143,14 @@ BOOL CMacroDlg::OnInitDialog() {
   Sync();
   SetTimer(kLoopCheckTimer, kLoopCheckPeriod);
   return TRUE;
+}
+
+void CMacroDlg::ReloadMacros() {
+  StopRecording();
+  macroList_.SendMessage(LB_RESETCONTENT);
+  model_.Open();
+  for (const MacroListItem& row : model_.macros().rows) macroList_.AddRow(row.macroId, ToWide(row.name), 0, false);
+  Sync();
 }
 
 void CMacroDlg::CreateButtons() {

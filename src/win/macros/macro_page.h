@@ -39,6 +39,8 @@ class CMacroDlg : public CPageDlg {
   // True while a message box the page opened is on screen: the page must outlive it.
   bool DialogOpen() const override { return openBoxes_ > 0; }
   void StopRecording() override;
+  // Lists the stored macros again (after macros were added from elsewhere, such as an imported profile).
+  void ReloadMacros();
 
   // What the page shows, for tests.
   const MacroPage& Model() const { return model_; }

@@ -1,0 +1,213 @@
+// tarnctl apply / status (Windows): a Profile written into the mouse with the program's own write, and
+// whether the mouse and its driver are there. --virtual puts the virtual mouse behind the driver, as in
+// TarnConfigVirtual.exe; everything else (registry, Profile files, pointer settings) is the program's.
+
+#include "tools/tarnctl/commands.h"
+
+#ifdef _WIN32
+
+#include <windows.h>
+
+#include <cwctype>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "core/app/profile_document.h"
+#include "core/app/settings_writer.h"
+#include "core/device/device_commands.h"
+#include "core/device/device_presence.h"
+#include "core/device/driver_channel.h"
+#include "core/i18n/language_loader.h"
+#include "core/macros/macro_store.h"
+#include "core/settings/settings_store.h"
+#include "core/util/text.h"
+#include "tools/tarnctl/quiet_ports.h"
+#include "virtual_mouse/virtual_mouse.h"
+#include "win/platform/win_clock.h"
+#include "win/platform/win_code_pages.h"
+#include "win/platform/win_driver.h"
+#include "win/platform/win_files.h"
+#include "win/platform/win_hid_library.h"
+#include "win/platform/win_keyboard_layout.h"
+#include "win/platform/win_pointer_settings.h"
+#include "win/platform/win_presence.h"
+#include "win/platform/win_registry.h"
+#include "win/platform/win_semaphores.h"
+
+namespace tarnctl {
+
+namespace {
+
+// The store's file errors, which the program shows in a message box, go to stderr here.
+class StderrNotifications final : public tarn::NotificationPort {
+ public:
+  tarn::MessageAnswer ShowMessage(std::u16string_view text, std::u16string_view caption, tarn::MessageButtons) override {
+    std::cerr << "tarnctl: " << tarn::ToUtf8(caption) << ": " << tarn::ToUtf8(text) << "\n";
+    return tarn::MessageAnswer::Ok;
+  }
+};
+
+// The driver, its semaphores and the presence test: the real ones, or the virtual mouse.
+class Device {
+ public:
+  explicit Device(bool virtualMouse) {
+    if (!virtualMouse) return;
+    mouse_ = std::make_unique<tarn::VirtualMouse>(clock_, semaphores_);
+    mouse_->SetCheckPacing(false);  // the system tick is too coarse to judge pacing by
+    wchar_t unplugged[4] = {};
+    if (GetEnvironmentVariableW(L"TARN_VIRTUAL_UNPLUGGED", unplugged, 4) == 1 && unplugged[0] == L'1') mouse_->Unplug();
+  }
+  tarn::DriverPort& Driver() { return mouse_ ? static_cast<tarn::DriverPort&>(*mouse_) : driver_; }
+  tarn::PresencePort& Presence() { return mouse_ ? static_cast<tarn::PresencePort&>(*mouse_) : presence_; }
+  tarn::SemaphorePort& Semaphores() { return semaphores_; }
+  tarn::ClockPort& Clock() { return clock_; }
+  const tarn::VirtualMouse* Mouse() const { return mouse_.get(); }
+
+ private:
+  tarn::Win32Clock clock_;
+  tarn::Win32Semaphores semaphores_;
+  tarn::Win32Driver driver_;
+  tarn::Win32Presence presence_;
+  std::unique_ptr<tarn::VirtualMouse> mouse_;
+};
+
+// The folder of tarnctl.exe, which is the program's folder, with a trailing backslash.
+std::u16string AppDirectory() {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::u16string folder(path, path + (length < MAX_PATH ? length : 0));
+  return folder.substr(0, folder.find_last_of(u'\\') + 1);
+}
+
+struct Options {
+  std::string file;
+  bool virtualMouse = false;
+};
+
+std::optional<Options> ParseOptions(const Args& args, bool wantsFile) {
+  Options o;
+  for (const auto& arg : args) {
+    if (arg == "--virtual") o.virtualMouse = true;
+    else if (wantsFile && o.file.empty() && !arg.starts_with("--")) o.file = arg;
+    else return std::nullopt;
+  }
+  if (wantsFile == o.file.empty()) return std::nullopt;
+  return o;
+}
+
+// The mouse is there and its driver open; otherwise the message that says which is missing.
+std::optional<std::string> OpenMouse(Device& device, tarn::DriverChannel& channel) {
+  if (!tarn::IsMousePresent(device.Presence(), tarn::kMouseHardwareId))
+    return "the mouse is not plugged in (no USB device VID_5D1B&PID_7203)";
+  channel.StartDriverLink({});
+  if (!channel.OpenDriver()) return "the mouse's driver cannot be opened (is the driver installed?)";
+  channel.SendSetupRequest();
+  return std::nullopt;
+}
+
+}  // namespace
+
+int ApplyCommand(const Args& args) {
+  constexpr const char* kUsage = "apply PROFILE.cfg|PROFILE.json [--virtual]";
+  const auto o = ParseOptions(args, true);
+  if (!o) return Usage(kUsage);
+  std::string error;
+  const auto bytes = ReadHostFile(o->file, error);
+  if (!bytes) return Fail(error);
+
+  const std::u16string appDirectory = AppDirectory();
+  tarn::Win32Files files;
+  tarn::Win32CodePages codePages;
+  const tarn::LanguageTable language = tarn::LoadLanguageTable(appDirectory + u"language.xml", files, codePages);
+  tarn::Win32Registry registry;
+  StderrNotifications notifications;
+  tarn::SettingsState settings;
+  tarn::SettingsStore store(settings, registry, files, notifications, language, appDirectory);
+  QuietDebugOutput debug;
+  tarn::MacroStore macros(registry, debug);
+  Device device(o->virtualMouse);
+
+  // Everything is read and checked before the mouse or the settings are touched.
+  std::string fileError;
+  const auto image = ProfileImageOf(*bytes, o->file, fileError);
+  const bool looksLikeDocument = !bytes->empty() && !image;
+  std::optional<tarn::TravellingProfile> document;
+  if (looksLikeDocument) {
+    tarn::Win32KeyboardLayout layout;
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    auto read = tarn::ReadProfileDocument(text, tarn::SettingsModel{}, language, layout);
+    if (const auto* refused = std::get_if<tarn::DocumentError>(&read)) {
+      // A file that is neither: say what a profile file would have needed too.
+      if (refused->field == "format" || refused->field.empty()) return Fail(fileError + "; nor a profile document");
+      return Fail(o->file + ": " + refused->Text() + "; nothing written");
+    }
+  } else if (!image) {
+    return Fail(fileError);
+  }
+
+  tarn::Win32HidLibrary hidLibrary(appDirectory);
+  tarn::DriverChannel channel(device.Driver(), device.Semaphores(), hidLibrary);
+  if (const auto missing = OpenMouse(device, channel)) return Fail(*missing + "; nothing written");
+
+  // The program's settings as it starts with them; the file becomes the current Profile's settings.
+  store.EnsureFirstRunMarker();
+  store.LoadProfiles();
+  if (image) {
+    settings.model = image->model;
+    settings.trailingByte = image->trailingByte;
+  } else {
+    tarn::Win32KeyboardLayout layout;
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    auto read = tarn::ReadProfileDocument(text, settings.model, language, layout);
+    if (const auto* refused = std::get_if<tarn::DocumentError>(&read)) return Fail(o->file + ": " + refused->Text());
+    if (const auto refused = tarn::ImportTravellingProfile(std::get<tarn::TravellingProfile>(read), settings, macros,
+                                                           device.Clock().TickCount()))
+      return Fail(o->file + ": " + refused->Text() + "; nothing written");
+  }
+
+  tarn::DeviceCommands commands(channel, device.Clock());
+  tarn::Win32PointerSettings pointer;
+  tarn::MouseSettingsWriter writer(settings, store, macros, channel, commands, device.Presence(), device.Clock(),
+                                   pointer, nullptr);
+  const bool written = writer.WriteSettingsToMouse(false);
+  nlohmann::ordered_json out = {{"written", written}, {"profile", settings.currentProfile + 1}};
+  if (device.Mouse()) out["mouse"] = nlohmann::ordered_json::parse(device.Mouse()->StateJson());
+  channel.CloseDriver();
+  std::cout << out.dump(2) << "\n";
+  if (!written) return Fail("the mouse did not take the button table; the settings were not saved");
+  return 0;
+}
+
+int StatusCommand(const Args& args) {
+  const auto o = ParseOptions(args, false);
+  if (!o) return Usage("status [--virtual]");
+  Device device(o->virtualMouse);
+  const bool present = tarn::IsMousePresent(device.Presence(), tarn::kMouseHardwareId);
+  tarn::Win32HidLibrary hidLibrary(AppDirectory());
+  tarn::DriverChannel channel(device.Driver(), device.Semaphores(), hidLibrary);
+  bool open = false;
+  if (present) {
+    channel.StartDriverLink({});
+    open = channel.OpenDriver();
+    channel.CloseDriver();
+  }
+  std::cout << nlohmann::ordered_json{{"mousePresent", present}, {"driverOpen", open}}.dump(2) << "\n";
+  if (!present) return Fail("the mouse is not plugged in (no USB device VID_5D1B&PID_7203)");
+  if (!open) return Fail("the mouse's driver cannot be opened (is the driver installed?)");
+  return 0;
+}
+
+}  // namespace tarnctl
+
+#else
+
+namespace tarnctl {
+
+// The mouse's driver exists only on Windows; `tarnctl traffic` shows what a write would send.
+int ApplyCommand(const Args&) { return Fail("apply runs on Windows (tarnctl.exe); tarnctl traffic shows the write"); }
+int StatusCommand(const Args&) { return Fail("status runs on Windows (tarnctl.exe)"); }
+
+}  // namespace tarnctl
+
+#endif
