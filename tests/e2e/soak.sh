@@ -41,6 +41,13 @@ no_violations() {
   found=$(stats_field "$1" violations)
   [ -z "$found" ] || why "protocol violations: $found"
 }
+# The start figures (in START): asked twice, since the first call's own buffers stay in the program's heap.
+soak_warm_stats() {
+  START=$(soak_stats) || why "vmouse stats failed" || return 1
+  no_violations "$START" || return 1
+  START=$(soak_stats) || why "vmouse stats failed" || return 1
+  no_violations "$START"
+}
 soak_figures() { echo "$*" | tee -a "$E2E_OUT/soak-figures.txt" >&2; }
 
 # The modification time of a Profile file, to the nanosecond.
@@ -96,10 +103,9 @@ soak_round() {
 
 soak_rounds() {
   start_fresh || why "no main window" || return 1
-  local round start end started=$SECONDS
+  local round end started=$SECONDS
   soak_round 0 || return 1  # the warm-up: everything is made once
-  start=$(soak_stats) || why "vmouse stats failed" || return 1
-  no_violations "$start" || return 1
+  soak_warm_stats || return 1
   for round in $(seq "$SOAK_ROUNDS"); do
     soak_round "$round" || return 1
     kill -0 "$PROGRAM_PID" 2>/dev/null || why "round $round: the program ended" || return 1
@@ -108,11 +114,11 @@ soak_rounds() {
     [ "$((round % 25))" = 0 ] && log "soak: round $round: $(stats_line "$end")"
   done
   soak_figures "soak_rounds: $SOAK_ROUNDS rounds in $((SECONDS - started)) s"
-  soak_figures "  start: $(stats_line "$start")"
+  soak_figures "  start: $(stats_line "$START")"
   soak_figures "  end:   $(stats_line "$end")"
   ! xdotool search --onlyvisible --name "^$BOX\$" >/dev/null || why "a message box is open" || return 1
   local grown
-  grown=$(stats_flat "$start" "$end") || why "grew over $SOAK_ROUNDS rounds: $grown" || return 1
+  grown=$(stats_flat "$START" "$end") || why "grew over $SOAK_ROUNDS rounds: $grown" || return 1
 }
 
 # Binds Profile 1 to the program itself and Profile 2 to Notepad in ConfigInfo (the program must not run).
@@ -153,7 +159,7 @@ soak_auto_switch() {
   notepad=$(e2e_wait_window "$NOTEPAD" 30) || why "Notepad did not open" || return 1
   xdotool windowmove "$notepad" 900 100
   sleep 1
-  local start end warm i rates
+  local end i rates
   # A few turns first, so the start figures count what switching makes once.
   for i in $(seq 6); do
     e2e_click "$notepad" 100 100
@@ -162,7 +168,7 @@ soak_auto_switch() {
     sleep 0.5
   done
   sleep 2
-  start=$(soak_stats) || why "vmouse stats failed" || return 1
+  soak_warm_stats || return 1
   local until=$((SECONDS + SOAK_SECONDS))
   while [ "$SECONDS" -lt "$until" ]; do
     e2e_click "$notepad" 100 100
@@ -178,7 +184,7 @@ soak_auto_switch() {
   writes=$(wc -w <<<"$rates")
   tables=$(stats_field "$end" buttonTables)
   soak_figures "soak_auto_switch: $SOAK_SECONDS s, $writes switches"
-  soak_figures "  start: $(stats_line "$start")"
+  soak_figures "  start: $(stats_line "$START")"
   soak_figures "  end:   $(stats_line "$end")"
   [ "$writes" -ge $((SOAK_SECONDS / 4)) ] || why "only $writes switches in $SOAK_SECONDS s (rates: $rates)" || return 1
   [ "$tables" = "$writes" ] || why "$tables button tables for $writes report rates" || return 1
@@ -187,7 +193,7 @@ soak_auto_switch() {
     why "a Profile was written twice in a row: $rates" || return 1
   ! xdotool search --onlyvisible --name "^$BOX\$" >/dev/null || why "a message box is open" || return 1
   local grown
-  grown=$(stats_flat "$start" "$end") || why "grew over $SOAK_SECONDS s: $grown" || return 1
+  grown=$(stats_flat "$START" "$end") || why "grew over $SOAK_SECONDS s: $grown" || return 1
 }
 
 : >"$E2E_OUT/soak-figures.txt"
