@@ -1,6 +1,7 @@
 // vmouse.exe: drives the virtual mouse of a running TarnConfigVirtual.exe through its pipe.
-//   vmouse plug | unplug | press N | fail K | state
-// Prints the program's answer ("state" prints the mouse's state as JSON) and exits 0 when it was "ok".
+//   vmouse plug | unplug | press N | fail K | state | timing
+// Prints the program's answer ("state" prints the mouse's state as JSON, "timing" the last Apply's time and
+// fixed pauses in ms as JSON) and exits 0 when it was "ok".
 
 #include <windows.h>
 
@@ -13,7 +14,7 @@
 namespace {
 
 int Usage() {
-  std::fputs("usage: vmouse plug | unplug | press N | fail K | state\n", stderr);
+  std::fputs("usage: vmouse plug | unplug | press N | fail K | state | timing\n", stderr);
   return 2;
 }
 

@@ -11,7 +11,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   tarn::Win32Driver driver;
   tarn::Win32Semaphores semaphores;
   tarn::Win32Presence presence;
-  tarn::win::DevicePorts ports{driver, semaphores, presence, nullptr};
+  tarn::win::DevicePorts ports{driver, semaphores, presence, nullptr, nullptr};
   tarn::win::CHalmMouseApp app(ports);
   return app.Run();
 }

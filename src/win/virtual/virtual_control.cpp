@@ -153,6 +153,11 @@ void VirtualControl::Notify(UINT event) {
                       &result);
 }
 
+void VirtualControl::SetLastApply(std::uint32_t elapsed, std::uint32_t paused, std::uint32_t closing) {
+  std::lock_guard lock(timingLock_);
+  lastApply_ = std::array<std::uint32_t, 3>{elapsed, paused, closing};
+}
+
 std::string VirtualControl::Execute(const std::string& command) {
   std::istringstream in(command);
   std::string verb;
@@ -178,7 +183,14 @@ std::string VirtualControl::Execute(const std::string& command) {
     return "ok";
   }
   if (verb == "state") return "ok " + mouse_.StateJson();
-  return "error: unknown command \"" + verb + "\" (plug, unplug, press N, fail K, state)";
+  if (verb == "timing") {
+    std::lock_guard lock(timingLock_);
+    if (!lastApply_) return "error: no Apply yet";
+    const auto& [elapsed, paused, closing] = *lastApply_;
+    return "ok {\"elapsed_ms\": " + std::to_string(elapsed) + ", \"paused_ms\": " + std::to_string(paused) +
+           ", \"closing_ms\": " + std::to_string(closing) + "}";
+  }
+  return "error: unknown command \"" + verb + "\" (plug, unplug, press N, fail K, state, timing)";
 }
 
 }  // namespace tarn::win
