@@ -1,9 +1,13 @@
 // Building the element index of large generated documents, side by side with pugixml parsing the same
-// bytes. Ends with "ratio ours/pugixml = R": time per byte of our index divided by pugixml's parse.
+// bytes. Each case runs for at least a second, five times over, and is judged by the median of the five, so
+// one slow iteration on a busy machine cannot decide a ratio. Ends with the ratio per document, the worst
+// document's ("worst document ours/pugixml = R") and "ratio ours/pugixml = R": time per byte of our index
+// divided by pugixml's parse over all documents.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <pugixml.hpp>
@@ -97,6 +101,9 @@ void Sizes(benchmark::internal::Benchmark* b) {
   for (int markup : {1, 0})
     for (int megabytes : {4, 32}) b->Args({markup, megabytes});
   b->Unit(benchmark::kMillisecond);
+  b->MinTime(1.0);
+  b->Repetitions(5);
+  b->ReportAggregatesOnly(true);
 }
 
 BENCHMARK(OursIndex)->Apply(Sizes);
@@ -108,11 +115,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+      if (run.error_occurred || run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
       const std::string name = run.benchmark_name();
       const std::string family = name.substr(0, name.find('/'));
+      std::string args = name.substr(name.find('/'));
+      args = args.substr(0, args.find("/min_time"));
+      args = args.substr(0, args.find("/repeats"));
       // CPU time: the machine is shared, and waiting for a core is not the parser's time.
-      times_[family][name.substr(name.find('/'))] = run.GetAdjustedCPUTime();
+      times_[family][args] = run.GetAdjustedCPUTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -129,12 +139,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
     return b > 0 ? a / b : 0;
   }
   bool Has(const std::string& family) const { return times_.count(family) != 0; }
-  void PrintEach(const std::string& ours, const std::string& theirs) const {
+  // Prints each document's ratio; returns the largest.
+  double PrintEach(const std::string& ours, const std::string& theirs) const {
+    double worst = 0;
     for (const auto& [args, time] : times_.at(theirs)) {
       const auto it = times_.at(ours).find(args);
-      if (it != times_.at(ours).end() && time > 0)
-        std::printf("  %s%s: %.2f\n", ours.c_str(), args.c_str(), it->second / time);
+      if (it == times_.at(ours).end() || time <= 0) continue;
+      std::printf("  %s%s: %.2f\n", ours.c_str(), args.c_str(), it->second / time);
+      worst = std::max(worst, it->second / time);
     }
+    return worst;
   }
 
  private:
@@ -153,9 +167,10 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   if (!reporter.Has("OursIndex") || !reporter.Has("PugixmlParse")) return 0;
   std::printf("per document, ours/pugixml:\n");
-  reporter.PrintEach("OursIndex", "PugixmlParse");
+  const double worst = reporter.PrintEach("OursIndex", "PugixmlParse");
   if (reporter.Has("OursReadAndIndex"))
     std::printf("read and index ours/pugixml = %.2f\n", reporter.Ratio("OursReadAndIndex", "PugixmlParse"));
+  std::printf("worst document ours/pugixml = %.2f\n", worst);
   std::printf("ratio ours/pugixml = %.2f\n", reporter.Ratio("OursIndex", "PugixmlParse"));
   benchmark::Shutdown();
   return 0;

@@ -97,6 +97,17 @@ class SettingsToMouseTest : public DeviceFixture {
   tarn::MouseSettingsWriter writer{settings, store, macros, channel, commands, mouse, clock, pointer, &progress};
 };
 
+TEST_F(SettingsToMouseTest, EveryPauseOfAWriteGoesThroughTheClockItIsGiven) {
+  // What the program tells a write's own cost from: the pauses of the commands and of the writer, tallied.
+  tarn::PauseTally tally{clock};
+  tarn::DeviceCommands tallied{channel, tally};
+  tarn::MouseSettingsWriter timed{settings, store, macros, channel, tallied, mouse, tally, pointer, &progress};
+  const std::uint32_t start = clock.TickCount();
+  ASSERT_TRUE(timed.WriteSettingsToMouse(true));
+  EXPECT_EQ(clock.TickCount() - start, tally.Paused());
+  EXPECT_GE(tally.Paused(), 700u) << "the pause with the progress dialog at 100";
+}
+
 TEST_F(SettingsToMouseTest, FactorySettings) {
   ASSERT_TRUE(writer.WriteSettingsToMouse(false));
   const auto state = mouse.GetState();

@@ -1,6 +1,7 @@
 // skingen renders every picture from the layout tables: sizes, formats, determinism, and that the controls'
 // looks differ exactly where the windows cut their buttons.
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,31 +31,35 @@ std::vector<uint8_t> ReadAll(const fs::path& path) {
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return bytes;
 }
-uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
-}
 uint32_t U32BigEndian(const std::vector<uint8_t>& b, size_t at) {
   return (static_cast<uint32_t>(b[at]) << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3];
 }
 
-// A 24-bit bottom-up BMP as skingen writes it.
-struct Bmp {
+// A resource picture as skingen writes it: an opaque PNG, read back with cairo.
+struct Picture {
   int width = 0, height = 0, bits = 0;
-  std::vector<uint8_t> bytes;
-  explicit Bmp(const fs::path& path) : bytes(ReadAll(path)) {
-    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return;
-    width = static_cast<int>(U32(bytes, 18));
-    height = static_cast<int>(U32(bytes, 22));
-    bits = bytes[28] | (bytes[29] << 8);
+  std::vector<uint8_t> bytes;  // the file
+  std::vector<uint32_t> pixels;
+  explicit Picture(const fs::path& path) : bytes(ReadAll(path)) {
+    if (bytes.size() < 26 || bytes[1] != 'P') return;
+    // 8 bits per channel, colour type 2 (RGB, no alpha): 24 bits a pixel.
+    bits = bytes[25] == 2 ? 3 * bytes[24] : 0;
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+      width = cairo_image_surface_get_width(surface);
+      height = cairo_image_surface_get_height(surface);
+      const int stride = cairo_image_surface_get_stride(surface);
+      const unsigned char* data = cairo_image_surface_get_data(surface);
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+          pixels.push_back(*reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x) & 0xFFFFFF);
+    }
+    cairo_surface_destroy(surface);
   }
   // 0xRRGGBB
-  uint32_t Pixel(int x, int y) const {
-    size_t row = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
-    size_t at = U32(bytes, 10) + row * static_cast<size_t>(height - 1 - y) + 3 * static_cast<size_t>(x);
-    return (bytes[at + 2] << 16) | (bytes[at + 1] << 8) | bytes[at];
-  }
+  uint32_t Pixel(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
   // Mean difference per channel between two pictures inside a rectangle.
-  double Difference(const Bmp& other, const L::Rect& r) const {
+  double Difference(const Picture& other, const L::Rect& r) const {
     double sum = 0;
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right; ++x) {
@@ -76,11 +81,11 @@ class Skingen : public ::testing::Test {
     std::string command = std::string(TARN_SKINGEN) + " '" + (out / "res").string() + "' '" + (out / "skins").string() + "'";
     return std::system(command.c_str());
   }
-  static const Bmp& Bitmap(int id) {
-    static std::map<int, Bmp> cache;
+  static const Picture& Bitmap(int id) {
+    static std::map<int, Picture> cache;
     auto found = cache.find(id);
     if (found == cache.end()) {
-      found = cache.emplace(id, Bmp(root / "a" / "res" / ("bitmap" + std::to_string(id) + ".bmp"))).first;
+      found = cache.emplace(id, Picture(root / "a" / "res" / ("bitmap" + std::to_string(id) + ".png"))).first;
     }
     return found->second;
   }
@@ -94,7 +99,7 @@ TEST_F(Skingen, EveryResourceBitmapHasItsSizeIn24Bits) {
                         {144, 149, 330, 160}, {154, 156, 822, 458}, {159, 161, 349, 185}, {163, 165, 242, 257}};
   for (const Case& c : cases) {
     for (int id = c.first; id <= c.last; ++id) {
-      const Bmp& bmp = Bitmap(id);
+      const Picture& bmp = Bitmap(id);
       EXPECT_EQ(bmp.width, c.width) << id;
       EXPECT_EQ(bmp.height, c.height) << id;
       EXPECT_EQ(bmp.bits, 24) << id;
@@ -131,9 +136,12 @@ TEST_F(Skingen, SkinFolderFilesExistWithTheirSizes) {
   for (const auto& pair : F::kEventIcons)
     for (const char* name : pair) png(skins / F::kMacroEditorFolder / name, 16, 16);
   for (const char* name : F::kMenuPictures) {
-    Bmp bmp(skins / F::kMenuFolder / name);
-    EXPECT_EQ(bmp.width, F::kMenuPictureSize.width) << name;
-    EXPECT_EQ(bmp.bits, 24) << name;
+    // The menu's pictures stay 24-bit BMP files.
+    const auto bytes = ReadAll(skins / F::kMenuFolder / name);
+    ASSERT_GE(bytes.size(), 54u) << name;
+    EXPECT_EQ(bytes[0], 'B') << name;
+    EXPECT_EQ(static_cast<int>(bytes[18] | (bytes[19] << 8)), F::kMenuPictureSize.width) << name;
+    EXPECT_EQ(bytes[28] | (bytes[29] << 8), 24) << name;
   }
 }
 
@@ -151,7 +159,7 @@ TEST_F(Skingen, OutputIsTheSameOnEveryRun) {
 
 TEST_F(Skingen, SwatchesShowTheirPresetColoursAndTheSpectrumIsPureHue) {
   namespace G = L::lighting_page;
-  const Bmp& page = Bitmap(143);
+  const Picture& page = Bitmap(143);
   for (int k = 0; k < G::kSwatchCount; ++k) {
     L::Rect r = G::Swatch(k);
     unsigned ref = G::kPresetColours[k];
@@ -193,7 +201,7 @@ TEST_F(Skingen, NormalHoverAndPressedLooksDifferAtEveryButton) {
       {"picker ok", 165, 163, 164, L::macro_picker::kOk},
   };
   for (const Case& c : cases) {
-    const Bmp &normal = Bitmap(c.normal), &hover = Bitmap(c.hover), &pressed = Bitmap(c.pressed);
+    const Picture &normal = Bitmap(c.normal), &hover = Bitmap(c.hover), &pressed = Bitmap(c.pressed);
     EXPECT_GT(normal.Difference(hover, c.rect), 4.0) << c.what;
     EXPECT_GT(normal.Difference(pressed, c.rect), 4.0) << c.what;
     EXPECT_GT(hover.Difference(pressed, c.rect), 4.0) << c.what;
@@ -235,7 +243,7 @@ TEST_F(Skingen, ButtonPageLightsEachControlInsideItsHotSpotOnly) {
 TEST_F(Skingen, MacroPagePanelsShowTheBareGroup) {
   // The two panels show the hover picture while they cover the insert and modify editor: no control of the
   // editor may stand there, and the group's frame line runs on through them.
-  const Bmp &normal = Bitmap(156), &hover = Bitmap(154);
+  const Picture &normal = Bitmap(156), &hover = Bitmap(154);
   EXPECT_LT(normal.Difference(hover, L::Rect{532, 160, 556, 300}), 0.01) << "frame line";
   const L::Rect ok = L::macro_page::kOk;
   double difference = 0;  // the OK button's and value edit's places against the empty panel beside them

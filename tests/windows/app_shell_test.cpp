@@ -174,6 +174,13 @@ TEST_F(VirtualControlTest, StatsTellWhatTheMouseGotSinceTheLastStatsAndTheProgra
   channel.CloseDriver();
 }
 
+TEST_F(VirtualControlTest, TimingIsTheLastApplysOrAnErrorBeforeTheFirst) {
+  EXPECT_EQ(control.Execute("timing"), "error: no Apply yet");
+  control.SetLastApply(812, 790, 4);
+  control.SetLastApply(815, 791, 5);
+  EXPECT_EQ(control.Execute("timing"), "ok {\"elapsed_ms\": 815, \"paused_ms\": 791, \"closing_ms\": 5}");
+}
+
 // A client of the control pipe, as vmouse.exe is one.
 class PipeClient {
  public:

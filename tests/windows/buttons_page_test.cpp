@@ -483,7 +483,7 @@ class ButtonPageWindowTest : public ::testing::Test {
   FakeClock clock;
   PortableSemaphores semaphores;
   VirtualMouse mouse{clock, semaphores};
-  DevicePorts device{mouse, semaphores, mouse, {}};
+  DevicePorts device{mouse, semaphores, mouse, {}, {}};
   FakeHidLibrary hid;
   MemoryRegistry registry;
   Win32Files files;
@@ -640,6 +640,8 @@ TEST_F(ButtonPageWindowTest, TheHotSpotOfTheLabelUnderTheCursorLightsWhileTheWin
     RECT r{};
     GetWindowRect(page->Label(label), &r);
     SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    // The move as the system delivers it to the page, which then looks at the cursor on its next tick.
+    SendMessageW(*page, WM_MOUSEMOVE, 0, 0);
     page->HoverTick();
   };
   auto lit = [&] {

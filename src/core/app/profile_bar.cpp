@@ -60,23 +60,23 @@ bool ProfileBar::SelectProfile(int k, bool writeToMouse) {
   return true;
 }
 
-void ProfileBar::AutoSwitchTick(bool pageDialogOpen) {
+bool ProfileBar::AutoSwitchTick(bool pageDialogOpen) {
   // A damaged bound profile file shows a message; the ticks that come while it is open must not open
   // another one each.
-  if (switching_) return;
+  if (switching_) return false;
   // An open box, chooser or dialog finishes into the current Profile; switching under it would put the
   // user's choice (or a Reset) into another Profile. The next tick after it closes switches.
-  if (flags_.modalDialogOpen || flags_.infoBoxOpen || pageDialogOpen) return;
+  if (flags_.modalDialogOpen || flags_.infoBoxOpen || pageDialogOpen) return false;
   for (std::size_t k = 0; k < kProfileCount; ++k) {
     const ProfileEntry& entry = settings_.profiles.entries[k];
     if (entry.entryTag != kEntryTag || !entry.autoSwitch || entry.programPath.empty()) continue;
     if (foreground_.ForegroundProgramName() != entry.programPath) continue;
-    if (k != settings_.currentProfile) {
-      FlagScope scope(switching_);
-      SelectProfile(int(k), true);
-    }
-    return;
+    if (k == settings_.currentProfile) return false;
+    FlagScope scope(switching_);
+    SelectProfile(int(k), true);
+    return true;
   }
+  return false;
 }
 
 std::optional<std::u16string> ProfileBar::ChooseProgram() {

@@ -49,8 +49,9 @@ class ProfileBar {
   // Loads Profile k and makes it current; false when its file did not load.
   bool SelectProfile(int k, bool writeToMouse);
   // Timer tick: switch to the Profile bound to the foreground program. `pageDialogOpen`: a page's own
-  // dialog (a chooser, the key or macro dialog) is open.
-  void AutoSwitchTick(bool pageDialogOpen = false);
+  // dialog (a chooser, the key or macro dialog) is open. True when it tried to select a Profile (the
+  // view may have changed); a tick that finds nothing to do changes nothing.
+  bool AutoSwitchTick(bool pageDialogOpen = false);
   void AutoSwitchBoxClicked();
   void ProgramButtonClicked();
   // Apply with the name edit's text.

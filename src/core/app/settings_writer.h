@@ -1,7 +1,10 @@
 #pragma once
 // Makes the mouse match the settings, then saves them: the only way settings are saved.
 
+#include <cstdint>
+
 #include "core/device/device_commands.h"
+#include "core/platform/clock_port.h"
 
 namespace tarn {
 
@@ -12,6 +15,24 @@ class PresencePort;
 class ProgressPort;
 class SettingsStore;
 struct SettingsState;
+
+// A clock that adds up the pauses taken through it, so that the time a write takes can be told apart from
+// its fixed pauses (the writer's and the device commands' alike, when both use it).
+class PauseTally final : public ClockPort {
+ public:
+  explicit PauseTally(ClockPort& inner) : inner_(inner) {}
+  void Sleep(std::uint32_t milliseconds) override {
+    paused_ += milliseconds;
+    inner_.Sleep(milliseconds);
+  }
+  std::uint32_t TickCount() override { return inner_.TickCount(); }
+  // Milliseconds of pauses asked for so far.
+  std::uint64_t Paused() const { return paused_; }
+
+ private:
+  ClockPort& inner_;
+  std::uint64_t paused_ = 0;
+};
 
 // Writes the settings into the mouse and saves them (the only way settings are saved).
 class SettingsWriter {

@@ -1,6 +1,6 @@
 // skingen: renders every picture of the program from the layout tables the windows use.
 //   skingen RESOURCE_DIR SKIN_DIR
-// writes RESOURCE_DIR/bitmap<id>.bmp and icon<id>.ico for the resource compiler, the installer's pictures
+// writes RESOURCE_DIR/bitmap<id>.png and icon<id>.ico for the resource compiler, the installer's pictures
 // (RESOURCE_DIR/setup-wizard.bmp), and the skin folder's files
 // into SKIN_DIR/<sub-folder>/<name>. The same input always gives the same bytes.
 
@@ -30,8 +30,9 @@ int main(int argc, char** argv) {
   for (const auto& picture : skingen::ResourceBitmaps()) {
     skingen::Canvas canvas(picture.width, picture.height);
     picture.paint(canvas);
-    fs::path path = resources / ("bitmap" + std::to_string(picture.id) + ".bmp");
-    report(canvas.WriteBmp24(path.string()), path);
+    // Compressed in the program's resources; the program decodes them with GDI+.
+    fs::path path = resources / ("bitmap" + std::to_string(picture.id) + ".png");
+    report(canvas.WritePng(path.string()), path);
   }
   for (const auto& icon : skingen::ResourceIcons()) {
     skingen::Canvas small(16, 16, true), medium(32, 32, true), large(48, 48, true);

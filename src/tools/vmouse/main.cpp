@@ -1,8 +1,8 @@
 // vmouse.exe: drives the virtual mouse of a running TarnConfigVirtual.exe through its pipe.
-//   vmouse plug | unplug | press N | fail K | state | log | stats
-// Prints the program's answer ("state" prints the mouse's state as JSON, "log" its latest requests, "stats"
-// the program's object counts and memory with what the mouse was sent since the last "stats") and exits 0
-// when it was "ok".
+//   vmouse plug | unplug | press N | fail K | state | log | timing | stats
+// Prints the program's answer ("state" prints the mouse's state as JSON, "log" its latest requests, "timing"
+// the last Apply's time and fixed pauses in ms, "stats" the program's object counts and memory with what the
+// mouse was sent since the last "stats") and exits 0 when it was "ok".
 
 #include <windows.h>
 
@@ -15,7 +15,7 @@
 namespace {
 
 int Usage() {
-  std::fputs("usage: vmouse plug | unplug | press N | fail K | state | log | stats\n", stderr);
+  std::fputs("usage: vmouse plug | unplug | press N | fail K | state | log | timing | stats\n", stderr);
   return 2;
 }
 

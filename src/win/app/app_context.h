@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -38,6 +39,10 @@ struct DevicePorts {
   PresencePort& presence;
   // Told which window registered for device notifications (the virtual mouse delivers them itself).
   std::function<void(HWND)> deviceWindowRegistered;
+  // Told, after each Apply, in milliseconds: how long it took in all (progress dialog gone), how much of
+  // that was the write's fixed pauses and how much destroying the progress dialog (the virtual build
+  // passes them to its scripts).
+  std::function<void(std::uint32_t elapsed, std::uint32_t paused, std::uint32_t closing)> applyMeasured;
 };
 
 struct AppContext {

@@ -28,14 +28,15 @@ std::wstring Text(const LanguageTable& language, const char* key) { return ToWid
 CHalmMouseDlg::CHalmMouseDlg(AppContext& context)
     : CPaintedDialog(IDD_MAIN),
       context_(context),
+      pauses_(context.clock),
       usb_(context.device.driver, context.device.semaphores, context.hidLibrary),
-      commands_(usb_.Channel(), context.clock),
+      commands_(usb_.Channel(), pauses_),
       progress_(nullptr, context.language, ToWide(context.appDirectory) + L"skins\\Progress_Bar\\"),
       dialogs_(nullptr, context.language, context.flags),
       macros_(context.registry, context.debug),
       store_(context.settings, context.registry, context.files, context.notifications, context.language,
              context.appDirectory),
-      writer_(context.settings, store_, macros_, usb_.Channel(), commands_, context.device.presence, context.clock,
+      writer_(context.settings, store_, macros_, usb_.Channel(), commands_, context.device.presence, pauses_,
               context.pointer, &progress_),
       bar_(context.settings, store_, writer_, macros_, context.foreground, dialogs_, context.language,
            context.flags),
@@ -113,11 +114,11 @@ BOOL CHalmMouseDlg::OnInitDialog() {
 
 void CHalmMouseDlg::CreateSkinButton(CGDIBitmapBtn& button, const layout::Rect& rect, bool programLook) {
   button.Create(ToRect(rect), hwnd_);
-  HBITMAP normal = skinNormal_->Get(), hover = skinHover_->Get(), pressed = skinPressed_->Get();
+  // Views of the window's pictures, which it holds for its whole life.
   if (programLook) {
-    button.SetBitmaps(pressed, hover, pressed, pressed, rect.left, rect.top, rect.right, rect.bottom);
+    button.SetPictures(IDB_MAIN_PRESSED, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, IDB_MAIN_PRESSED, rect.left, rect.top);
   } else {
-    button.SetBitmaps(normal, hover, pressed, normal, rect.left, rect.top, rect.right, rect.bottom);
+    button.SetPictures(IDB_MAIN_NORMAL, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, IDB_MAIN_NORMAL, rect.left, rect.top);
   }
 }
 
@@ -196,6 +197,16 @@ void CHalmMouseDlg::ShowPage(PageId page) {
   if (macroPage_) macroPage_->StopRecording();
 }
 
+void CHalmMouseDlg::FollowVisibility(bool windowShown) {
+  for (PageId id : {PageId::Buttons, PageId::Performance, PageId::Lighting, PageId::Macros}) {
+    CPageDlg* page = Page(id);
+    if (!page || !page->GetSafeHwnd()) continue;
+    // A page keeps its own visible style while the window is hidden.
+    const bool pageShown = (GetWindowLongW(page->GetSafeHwnd(), GWL_STYLE) & WS_VISIBLE) != 0;
+    page->FollowVisibility(pageShown, windowShown);
+  }
+}
+
 void CHalmMouseDlg::SetProfileBarEnabled(bool enabled) {
   program_.EnableWindow(enabled);
   autoSwitch_.EnableWindow(enabled);
@@ -216,6 +227,21 @@ void CHalmMouseDlg::SyncProfileBar() {
   autoSwitch_.SetChecked(view.autoSwitchChecked);
   if (program_.Caption() != ToWide(view.programCaption)) program_.SetCaption(ToWide(view.programCaption));
   program_.ShowWindow(view.programButtonVisible ? SW_SHOW : SW_HIDE);
+}
+
+void CHalmMouseDlg::Apply() {
+  // Timed here, with the performance counter (the tick count steps by 15.6 ms on Windows): from the click
+  // to the progress dialog gone, and how much of that the write's fixed pauses were.
+  LARGE_INTEGER frequency{}, start{}, end{};
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&start);
+  const std::uint64_t pausedBefore = pauses_.Paused();
+  bar_.Apply(FromWide(nameEdit_.GetWindowText()));
+  QueryPerformanceCounter(&end);
+  if (context_.device.applyMeasured && frequency.QuadPart > 0) {
+    const auto elapsed = std::uint32_t((end.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart);
+    context_.device.applyMeasured(elapsed, std::uint32_t(pauses_.Paused() - pausedBefore), progress_.LastCloseMs());
+  }
 }
 
 void CHalmMouseDlg::Reset() {
@@ -263,7 +289,7 @@ bool CHalmMouseDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   } else if (reset_.IsSender(lParam)) {
     Reset();
   } else if (apply_.IsSender(lParam)) {
-    bar_.Apply(FromWide(nameEdit_.GetWindowText()));
+    Apply();
   } else if (autoSwitch_.IsSender(lParam)) {
     bar_.AutoSwitchBoxClicked();
     SyncProfileBar();
@@ -346,10 +372,22 @@ LRESULT CHalmMouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       QuitProgram();
       return 0;
+    case WM_ACTIVATE:
+      // Whether the window is in front decides which hot spot the button page lights.
+      if (buttonPage_) buttonPage_->HoverMayHaveChanged();
+      break;
+    case WM_SHOWWINDOW:
+      // Sent before the change.
+      FollowVisibility(wParam != FALSE && !IsIconic(hwnd_));
+      break;
+    case WM_SIZE:
+      if (wParam == SIZE_MINIMIZED || wParam == SIZE_RESTORED)
+        FollowVisibility(wParam == SIZE_RESTORED && ::IsWindowVisible(hwnd_));
+      break;
     case WM_TIMER:
       if (wParam == kAutoSwitchTimer) {
-        bar_.AutoSwitchTick(PageDialogOpen());
-        SyncProfileBar();
+        // Most ticks find nothing to do: the window is touched only after a switch was tried.
+        if (bar_.AutoSwitchTick(PageDialogOpen())) SyncProfileBar();
         return 0;
       }
       if (wParam == kDriverRetryTimer) {

@@ -75,6 +75,9 @@ class CHalmMouseDlg : public CPaintedDialog {
   void CreateSkinButton(CGDIBitmapBtn& button, const layout::Rect& rect, bool programLook);
   void SyncProfileBar();
   void Reset();
+  void Apply();
+  // Tells the pages whether the window can be seen (shown and not minimised).
+  void FollowVisibility(bool windowShown);
 
   // Tray and visibility.
   void CreateTrayIcon();
@@ -91,6 +94,8 @@ class CHalmMouseDlg : public CPaintedDialog {
   bool MousePresent();
 
   AppContext& context_;
+  // Every pause of a write (the commands' and the writer's) goes through it.
+  PauseTally pauses_;
   CUSBDriver usb_;
   DeviceCommands commands_;
   WindowProgress progress_;

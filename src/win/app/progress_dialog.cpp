@@ -101,6 +101,13 @@ void WindowProgress::SetProgress(int percent) {
   if (dialog_) dialog_->SetProgress(percent);
 }
 
-void WindowProgress::Close() { dialog_.reset(); }
+void WindowProgress::Close() {
+  LARGE_INTEGER frequency{}, start{}, end{};
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&start);
+  dialog_.reset();
+  QueryPerformanceCounter(&end);
+  lastCloseMs_ = frequency.QuadPart > 0 ? std::uint32_t((end.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart) : 0;
+}
 
 }  // namespace tarn::win

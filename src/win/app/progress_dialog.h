@@ -1,6 +1,7 @@
 #pragma once
 // The small window that shows how far writing the settings into the mouse has got.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -49,9 +50,13 @@ class WindowProgress final : public ProgressPort {
   void Open() override;
   void SetProgress(int percent) override;
   void Close() override;
+  // Milliseconds the last Close took to destroy the window. Wine spends 2 s of it waiting for a window
+  // manager when there is none (a virtual display), which no write of ours costs.
+  std::uint32_t LastCloseMs() const { return lastCloseMs_; }
 
  private:
   HWND parent_;
+  std::uint32_t lastCloseMs_ = 0;
   const LanguageTable& language_;
   std::wstring skinFolder_;
   WindowPtr<CProgressDlg> dialog_;

@@ -3,7 +3,21 @@
 namespace tarn::win {
 
 SkinPictures SkinPictures::Load(int normalId, int hoverId, int pressedId) {
-  return {SharedResourceBitmap(normalId), SharedResourceBitmap(hoverId), SharedResourceBitmap(pressedId)};
+  SkinPictures pictures{normalId, hoverId, pressedId, nullptr, nullptr, nullptr};
+  pictures.Hold();
+  return pictures;
+}
+
+void SkinPictures::Hold() {
+  if (!normal) normal = SharedResourceBitmap(normalId);
+  if (!hover) hover = SharedResourceBitmap(hoverId);
+  if (!pressed) pressed = SharedResourceBitmap(pressedId);
+}
+
+void SkinPictures::Release() {
+  normal.reset();
+  hover.reset();
+  pressed.reset();
 }
 
 SIZE SkinPictures::Size(layout::Size fallback) const {
@@ -14,8 +28,7 @@ SIZE SkinPictures::Size(layout::Size fallback) const {
 
 bool SkinPictures::MakeButton(CGDIBitmapBtn& button, const layout::Rect& rect, HWND owner) const {
   if (!button.Create(ToRect(rect), owner)) return false;
-  auto get = [](const std::shared_ptr<const Bitmap>& picture) { return picture ? picture->Get() : nullptr; };
-  button.SetBitmaps(get(normal), get(hover), get(pressed), get(normal), rect.left, rect.top, rect.right, rect.bottom);
+  button.SetPictures(normalId, hoverId, pressedId, normalId, rect.left, rect.top);
   return true;
 }
 

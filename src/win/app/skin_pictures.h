@@ -1,6 +1,7 @@
 #pragma once
 // The three pictures a skinned window is drawn from (normal, also its background; hover; pressed), and
-// the buttons cut from them.
+// the buttons that show parts of them. One decoded copy of each picture is shared by everyone holding it
+// (SharedResourceBitmap); the buttons show views of it and copy nothing.
 
 #include <windows.h>
 
@@ -14,9 +15,16 @@
 namespace tarn::win {
 
 struct SkinPictures {
+  int normalId = 0, hoverId = 0, pressedId = 0;
   std::shared_ptr<const Bitmap> normal, hover, pressed;
 
+  // The pictures' ids, all three held.
   static SkinPictures Load(int normalId, int hoverId, int pressedId);
+  // Takes whichever picture is not held (decoding it when no one else holds it).
+  void Hold();
+  // Lets the pictures go: a window that cannot be seen needs none of them.
+  void Release();
+  HBITMAP Normal() const { return normal ? normal->Get() : nullptr; }
   // Paints the normal picture at the window's origin.
   void DrawBackground(HDC dc) const {
     if (normal && *normal) DrawBitmap(dc, normal->Get(), 0, 0);

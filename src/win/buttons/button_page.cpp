@@ -18,7 +18,7 @@ namespace tarn::win {
 namespace L = tarn::layout::button_page;
 
 CButtonDlg::CButtonDlg(PageServices& services)
-    : CPageDlg(IDD_BUTTON_PAGE, IDB_BUTTON_PAGE_NORMAL),
+    : CPageDlg(IDD_BUTTON_PAGE, IDB_BUTTON_PAGE_NORMAL, IDB_BUTTON_PAGE_HOVER, IDB_BUTTON_PAGE_PRESSED),
       services_(services),
       core_(services.app.settings, services.app.language, services.app.keyboardLayout, services.macros,
             services.dialogs) {}
@@ -30,8 +30,7 @@ CButtonDlg::~CButtonDlg() {
 }
 
 BOOL CButtonDlg::OnInitDialog() {
-  const SkinPictures skin =
-      SkinPictures::Load(IDB_BUTTON_PAGE_NORMAL, IDB_BUTTON_PAGE_HOVER, IDB_BUTTON_PAGE_PRESSED);
+  const SkinPictures& skin = Pictures();
   // Without the library (or with half of it) the labels still show; a click on one opens nothing, so they
   // do not look as if it would. Said once, like the missing key-hook library; the rest of the program works.
   const bool menuLoaded = menu_.Load(ToWide(services_.app.appDirectory));
@@ -59,16 +58,25 @@ BOOL CButtonDlg::OnInitDialog() {
     return RunMacroPicker(DialogOwner(), services_.app.language, services_.macros, preselect);
   };
 
-  SetTimer(kHoverTimer, kHoverPeriod);
   return TRUE;
 }
 
 void CButtonDlg::ShowAsPlainLabel(CGDIBitmapBtn& label, const layout::Rect& rect, const SkinPictures& skin) {
   // Neither hover nor pressed look: the label only shows the control's function.
-  HBITMAP normal = skin.normal ? skin.normal->Get() : nullptr;
-  label.SetBitmaps(normal, normal, normal, normal, rect.left, rect.top, rect.right, rect.bottom);
+  label.SetPictures(skin.normalId, skin.normalId, skin.normalId, skin.normalId, rect.left, rect.top);
   label.hoverEnabled = false;
   label.captionHover = label.captionPressed = label.captionNormal;
+}
+
+void CButtonDlg::OnSeenChanged(bool seen) {
+  // The hover link only matters to a page that can be seen: it costs nothing while the page or the window
+  // is hidden (the tray), and starts again with its period when both show.
+  if (seen) {
+    hoverDirty_ = true;
+    SetTimer(kHoverTimer, kHoverPeriod);
+  } else {
+    KillTimer(kHoverTimer);
+  }
 }
 
 HWND CButtonDlg::DialogOwner() const {
@@ -105,8 +113,10 @@ void CButtonDlg::OnFunctionChosen(WPARAM wParam, LPARAM lParam) {
 }
 
 bool CButtonDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-  // Any click on the page closes an open menu; a label then opens its own.
+  // Any click on the page closes an open menu; a label then opens its own. A clicked hot spot lit itself:
+  // the next tick puts it right.
   menu_.Close();
+  hoverDirty_ = true;
   for (int i = 0; i < 7; ++i) {
     if (labels_[std::size_t(i)].IsSender(lParam)) {
       ShowFunctionMenu(i);
@@ -123,6 +133,10 @@ bool CButtonDlg::PreTranslateMessage(MSG* message) {
 }
 
 void CButtonDlg::HoverTick() {
+  // Reading the cursor is a round trip to the display server under Wine; five times a second for a
+  // resting pointer is most of what an idle window would cost.
+  if (!hoverDirty_) return;
+  hoverDirty_ = false;
   POINT cursor{};
   if (!GetCursorPos(&cursor)) return;
   int under = -1;
@@ -146,7 +160,15 @@ LRESULT CButtonDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       OnFunctionChosen(wParam, lParam);
       break;
     case WM_TIMER:
-      if (wParam == kHoverTimer) HoverTick();
+      if (wParam == kHoverTimer) {
+        HoverTick();
+        return 0;  // nothing for the dialog's default to do
+      }
+      break;
+    case WM_MOUSEMOVE:
+      // The page's own moves, and those its labels and hot spots pass on (they hold the capture while
+      // the cursor is over them, so the move that leaves one comes here too).
+      hoverDirty_ = true;
       break;
     case WM_LBUTTONDOWN:
       menu_.Close();

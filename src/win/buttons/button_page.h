@@ -31,14 +31,19 @@ class CButtonDlg : public CPageDlg {
   HWND HotSpot(int control) const { return hotSpots_.at(std::size_t(control)).GetSafeHwnd(); }
   bool MenuLibraryLoaded() const { return menu_.Loaded(); }
   int CurrentButton() const { return core_.currentButton(); }
-  // One tick of the hover link, as the timer runs it.
+  // One tick of the hover link, as the timer runs it: it looks at the cursor only after the pointer
+  // moved over the page or its controls, or the window came to or left the front, since the last tick.
   void HoverTick();
+  void HoverMayHaveChanged() { hoverDirty_ = true; }
+
 
  protected:
   BOOL OnInitDialog() override;
   bool OnCommand(WPARAM wParam, LPARAM lParam) override;
   bool PreTranslateMessage(MSG* message) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The hover timer runs while the page can be seen.
+  void OnSeenChanged(bool seen) override;
 
  private:
   void ShowFunctionMenu(int control);
@@ -52,6 +57,7 @@ class CButtonDlg : public CPageDlg {
   FlyoutLibrary menu_;
   std::array<CGDIBitmapBtn, 7> labels_;
   std::array<CGDIBitmapBtn, 7> hotSpots_;
+  bool hoverDirty_ = true;
 };
 
 }  // namespace tarn::win

@@ -4,6 +4,12 @@
 
 namespace tarn::win {
 
+namespace {
+
+constexpr WORD kLeaveCheckPeriod = 5000;
+
+}  // namespace
+
 bool ButtonTooltip::Ensure(HWND button) {
   if (tooltip_) return true;
   static const bool commonControls = [] {
@@ -16,6 +22,10 @@ bool ButtonTooltip::Ensure(HWND button) {
                              GetModuleHandleW(nullptr), nullptr);
   if (!tooltip_) return false;
   SendMessageW(tooltip_, TTM_ACTIVATE, FALSE, 0);
+  // The reshow delay only matters between two tools of one control, and ours has one. Wine also checks
+  // at that period whether the cursor still rests on the tool (a display round trip each time) for as
+  // long as it does; the button passes on every move that leaves it, so a slow check loses nothing.
+  SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_RESHOW, MAKELPARAM(kLeaveCheckPeriod, 0));
   return true;
 }
 

@@ -13,10 +13,10 @@ void CGDIBitmapBtn::PreSubclassWindow() { ModifyStyle(WS_TABSTOP, 0); }
 void CGDIBitmapBtn::SetBitmaps(HBITMAP normalSource, HBITMAP hoverSource, HBITMAP pressedSource,
                                HBITMAP disabledSource, int left, int top, int right, int bottom) {
   const int width = right - left, height = bottom - top;
-  auto cut = [&](HBITMAP source, Bitmap& image) {
+  auto cut = [&](HBITMAP source, Look& image) {
     if (!source) return;
     Bitmap copy = CopyBitmapArea(source, left, top, width, height);
-    if (copy) image = std::move(copy);
+    if (copy) image = Look{std::make_shared<const Bitmap>(std::move(copy)), 0, POINT{}};
   };
   cut(normalSource, normalImage_);
   cut(hoverSource, hoverImage_);
@@ -28,6 +28,26 @@ void CGDIBitmapBtn::SetBitmaps(HBITMAP normalSource, HBITMAP hoverSource, HBITMA
   }
 }
 
+void CGDIBitmapBtn::SetPictures(int normalId, int hoverId, int pressedId, int disabledId, int left, int top) {
+  normalImage_ = Look{nullptr, normalId, POINT{left, top}};
+  hoverImage_ = Look{nullptr, hoverId, POINT{left, top}};
+  pressedImage_ = Look{nullptr, pressedId, POINT{left, top}};
+  disabledImage_ = Look{nullptr, disabledId, POINT{left, top}};
+  if (hwnd_) {
+    ModifyStyle(WS_BORDER | WS_TABSTOP, 0);
+    Invalidate();
+  }
+}
+
+void CGDIBitmapBtn::DrawLook(HDC dc, const Look& look) const {
+  const std::shared_ptr<const Bitmap> picture = look.pictureId ? SharedResourceBitmap(look.pictureId) : look.own;
+  if (!picture || !*picture) return;
+  const RECT client = GetClientRect();
+  MemoryDc source(dc);
+  SelectScope select(source.Get(), picture->Get());
+  BitBlt(dc, 0, 0, client.right, client.bottom, source.Get(), look.origin.x, look.origin.y, SRCCOPY);
+}
+
 void CGDIBitmapBtn::SetCaption(const std::wstring& text) {
   caption_ = text;
   if (hwnd_) Invalidate();
@@ -36,16 +56,16 @@ void CGDIBitmapBtn::SetCaption(const std::wstring& text) {
 void CGDIBitmapBtn::DoPaint(HDC dc) {
   const bool pushed = (DrawState() & ODS_SELECTED) != 0;
   const bool disabled = (DrawState() & ODS_DISABLED) != 0;
-  HBITMAP image = normalImage_.Get();
+  const Look* image = &normalImage_;
   COLORREF colour = captionNormal;
   if (checkMode ? checked_ : pushed) {
-    image = pressedImage_.Get(), colour = captionPressed;
+    image = &pressedImage_, colour = captionPressed;
   } else if (hover_ && hoverEnabled) {
-    image = hoverImage_.Get(), colour = captionHover;
+    image = &hoverImage_, colour = captionHover;
   } else if (disabled) {
-    image = disabledImage_.Get(), colour = kCaptionDisabled;
+    image = &disabledImage_, colour = kCaptionDisabled;
   }
-  DrawBitmap(dc, image, 0, 0);
+  DrawLook(dc, *image);
   if (caption_.empty()) return;
   const RECT client = GetClientRect();
   const int width = client.right, height = client.bottom;
@@ -92,11 +112,10 @@ void CGDIBitmapBtn::OnMouseMove(WPARAM keys, LPARAM point) {
 
 LRESULT CGDIBitmapBtn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_MOUSEMOVE: {
-      LRESULT result = Default(message, wParam, lParam);
+    case WM_MOUSEMOVE:
+      TrackPush(wParam, lParam);
       OnMouseMove(wParam, lParam);
-      return result;
-    }
+      return 0;
     case WM_CAPTURECHANGED:
       if (hover_) {
         // The capture is gone already; ask for no new one, just show the state again.

@@ -2,6 +2,7 @@
 // A rectangular skinned button: normal, hover, pressed and disabled images cut from the owner's pictures, an
 // optional caption, check mode, and hover tracked through the mouse capture.
 
+#include <memory>
 #include <string>
 
 #include "win/controls/skin_button.h"
@@ -17,6 +18,9 @@ class CGDIBitmapBtn : public CSkinButton {
   // Cuts (right - left) x (bottom - top) images from each source that is loaded; a null source keeps its image.
   void SetBitmaps(HBITMAP normalSource, HBITMAP hoverSource, HBITMAP pressedSource, HBITMAP disabledSource,
                   int left, int top, int right, int bottom);
+  // Shows, for each look, the area at (left, top) of a resource picture (SharedResourceBitmap) without a
+  // copy of its own: the window that shows the button holds the pictures while it can be seen.
+  void SetPictures(int normalId, int hoverId, int pressedId, int disabledId, int left, int top);
   void SetCaption(const std::wstring& text);
   const std::wstring& Caption() const { return caption_; }
   bool IsHover() const { return hover_; }
@@ -35,7 +39,15 @@ class CGDIBitmapBtn : public CSkinButton {
  private:
   void OnMouseMove(WPARAM keys, LPARAM point);
 
-  Bitmap normalImage_, hoverImage_, pressedImage_, disabledImage_;
+  // A look: an image of the button's own, or the area at `origin` of the shared resource picture `pictureId`.
+  struct Look {
+    std::shared_ptr<const Bitmap> own;
+    int pictureId = 0;
+    POINT origin{};
+  };
+  void DrawLook(HDC dc, const Look& look) const;
+
+  Look normalImage_, hoverImage_, pressedImage_, disabledImage_;
   Font font_;
   bool fontLarge_ = false;
   std::wstring caption_;

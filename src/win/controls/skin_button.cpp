@@ -1,5 +1,7 @@
 #include "win/controls/skin_button.h"
 
+#include <windowsx.h>
+
 namespace tarn::win {
 
 void CSkinButton::SetChecked(bool value) {
@@ -15,8 +17,24 @@ bool CSkinButton::PreTranslateMessage(MSG* message) {
   return COwnerDrawButton::PreTranslateMessage(message);
 }
 
+void CSkinButton::TrackPush(WPARAM keys, LPARAM point) {
+  if (!(keys & MK_LBUTTON) || GetCapture() != hwnd_) return;
+  const RECT client = GetClientRect();
+  const POINT at{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+  SendMessage(BM_SETSTATE, PtInRect(&client, at) ? TRUE : FALSE, 0);
+}
+
 LRESULT CSkinButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_DESTROY) tooltip_.Destroy();  // an owned popup would outlive a child button
+  switch (message) {
+    case WM_DESTROY:
+      tooltip_.Destroy();  // an owned popup would outlive a child button
+      break;
+    case WM_MOUSEMOVE:
+      TrackPush(wParam, lParam);
+      return 0;
+    default:
+      break;
+  }
   return COwnerDrawButton::WindowProc(message, wParam, lParam);
 }
 

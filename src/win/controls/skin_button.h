@@ -33,6 +33,10 @@ class CSkinButton : public COwnerDrawButton {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // What a mouse move means to the button class: while the left button holds the capture, the button shows
+  // pushed only with the cursor over it. The class's hot tracking is left out: an owner-drawn button never
+  // shows it, and Wine carries it out by polling the cursor for as long as it rests on the button.
+  void TrackPush(WPARAM keys, LPARAM point);
 
   bool checked_ = false;
 

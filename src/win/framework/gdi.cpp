@@ -33,12 +33,6 @@ Bitmap CopyBitmapArea(HBITMAP source, int left, int top, int width, int height) 
   return copy;
 }
 
-Bitmap LoadResourceBitmap(int id, HINSTANCE module) {
-  if (!module) module = GetModuleHandleW(nullptr);
-  return Bitmap(static_cast<HBITMAP>(
-      LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-}
-
 std::shared_ptr<const Bitmap> SharedResourceBitmap(int id) {
   // User-interface thread only, like every window.
   static std::map<int, std::weak_ptr<const Bitmap>> loaded;

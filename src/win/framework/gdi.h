@@ -125,7 +125,9 @@ class BackBuffer {
 SIZE BitmapSize(HBITMAP bitmap);
 // A new screen-compatible bitmap holding the width x height area of source at (left, top); empty when source is.
 Bitmap CopyBitmapArea(HBITMAP source, int left, int top, int width, int height);
-// A resource bitmap of this module (or of the given module); empty when missing.
+// A picture of this module's resources (or of the given module's), kept there as a PNG (resource type
+// kPictureResourceType) and decoded with GDI+ into a 24-bit bitmap; empty when missing or unreadable.
+inline constexpr const wchar_t* kPictureResourceType = L"PNG";
 Bitmap LoadResourceBitmap(int id, HINSTANCE module = nullptr);
 // One loaded copy of a resource bitmap shared by everyone holding it; freed with the last holder.
 std::shared_ptr<const Bitmap> SharedResourceBitmap(int id);

@@ -1,5 +1,7 @@
 #include "win/framework/gdiplus_util.h"
 
+#include <shlwapi.h>
+
 namespace tarn::win {
 
 bool EnsureGdiplus() {
@@ -24,6 +26,60 @@ Bitmap PictureToBitmap(Gdiplus::Bitmap& picture, COLORREF background) {
   Gdiplus::Color colour(255, GetRValue(background), GetGValue(background), GetBValue(background));
   if (picture.GetHBITMAP(colour, &bitmap) != Gdiplus::Ok) return Bitmap();
   return Bitmap(bitmap);
+}
+
+namespace {
+
+// The picture as a top-down 24-bit DIB section, GDI+ writing the pixels straight into it: one decoded copy,
+// three bytes a pixel (the pictures are opaque).
+Bitmap ToDib24(Gdiplus::Bitmap& picture) {
+  const UINT width = picture.GetWidth(), height = picture.GetHeight();
+  if (width == 0 || height == 0) return Bitmap();
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = static_cast<LONG>(width);
+  info.bmiHeader.biHeight = -static_cast<LONG>(height);
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  Bitmap dib(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!dib || !bits) return Bitmap();
+  Gdiplus::BitmapData data{};
+  data.Width = width;
+  data.Height = height;
+  data.Stride = static_cast<INT>((width * 3 + 3) & ~3u);
+  data.PixelFormat = PixelFormat24bppRGB;
+  data.Scan0 = bits;
+  Gdiplus::Rect area(0, 0, static_cast<INT>(width), static_cast<INT>(height));
+  if (picture.LockBits(&area, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
+                       PixelFormat24bppRGB, &data) != Gdiplus::Ok) {
+    return Bitmap();
+  }
+  picture.UnlockBits(&data);
+  GdiFlush();
+  return dib;
+}
+
+}  // namespace
+
+Bitmap LoadResourceBitmap(int id, HINSTANCE module) {
+  if (!module) module = GetModuleHandleW(nullptr);
+  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), kPictureResourceType);
+  HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+  const DWORD size = found ? SizeofResource(module, found) : 0;
+  const void* bytes = loaded ? LockResource(loaded) : nullptr;
+  if (!bytes || size == 0 || !EnsureGdiplus()) return Bitmap();
+  // GDI+ reads from a stream, which it may go back to until the picture is gone.
+  IStream* stream = SHCreateMemStream(static_cast<const BYTE*>(bytes), size);
+  if (!stream) return Bitmap();
+  Bitmap result;
+  {
+    std::unique_ptr<Gdiplus::Bitmap> picture(Gdiplus::Bitmap::FromStream(stream, FALSE));
+    if (picture && picture->GetLastStatus() == Gdiplus::Ok) result = ToDib24(*picture);
+  }
+  stream->Release();
+  return result;
 }
 
 }  // namespace tarn::win

@@ -95,7 +95,7 @@ class CMacroDlg::BoxNotifications final : public NotificationPort {
 };
 
 CMacroDlg::CMacroDlg(PageServices& services)
-    : CPageDlg(IDD_MACRO_PAGE, IDB_MACRO_PAGE_NORMAL),
+    : CPageDlg(IDD_MACRO_PAGE, IDB_MACRO_PAGE_NORMAL, IDB_MACRO_PAGE_HOVER, IDB_MACRO_PAGE_PRESSED),
       services_(services),
       hook_(services.app.hooks, nullptr),
       dialogs_(std::make_unique<BoxDialogs>(services.dialogs, openBoxes_)),
@@ -127,7 +127,6 @@ BOOL CMacroDlg::OnInitDialog() {
   // The buttons and lists paint themselves from the same pictures; the page leaves their areas alone.
   ModifyStyle(0, WS_CLIPCHILDREN);
   hook_.SetWindow(hwnd_);
-  pictures_ = SkinPictures::Load(IDB_MACRO_PAGE_NORMAL, IDB_MACRO_PAGE_HOVER, IDB_MACRO_PAGE_PRESSED);
   labelFont_ = CreateShellFont(14, 300);
   editBrush_ = Brush(CreateSolidBrush(ToColorRef(palette::kEditField)));
 
@@ -141,7 +140,6 @@ BOOL CMacroDlg::OnInitDialog() {
   model_.Open();
   for (const MacroListItem& row : model_.macros().rows) macroList_.AddRow(row.macroId, ToWide(row.name), 0, false);
   Sync();
-  SetTimer(kLoopCheckTimer, kLoopCheckPeriod);
   return TRUE;
 }
 
@@ -153,17 +151,26 @@ void CMacroDlg::ReloadMacros() {
   Sync();
 }
 
+void CMacroDlg::OnSeenChanged(bool seen) {
+  // The loop edit can only change while the page shows: the check runs then, and once more as it goes.
+  if (seen) {
+    SetTimer(kLoopCheckTimer, kLoopCheckPeriod);
+  } else {
+    KillTimer(kLoopCheckTimer);
+    OnLoopCheck();
+  }
+}
+
 void CMacroDlg::CreateButtons() {
   const LanguageTable& language = services_.app.language;
-  // A picture that did not load leaves the buttons without that image, not the page without buttons.
-  auto picture = [](const std::shared_ptr<const Bitmap>& bitmap) { return bitmap ? bitmap->Get() : nullptr; };
-  HBITMAP normal = picture(pictures_.normal), hover = picture(pictures_.hover),
-          pressed = picture(pictures_.pressed);
+  // Views of the page's pictures; one that did not load leaves the buttons without that look, not the page
+  // without buttons.
+  const int normal = Pictures().normalId, hover = Pictures().hoverId, pressed = Pictures().pressedId;
   // The choices show no hover of their own, only checked or not; the panels show the hover picture whole.
   const struct {
     CGDIBitmapBtn& button;
     layout::Rect rect;
-    HBITMAP normal, hover, pressed;
+    int normal, hover, pressed;
   } buttons[] = {
       {record_, K::kRecord, normal, hover, pressed},          {newMacro_, K::kNewMacro, normal, hover, pressed},
       {deleteMacro_, K::kDeleteMacro, normal, hover, pressed}, {insertEvent_, K::kInsertEvent, normal, hover, pressed},
@@ -174,7 +181,7 @@ void CMacroDlg::CreateButtons() {
   };
   for (const auto& b : buttons) {
     b.button.Create(ToRect(b.rect), hwnd_);
-    b.button.SetBitmaps(b.normal, b.hover, b.pressed, b.normal, b.rect.left, b.rect.top, b.rect.right, b.rect.bottom);
+    b.button.SetPictures(b.normal, b.hover, b.pressed, b.normal, b.rect.left, b.rect.top);
   }
 
   for (CGDIBitmapBtn* button : {&record_, &ok_}) button->UseTextCaptions();

@@ -55,6 +55,8 @@ class CMacroDlg : public CPageDlg {
   bool OnCommand(WPARAM wParam, LPARAM lParam) override;
   bool PreTranslateMessage(MSG* message) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The loop-count check runs while the page can be seen.
+  void OnSeenChanged(bool seen) override;
   void DoPaint(HDC dc) override;
 
  private:
@@ -90,7 +92,6 @@ class CMacroDlg : public CPageDlg {
   int openBoxes_ = 0;
   MacroPage model_;
 
-  SkinPictures pictures_;
   Font labelFont_;
   Brush editBrush_;
   CGDIBitmapBtn record_, newMacro_, deleteMacro_, insertEvent_, deleteEvent_, modifyEvent_, noDelay_, keyChoice_,

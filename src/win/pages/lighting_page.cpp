@@ -46,7 +46,9 @@ const layout::Rect& BoxRect(std::size_t index) {
 }  // namespace
 
 CLedSetDlg::CLedSetDlg(PageServices& services)
-    : CPageDlg(IDD_LIGHTING_PAGE, IDB_LIGHTING_NORMAL), services_(services), page_(services.app.settings.model) {}
+    : CPageDlg(IDD_LIGHTING_PAGE, IDB_LIGHTING_NORMAL, IDB_LIGHTING_HOVER, IDB_LIGHTING_PRESSED),
+      services_(services),
+      page_(services.app.settings.model) {}
 
 CGDIBitmapBtn* CLedSetDlg::Mode(int mode) {
   for (std::size_t i = 0; i < modes_.size(); ++i)
@@ -56,7 +58,9 @@ CGDIBitmapBtn* CLedSetDlg::Mode(int mode) {
 
 BOOL CLedSetDlg::OnInitDialog() {
   CPageDlg::OnInitDialog();
-  skin_.Load(IDB_LIGHTING_NORMAL, IDB_LIGHTING_HOVER, IDB_LIGHTING_PRESSED);
+  // The sliders and number boxes copy their backgrounds from the normal picture.
+  Pictures().Hold();
+  skin_.Use(Pictures());
   colourBox_.Create(ToRect(G::kColourBox), hwnd_);
   for (std::size_t i = 0; i < modes_.size(); ++i) skin_.CreateButton(modes_[i], G::kModes[i], hwnd_);
   skin_.CreateButton(presetChoice_, G::kPresetChoice, hwnd_);

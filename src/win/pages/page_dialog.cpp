@@ -8,11 +8,12 @@ namespace tarn::win {
 bool CPageDlg::CreatePage(HWND parent, const layout::Rect& area, std::function<void(HDC)> paintParent) {
   area_ = area;
   paintParent_ = std::move(paintParent);
-  picture_ = SharedResourceBitmap(pictureId_);
   // The strip below a page's picture shows the main window's own skin, so the seam never shows.
   parentPicture_ = SharedResourceBitmap(IDB_MAIN_NORMAL);
   if (!Create(parent)) return false;
   ShowWindow(SW_HIDE);
+  // Set up hidden: what it copied from its pictures it has; the pictures come back when it shows.
+  if (!seen_) pictures_.Release();
   // A page reaches down over the profile tabs' upper edge: it stays beneath them and leaves them unpainted.
   ModifyStyle(0, WS_CLIPSIBLINGS);
   return SetWindowPos(hwnd_, HWND_BOTTOM, area.left, area.top, area.Width(), area.Height(), SWP_NOACTIVATE) != FALSE;
@@ -20,7 +21,7 @@ bool CPageDlg::CreatePage(HWND parent, const layout::Rect& area, std::function<v
 
 void CPageDlg::DoPaint(HDC dc) {
   if (parentPicture_ && *parentPicture_) DrawBitmap(dc, parentPicture_->Get(), -area_.left, -area_.top);
-  if (picture_ && *picture_) DrawBitmap(dc, picture_->Get(), 0, 0);
+  pictures_.DrawBackground(dc);
   if (paintParent_) {
     POINT origin{};
     OffsetViewportOrgEx(dc, -area_.left, -area_.top, &origin);
@@ -29,8 +30,30 @@ void CPageDlg::DoPaint(HDC dc) {
   }
 }
 
+void CPageDlg::FollowVisibility(bool pageShown, bool windowShown) {
+  const bool seen = pageShown && windowShown;
+  if (seen == seen_) return;
+  seen_ = seen;
+  if (seen) {
+    pictures_.Hold();
+  } else {
+    pictures_.Release();
+  }
+  OnSeenChanged(seen);
+}
+
 LRESULT CPageDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_SHOWWINDOW: {
+      // Sent before the change: wParam says what the page is about to be.
+      HWND top = GetAncestor(hwnd_, GA_ROOT);
+      const bool windowShown = !top || top == hwnd_ || (::IsWindowVisible(top) && !::IsIconic(top));
+      FollowVisibility(wParam != FALSE, windowShown);
+      break;
+    }
+    case WM_DESTROY:
+      seen_ = false;  // its timers go with the window
+      break;
     case WM_LBUTTONDOWN:
       // The page's background moves the whole window, as the main window's does.
       StartWindowDrag(hwnd_, GetAncestor(hwnd_, GA_ROOT), lParam);

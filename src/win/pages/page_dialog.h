@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/layout/rect.h"
+#include "win/app/skin_pictures.h"
 #include "win/framework/dialog.h"
 #include "win/framework/gdi.h"
 
@@ -31,7 +32,8 @@ struct PageServices {
 
 class CPageDlg : public CPaintedDialog {
  public:
-  CPageDlg(UINT templateId, int pictureId) : CPaintedDialog(templateId), pictureId_(pictureId) {}
+  CPageDlg(UINT templateId, int normalId, int hoverId, int pressedId)
+      : CPaintedDialog(templateId), pictures_{normalId, hoverId, pressedId, nullptr, nullptr, nullptr} {}
 
   // Creates the page hidden, as a child of `parent`, over `area` (the parent's client coordinates).
   // `paintParent` paints, in the parent's coordinates, what of the parent must show over the page's
@@ -44,6 +46,10 @@ class CPageDlg : public CPaintedDialog {
   virtual bool DialogOpen() const { return false; }
   // Ends a running key recording.
   virtual void StopRecording() {}
+  // Tells the page whether it and its window show (the window not minimised); the page calls it on its
+  // own showing and hiding, the main window on the window's. OnSeenChanged follows the result.
+  void FollowVisibility(bool pageShown, bool windowShown);
+  bool Seen() const { return seen_; }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -51,12 +57,18 @@ class CPageDlg : public CPaintedDialog {
   void OnOK() override {}
   void OnCancel() override {}
   void DoPaint(HDC dc) override;
+  // The page came into sight or went out of it: what only matters while it can be seen starts or stops.
+  virtual void OnSeenChanged(bool /*seen*/) {}
+  // The page's normal, hover and pressed pictures: held while the page can be seen (and while it is being
+  // set up, for what is copied from them), let go while it cannot.
+  SkinPictures& Pictures() { return pictures_; }
 
  private:
-  int pictureId_;
+  SkinPictures pictures_;
   layout::Rect area_{};
-  std::shared_ptr<const Bitmap> picture_, parentPicture_;
+  std::shared_ptr<const Bitmap> parentPicture_;
   std::function<void(HDC)> paintParent_;
+  bool seen_ = false;
 };
 
 }  // namespace tarn::win

@@ -9,12 +9,8 @@
 
 namespace tarn::win {
 
-void PageSkin::Load(int normalId, int hoverId, int pressedId) {
-  pictures_ = SkinPictures::Load(normalId, hoverId, pressedId);
-}
-
 void PageSkin::CreateButton(CGDIBitmapBtn& button, const layout::Rect& rect, HWND owner) const {
-  if (!pictures_.MakeButton(button, rect, owner)) return;
+  if (!pictures_ || !pictures_->MakeButton(button, rect, owner)) return;
   // The page decides what is selected; a click only tells it.
   button.checkMode = true;
   button.clickToggles = false;

@@ -20,11 +20,12 @@ class LanguageTable;
 
 namespace tarn::win {
 
-// A page's normal, hover and pressed pictures.
+// Buttons and sliders over a page's normal, hover and pressed pictures (the page's own, which it holds while
+// it can be seen).
 class PageSkin {
  public:
-  void Load(int normalId, int hoverId, int pressedId);
-  HBITMAP Normal() const { return pictures_.normal ? pictures_.normal->Get() : nullptr; }
+  void Use(const SkinPictures& pictures) { pictures_ = &pictures; }
+  HBITMAP Normal() const { return pictures_ ? pictures_->Normal() : nullptr; }
   // A check-mode button over rect whose looks are that area of the three pictures.
   void CreateButton(CGDIBitmapBtn& button, const layout::Rect& rect, HWND owner) const;
   // A slider over rect with the skin's thumb, the range for bar and thumb, clicks mapped across
@@ -33,7 +34,7 @@ class PageSkin {
                     const layout::Rect& rect, int minimum, int maximum, int clickLeft, int clickRight) const;
 
  private:
-  SkinPictures pictures_;
+  const SkinPictures* pictures_ = nullptr;
 };
 
 // A language text painted over a page's picture.

@@ -23,11 +23,14 @@ constexpr PageText kTexts[] = {
 }  // namespace
 
 CADVDlg::CADVDlg(PageServices& services)
-    : CPageDlg(IDD_PERFORMANCE_PAGE, IDB_PERFORMANCE_NORMAL), services_(services), page_(services.app.settings.model) {}
+    : CPageDlg(IDD_PERFORMANCE_PAGE, IDB_PERFORMANCE_NORMAL, IDB_PERFORMANCE_HOVER, IDB_PERFORMANCE_PRESSED),
+      services_(services), page_(services.app.settings.model) {}
 
 BOOL CADVDlg::OnInitDialog() {
   CPageDlg::OnInitDialog();
-  skin_.Load(IDB_PERFORMANCE_NORMAL, IDB_PERFORMANCE_HOVER, IDB_PERFORMANCE_PRESSED);
+  // The slider copies its background from the normal picture.
+  Pictures().Hold();
+  skin_.Use(Pictures());
   skin_.CreateSlider(speed_, services_.app.appDirectory, hwnd_, kPointerSpeedSliderId, P::kSpeedSlider,
                      P::kSpeedMinimum, P::kSpeedMaximum, P::kSpeedClickLeft, P::kSpeedClickRight);
   skin_.CreateButton(precision_, P::kPrecisionBox, hwnd_);

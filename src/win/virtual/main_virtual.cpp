@@ -22,7 +22,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
 
   tarn::win::VirtualControl control(mouse);
   control.Start();
-  tarn::win::DevicePorts ports{mouse, semaphores, mouse, [&control](HWND window) { control.SetDeviceWindow(window); }};
+  tarn::win::DevicePorts ports{mouse, semaphores, mouse, [&control](HWND window) { control.SetDeviceWindow(window); },
+                               [&control](std::uint32_t elapsed, std::uint32_t paused, std::uint32_t closing) {
+                                 control.SetLastApply(elapsed, paused, closing);
+                               }};
   int result = 0;
   {
     tarn::win::CHalmMouseApp app(ports, tarn::ParseStartOptions(tarn::FromWide(commandLine)));

@@ -248,6 +248,11 @@ void VirtualControl::Notify(UINT event) {
                       &result);
 }
 
+void VirtualControl::SetLastApply(std::uint32_t elapsed, std::uint32_t paused, std::uint32_t closing) {
+  std::lock_guard lock(timingLock_);
+  lastApply_ = std::array<std::uint32_t, 3>{elapsed, paused, closing};
+}
+
 std::string VirtualControl::Execute(const std::string& command) {
   std::istringstream in(command);
   std::string verb;
@@ -273,10 +278,17 @@ std::string VirtualControl::Execute(const std::string& command) {
     return "ok";
   }
   if (verb == "state") return "ok " + mouse_.StateJson();
+  if (verb == "timing") {
+    std::lock_guard lock(timingLock_);
+    if (!lastApply_) return "error: no Apply yet";
+    const auto& [elapsed, paused, closing] = *lastApply_;
+    return "ok {\"elapsed_ms\": " + std::to_string(elapsed) + ", \"paused_ms\": " + std::to_string(paused) +
+           ", \"closing_ms\": " + std::to_string(closing) + "}";
+  }
   // The latest requests only: the answer stays far below the pipe's buffer.
   if (verb == "log") return "ok " + mouse_.LogJson(kLoggedRequestsShown);
   if (verb == "stats") return "ok " + Stats();
-  return "error: unknown command \"" + verb + "\" (plug, unplug, press N, fail K, state, log, stats)";
+  return "error: unknown command \"" + verb + "\" (plug, unplug, press N, fail K, state, log, timing, stats)";
 }
 
 std::string VirtualControl::Stats() {

@@ -5,7 +5,11 @@
 
 #include <windows.h>
 
+#include <array>
 #include <atomic>
+#include <mutex>
+#include <optional>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,8 +42,11 @@ class VirtualControl {
   bool Start();
   void Stop();
   void SetDeviceWindow(HWND window) { deviceWindow_ = window; }
+  // The last Apply's time in all, its fixed pauses and the closing of its progress dialog (ms), answered
+  // to "timing".
+  void SetLastApply(std::uint32_t elapsed, std::uint32_t paused, std::uint32_t closing);
 
-  // One command line ("plug", "unplug", "press N", "fail K", "state", "log", "stats"); the answer, starting
+  // One command line ("plug", "unplug", "press N", "fail K", "state", "log", "timing", "stats"); the answer,
   // with "ok" or "error".
   std::string Execute(const std::string& command);
 
@@ -57,6 +64,9 @@ class VirtualControl {
 
   VirtualMouse& mouse_;
   std::atomic<HWND> deviceWindow_{nullptr};
+  // The last Apply's timing, read by the pipe's thread: under the lock.
+  std::mutex timingLock_;
+  std::optional<std::array<std::uint32_t, 3>> lastApply_;
   HANDLE pipe_ = INVALID_HANDLE_VALUE;
   HANDLE stopEvent_ = nullptr;
   HANDLE ioEvent_ = nullptr;
