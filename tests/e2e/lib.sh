@@ -88,7 +88,9 @@ e2e_load_layout() {
   local json=$E2E_OUT/layout.json
   tarn_wine_prefix
   "$TARN_WINE" "$E2E_STAGE/tarnctl.exe" layout >"$json" 2>>"$E2E_OUT/program.log" || return 1
-  eval "$(python3 - "$json" <<'PY'
+  local definitions
+  # A layout the reader cannot take stops the scenarios here, not later with a name that is missing.
+  definitions=$(python3 - "$json" <<'PY'
 import json, sys
 FIELDS = {"rects": ("left", "top", "right", "bottom"), "sizes": ("width", "height")}
 for window, parts in json.load(open(sys.argv[1])).items():
@@ -99,14 +101,18 @@ for window, parts in json.load(open(sys.argv[1])).items():
                 suffix = "" if index is None else "_%d" % index
                 print("LAYOUT_%s_%s%s=(%s)" % (window, name, suffix, " ".join(str(row[f]) for f in fields)))
     # An outline (a tab's polygon) as its bounding rectangle, so centre() finds a point inside it.
-    for name, outlines in parts.get("outlines", {}).items():
-        for index, points in enumerate(outlines):
+    # A single outline (a list of points) gets the plain name, a table of them an index.
+    for name, value in parts.get("outlines", {}).items():
+        rows = enumerate(value) if value and isinstance(value[0], list) else [(None, value)]
+        for index, points in rows:
             xs, ys = [p["x"] for p in points], [p["y"] for p in points]
-            print("LAYOUT_%s_%s_%d=(%d %d %d %d)" % (window, name, index, min(xs), min(ys), max(xs), max(ys)))
+            suffix = "" if index is None else "_%d" % index
+            print("LAYOUT_%s_%s%s=(%d %d %d %d)" % (window, name, suffix, min(xs), min(ys), max(xs), max(ys)))
     for name, number in parts.get("numbers", {}).items():
         print("LAYOUT_%s_%s=%d" % (window, name, number))
 PY
-)"
+) || return 1
+  eval "$definitions"
   PAGE_TOP=${LAYOUT_main_window_pageArea[1]}
 }
 
