@@ -105,10 +105,13 @@ TEST_F(Skingen, EveryResourceBitmapHasItsSizeIn24Bits) {
       EXPECT_EQ(bmp.bits, 24) << id;
     }
   }
-  const Bmp wizard(root / "a" / "res" / "setup-wizard.bmp");  // the installer's welcome and finish pages
-  EXPECT_EQ(wizard.width, 164);
-  EXPECT_EQ(wizard.height, 314);
-  EXPECT_EQ(wizard.bits, 24);
+  // The installer's welcome and finish pages take a 24-bit BMP, bottom-up.
+  const auto wizard = ReadAll(root / "a" / "res" / "setup-wizard.bmp");
+  ASSERT_GE(wizard.size(), 54u);
+  EXPECT_EQ(wizard[0], 'B');
+  EXPECT_EQ(wizard[18] | (wizard[19] << 8), 164);
+  EXPECT_EQ(wizard[22] | (wizard[23] << 8), 314);
+  EXPECT_EQ(wizard[28], 24);
   for (int id : {128, 152, 153}) {
     auto icon = ReadAll(root / "a" / "res" / ("icon" + std::to_string(id) + ".ico"));
     ASSERT_GE(icon.size(), 6u) << id;
@@ -213,7 +216,7 @@ TEST_F(Skingen, NormalHoverAndPressedLooksDifferAtEveryButton) {
 TEST_F(Skingen, ButtonPageLightsEachControlInsideItsHotSpotOnly) {
   namespace B = L::button_page;
   namespace M = L::button_mouse;
-  const Bmp &normal = Bitmap(135), &hover = Bitmap(133), &pressed = Bitmap(134);
+  const Picture &normal = Bitmap(135), &hover = Bitmap(133), &pressed = Bitmap(134);
   // Outside the labels and hot spots the three looks agree, so no cut picture shows a seam or a stray light.
   auto onControl = [](int x, int y) {
     for (const L::Rect& r : B::kLabels)
