@@ -167,7 +167,8 @@ apply_writes_factory() {
   # The progress dialog came up with its text during the write and is gone after it.
   [ -n "$PROGRESS_SHOT" ] || why "no progress dialog seen during the Apply" || return 1
   progress_text_drawn "$PROGRESS_SHOT" || why "the progress dialog showed no text" || return 1
-  e2e_wait_gone KelvoTarnProcessDlg 2 || why "the progress dialog stayed after the write" || return 1
+  # Wine without a window manager waits 2 s for a window it hides: a few seconds, not a speed goal.
+  e2e_wait_gone KelvoTarnProcessDlg 6 || why "the progress dialog stayed after the write" || return 1
   actual=$(mouse_state)
   [ "$actual" = "$expected" ] || why "mouse state $actual, expected $expected" || return 1
   "$TARN_WINE" reg query 'HKLM\Software\KELVO\TarnMouse' /v ConfigInfo 2>/dev/null | grep -q REG_BINARY ||
