@@ -1,6 +1,7 @@
 #include "core/keys/key_names.h"
 
 #include <array>
+#include <optional>
 
 #include "core/platform/keyboard_layout_port.h"
 
@@ -141,16 +142,22 @@ std::uint8_t KeyUsageOf(std::uint32_t virtualKey) {
   return 0;
 }
 
+// The name a table gives a code, or nothing when it has none.
+template <std::size_t N>
+std::optional<std::u16string> NameIn(const KeyName (&table)[N], std::uint32_t code) {
+  for (const auto& row : table)
+    if (row.code == code) return std::u16string(row.name);
+  return std::nullopt;
+}
+
 std::u16string VirtualKeyName(std::uint32_t code, KeyboardLayoutPort& layout) {
   if (code == 0x00 || code == 0xFF) return {};
-  for (const auto& row : kVirtualKeyNames)
-    if (row.code == code) return std::u16string(row.name);
+  if (auto name = NameIn(kVirtualKeyNames, code)) return *name;
   const auto character = layout.CharacterOfKey(code);
   // A control character (Ctrl+Break gives 0x03) draws as nothing readable: such a key is named too.
   if (!character || *character < 0x20 || *character == 0x7F) {
     if (code > 0xFF) return {};  // no key has such a code
-    for (const auto& row : kCharacterlessKeyNames)
-      if (row.code == code) return std::u16string(row.name);
+    if (auto name = NameIn(kCharacterlessKeyNames, code)) return *name;
     static constexpr char16_t kHex[] = u"0123456789ABCDEF";
     return std::u16string(u"Key ") + kHex[code >> 4] + kHex[code & 0xF];
   }
