@@ -16,6 +16,7 @@ e2e_fresh() {
   rm -rf "$E2E_PROGRAM"
   mkdir -p "$E2E_PROGRAM"
   cp -r "$E2E_STAGE"/. "$E2E_PROGRAM"/
+  rm -rf "$E2E_PROGRAM/Profile"  # what scripts/run left in the stage is no part of a fresh install
   tarn_wine_prefix
   "$TARN_WINE" reg delete 'HKLM\Software\KELVO' /f >/dev/null 2>&1
   return 0

@@ -17,6 +17,7 @@ MAIN='Kelvo Tarn Mouse Driver Program'
 WINDOW_CORNER=(4 4)
 TRAY_ICON=(10 10)
 TRAY_EXIT=(40 80)
+TRAY_MENU_HEIGHT=$((3 + 4 * 22 + 3))
 BOX='KelvoTarnInfoDlg'
 failures=0
 tarnctl() { "$TARN_WINE" "$E2E_PROGRAM/tarnctl.exe" "$@"; }
@@ -60,11 +61,11 @@ tray_menu() {  # right click on the program's tray icon; prints the menu's X win
   [ -n "$tray" ] || return 1
   xdotool mousemove --window "$tray" "${TRAY_ICON[@]}" sleep 0.3 click 3
   for _ in $(seq 25); do
-    # Untitled, neither the whole screen nor a sliver (a menu closed before stays mapped at a few pixels).
+    # Untitled and as high as the menu's four items and frame: not the whole screen, not a sliver (a menu
+    # closed before stays mapped at a few pixels), not a tooltip still fading out from the window.
     menu=$(xdotool search --onlyvisible --name '^$' 2>/dev/null | while read -r w; do
-      g=$(xdotool getwindowgeometry "$w" | awk '/Geometry/ {print $2}')
-      [ "$g" != "$(xdotool getdisplaygeometry | tr ' ' x)" ] && [ "${g%x*}" -gt 20 ] && [ "${g#*x}" -gt 20 ] &&
-        echo "$w"; done | tail -n 1)
+      g=$(xdotool getwindowgeometry "$w" 2>/dev/null | awk '/Geometry/ {print $2}')
+      [ "${g#*x}" = "$TRAY_MENU_HEIGHT" ] && [ "${g%x*}" -gt 20 ] && echo "$w"; done | tail -n 1)
     [ -n "$menu" ] && { echo "$menu"; return 0; }
     sleep 0.2
   done

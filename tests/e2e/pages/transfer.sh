@@ -35,7 +35,8 @@ tray_file_dialog() {
   local menu dialog
   menu=$(tray_menu) || { log "no tray menu"; return 1; }
   xdotool mousemove --window "$menu" "$1" "$2" sleep 0.5
-  eval "$(xdotool getwindowgeometry --shell "$menu")"
+  local WIDTH=0 HEIGHT=0 X=0 Y=0
+  eval "$(xdotool getwindowgeometry --shell "$menu" 2>/dev/null)"
   import -window root -crop "$((WIDTH + 40))x$((HEIGHT + 40))+$((X - 20))+$((Y - 20))" +repage "$E2E_OUT/tray-menu-$3.png"
   xdotool click 1
   dialog=$(e2e_wait_window "$3" 15) || { log "no dialog '$3'"; return 1; }
