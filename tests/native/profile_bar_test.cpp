@@ -196,8 +196,10 @@ TEST_F(ProfileBarTest, TickDoesNotStackMessagesOfADamagedBoundFile) {
 }
 
 TEST_F(ProfileBarTest, BindingPrograms) {
+  EXPECT_FALSE(bar.AutoSwitchArmed()) << "the factory Profiles bind no program";
   dialogs.files.push_back(u"C:\\Games\\game.exe");
   bar.AutoSwitchBoxClicked();
+  EXPECT_TRUE(bar.AutoSwitchArmed());
   EXPECT_FALSE(flags.modalDialogOpen);
   EXPECT_TRUE(bar.View().autoSwitchChecked);
   EXPECT_TRUE(bar.View().programButtonVisible);
@@ -228,6 +230,7 @@ TEST_F(ProfileBarTest, BindingPrograms) {
   EXPECT_EQ(settings.profiles.entries[0].programPath, u"");
   EXPECT_EQ(settings.profiles.entries[0].autoSwitch, 0u);
   EXPECT_FALSE(bar.View().programButtonVisible);
+  EXPECT_FALSE(bar.AutoSwitchArmed()) << "the last binding is gone: no tick can switch";
   EXPECT_TRUE(writer.writes.empty()) << "binding never writes to the mouse";
 }
 

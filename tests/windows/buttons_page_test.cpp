@@ -670,6 +670,27 @@ TEST_F(ButtonPageWindowTest, TheHotSpotOfTheLabelUnderTheCursorLightsWhileTheWin
   EXPECT_EQ(litBehind, std::vector<int>{});
 }
 
+// A resting pointer costs no wake-ups: the hover timer runs after a move until a tick finds nothing new,
+// and never while the page cannot be seen.
+TEST_F(ButtonPageWindowTest, TheHoverTimerRunsOnlyWhileThePointerMoves) {
+  Open(FromWide(StageFolder()));
+  page->FollowVisibility(true, true);
+  SendMessageW(*page, WM_MOUSEMOVE, 0, 0);
+  EXPECT_TRUE(page->HoverTimerRunning()) << "a move must start the tick";
+  page->HoverTick();
+  EXPECT_TRUE(page->HoverTimerRunning()) << "the tick that looked at the cursor keeps the period";
+  page->HoverTick();
+  EXPECT_FALSE(page->HoverTimerRunning()) << "nothing moved since the last tick: the timer stops";
+  SendMessageW(*page, WM_MOUSEMOVE, 0, 0);
+  EXPECT_TRUE(page->HoverTimerRunning());
+  page->FollowVisibility(false, true);
+  EXPECT_FALSE(page->HoverTimerRunning()) << "a hidden page keeps its timer";
+  SendMessageW(*page, WM_MOUSEMOVE, 0, 0);
+  EXPECT_FALSE(page->HoverTimerRunning()) << "a move over a hidden page started the timer";
+  page->FollowVisibility(true, true);
+  EXPECT_TRUE(page->HoverTimerRunning()) << "the page shows again: the lit control is looked at once";
+}
+
 // Each look of a label drawn as its owner would be asked to: normal, under the cursor, pressed.
 std::vector<std::vector<COLORREF>> LabelLooks(HWND page, HWND label) {
   RECT rect{};

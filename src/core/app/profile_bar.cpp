@@ -11,6 +11,15 @@
 
 namespace tarn {
 
+namespace {
+
+// A Profile the automatic switch can select: a valid entry with its box checked and a program chosen.
+bool BoundToProgram(const ProfileEntry& entry) {
+  return entry.entryTag == kEntryTag && entry.autoSwitch && !entry.programPath.empty();
+}
+
+}  // namespace
+
 void ProfileBar::ShowLoadedProfiles() {
   view_.tabsChecked.fill(false);
   for (std::size_t k = 0; k < kProfileCount; ++k) {
@@ -69,13 +78,19 @@ bool ProfileBar::AutoSwitchTick(bool pageDialogOpen) {
   if (flags_.modalDialogOpen || flags_.infoBoxOpen || pageDialogOpen) return false;
   for (std::size_t k = 0; k < kProfileCount; ++k) {
     const ProfileEntry& entry = settings_.profiles.entries[k];
-    if (entry.entryTag != kEntryTag || !entry.autoSwitch || entry.programPath.empty()) continue;
+    if (!BoundToProgram(entry)) continue;
     if (foreground_.ForegroundProgramName() != entry.programPath) continue;
     if (k == settings_.currentProfile) return false;
     FlagScope scope(switching_);
     SelectProfile(int(k), true);
     return true;
   }
+  return false;
+}
+
+bool ProfileBar::AutoSwitchArmed() const {
+  for (const ProfileEntry& entry : settings_.profiles.entries)
+    if (BoundToProgram(entry)) return true;
   return false;
 }
 

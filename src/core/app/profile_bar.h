@@ -52,6 +52,9 @@ class ProfileBar {
   // dialog (a chooser, the key or macro dialog) is open. True when it tried to select a Profile (the
   // view may have changed); a tick that finds nothing to do changes nothing.
   bool AutoSwitchTick(bool pageDialogOpen = false);
+  // Whether a tick can switch at all: some Profile is bound to a program. Without one the window needs no
+  // timer.
+  bool AutoSwitchArmed() const;
   void AutoSwitchBoxClicked();
   void ProgramButtonClicked();
   // Apply with the name edit's text.

@@ -99,7 +99,7 @@ BOOL CHalmMouseDlg::OnInitDialog() {
   CreateTrayIcon();
   bar_.ShowLoadedProfiles();
   RefreshFromModel();
-  SetTimer(kAutoSwitchTimer, kAutoSwitchPeriod);
+  FollowAutoSwitchBindings();
   RegisterDeviceNotifications();
 
   // The modal loop shows the window once start-up is done: centred, and without a taskbar button until
@@ -227,6 +227,21 @@ void CHalmMouseDlg::SyncProfileBar() {
   autoSwitch_.SetChecked(view.autoSwitchChecked);
   if (program_.Caption() != ToWide(view.programCaption)) program_.SetCaption(ToWide(view.programCaption));
   program_.ShowWindow(view.programButtonVisible ? SW_SHOW : SW_HIDE);
+  FollowAutoSwitchBindings();
+}
+
+void CHalmMouseDlg::FollowAutoSwitchBindings() {
+  // The timer runs while some Profile is bound to a program: without one no tick can switch, and its
+  // wake-ups would be most of what the program costs while it waits in the tray. Every change of a
+  // binding (box, program button, Reset, a Profile loaded or imported) ends in SyncProfileBar.
+  const bool armed = bar_.AutoSwitchArmed();
+  if (armed == autoSwitchTimerRunning_) return;
+  if (armed) {
+    autoSwitchTimerRunning_ = SetTimer(kAutoSwitchTimer, kAutoSwitchPeriod) != 0;
+  } else {
+    KillTimer(kAutoSwitchTimer);
+    autoSwitchTimerRunning_ = false;
+  }
 }
 
 void CHalmMouseDlg::Apply() {

@@ -57,6 +57,7 @@ class CHalmMouseDlg : public CPaintedDialog {
   bool ModalOpen() const;
   DriverChannel& Channel() { return usb_.Channel(); }
   bool DriverRetryRunning() const { return retryRunning_; }
+  bool AutoSwitchTimerRunning() const { return autoSwitchTimerRunning_; }
 
  protected:
   BOOL OnInitDialog() override;
@@ -74,6 +75,8 @@ class CHalmMouseDlg : public CPaintedDialog {
   void CreateControls();
   void CreateSkinButton(CGDIBitmapBtn& button, const layout::Rect& rect, bool programLook);
   void SyncProfileBar();
+  // Starts or stops the automatic switch's timer as the bindings ask.
+  void FollowAutoSwitchBindings();
   void Reset();
   void Apply();
   // Tells the pages whether the window can be seen (shown and not minimised).
@@ -127,6 +130,7 @@ class CHalmMouseDlg : public CPaintedDialog {
   HDEVNOTIFY deviceNotification_ = nullptr;
   WINDOWPLACEMENT savedPlacement_{};
   bool retryRunning_ = false;
+  bool autoSwitchTimerRunning_ = false;
 };
 
 }  // namespace tarn::win

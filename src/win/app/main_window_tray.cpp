@@ -174,6 +174,7 @@ bool CHalmMouseDlg::QuitProgram() {
   lightingPage_.reset();
   macroPage_.reset();
   KillTimer(kAutoSwitchTimer);
+  autoSwitchTimerRunning_ = false;
   if (retryRunning_) KillTimer(kDriverRetryTimer);
   RemoveTrayIcon();
   if (deviceNotification_) {

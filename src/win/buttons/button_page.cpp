@@ -72,11 +72,23 @@ void CButtonDlg::OnSeenChanged(bool seen) {
   // The hover link only matters to a page that can be seen: it costs nothing while the page or the window
   // is hidden (the tray), and starts again with its period when both show.
   if (seen) {
-    hoverDirty_ = true;
-    SetTimer(kHoverTimer, kHoverPeriod);
+    HoverMayHaveChanged();
   } else {
-    KillTimer(kHoverTimer);
+    StopHoverTimer();
   }
+}
+
+void CButtonDlg::HoverMayHaveChanged() {
+  hoverDirty_ = true;
+  // The timer keeps its period while the pointer moves and stops once a tick finds it resting: every
+  // wake-up of an idle window costs (under Wine a round trip to the display server), and a resting
+  // pointer changes nothing.
+  if (Seen() && !hoverTimerRunning_ && GetSafeHwnd()) hoverTimerRunning_ = SetTimer(kHoverTimer, kHoverPeriod) != 0;
+}
+
+void CButtonDlg::StopHoverTimer() {
+  if (hoverTimerRunning_ && GetSafeHwnd()) KillTimer(kHoverTimer);
+  hoverTimerRunning_ = false;
 }
 
 HWND CButtonDlg::DialogOwner() const {
@@ -116,7 +128,7 @@ bool CButtonDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   // Any click on the page closes an open menu; a label then opens its own. A clicked hot spot lit itself:
   // the next tick puts it right.
   menu_.Close();
-  hoverDirty_ = true;
+  HoverMayHaveChanged();
   for (int i = 0; i < 7; ++i) {
     if (labels_[std::size_t(i)].IsSender(lParam)) {
       ShowFunctionMenu(i);
@@ -135,7 +147,10 @@ bool CButtonDlg::PreTranslateMessage(MSG* message) {
 void CButtonDlg::HoverTick() {
   // Reading the cursor is a round trip to the display server under Wine; five times a second for a
   // resting pointer is most of what an idle window would cost.
-  if (!hoverDirty_) return;
+  if (!hoverDirty_) {
+    StopHoverTimer();
+    return;
+  }
   hoverDirty_ = false;
   POINT cursor{};
   if (!GetCursorPos(&cursor)) return;
@@ -168,13 +183,13 @@ LRESULT CButtonDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE:
       // The page's own moves, and those its labels and hot spots pass on (they hold the capture while
       // the cursor is over them, so the move that leaves one comes here too).
-      hoverDirty_ = true;
+      HoverMayHaveChanged();
       break;
     case WM_LBUTTONDOWN:
       menu_.Close();
       break;
     case WM_DESTROY:
-      KillTimer(kHoverTimer);
+      StopHoverTimer();
       menu_.Close();
       break;
     default:

@@ -33,8 +33,10 @@ class CButtonDlg : public CPageDlg {
   int CurrentButton() const { return core_.currentButton(); }
   // One tick of the hover link, as the timer runs it: it looks at the cursor only after the pointer
   // moved over the page or its controls, or the window came to or left the front, since the last tick.
+  // A tick that finds nothing of the kind stops the timer; the next such event starts it again.
   void HoverTick();
-  void HoverMayHaveChanged() { hoverDirty_ = true; }
+  void HoverMayHaveChanged();
+  bool HoverTimerRunning() const { return hoverTimerRunning_; }
 
 
  protected:
@@ -42,7 +44,7 @@ class CButtonDlg : public CPageDlg {
   bool OnCommand(WPARAM wParam, LPARAM lParam) override;
   bool PreTranslateMessage(MSG* message) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  // The hover timer runs while the page can be seen.
+  // The hover timer may run only while the page can be seen.
   void OnSeenChanged(bool seen) override;
 
  private:
@@ -51,6 +53,7 @@ class CButtonDlg : public CPageDlg {
   void ShowLabel(int control);
   static void ShowAsPlainLabel(CGDIBitmapBtn& label, const layout::Rect& rect, const SkinPictures& skin);
   HWND DialogOwner() const;
+  void StopHoverTimer();
 
   PageServices& services_;
   ButtonPage core_;
@@ -58,6 +61,7 @@ class CButtonDlg : public CPageDlg {
   std::array<CGDIBitmapBtn, 7> labels_;
   std::array<CGDIBitmapBtn, 7> hotSpots_;
   bool hoverDirty_ = true;
+  bool hoverTimerRunning_ = false;
 };
 
 }  // namespace tarn::win

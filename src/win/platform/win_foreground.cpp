@@ -30,7 +30,14 @@ std::u16string Win32Foreground::ForegroundProgramName() {
   HWND foreground = GetForegroundWindow();
   if (!foreground || !GetWindowThreadProcessId(foreground, &processId) || processId == 0)
     return std::u16string(kUnknownProgram);
-  return ProgramNameOfProcess(processId);
+  // A window handle carries a reuse count, so the same handle with the same process id is the same window
+  // of the same program; opening the process every tick was most of an idle tick's cost.
+  if (foreground != lastWindow_ || processId != lastProcess_) {
+    lastName_ = ProgramNameOfProcess(processId);
+    lastWindow_ = foreground;
+    lastProcess_ = processId;
+  }
+  return lastName_;
 }
 
 }  // namespace tarn

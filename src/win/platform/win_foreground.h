@@ -8,6 +8,13 @@ namespace tarn {
 class Win32Foreground final : public ForegroundPort {
  public:
   std::u16string ForegroundProgramName() override;
+
+ private:
+  // The window last found in front, its process and that process's name: most asks find the same
+  // window in front, and its name is then not read again.
+  HWND lastWindow_ = nullptr;
+  DWORD lastProcess_ = 0;
+  std::u16string lastName_;
 };
 
 // The file name of a process's executable ("game.exe"), or "Unknow" where Windows gives none. Asks only for
