@@ -65,7 +65,9 @@ std::optional<std::u16string> Win32Dialogs::RunFileDialog(const FileChooser& cho
   dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
   dialog.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER;
   if (save) dialog.Flags |= OFN_PATHMUSTEXIST;
-  if (!(save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog))) return std::nullopt;
+  auto* run = save ? fileDialogs_.Function<decltype(GetSaveFileNameW)>("GetSaveFileNameW")
+                   : fileDialogs_.Function<decltype(GetOpenFileNameW)>("GetOpenFileNameW");
+  if (!run || !run(&dialog)) return std::nullopt;
   return std::u16string(file.data(), file.data() + wcsnlen(file.data(), file.size()));
 }
 

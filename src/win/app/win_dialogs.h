@@ -9,6 +9,7 @@
 
 #include "core/keys/combo_key_data.h"
 #include "core/platform/dialogs_port.h"
+#include "win/platform/win_system_library.h"
 
 namespace tarn {
 class LanguageTable;
@@ -40,6 +41,7 @@ class Win32Dialogs final : public DialogsPort {
   HWND owner_;
   const LanguageTable& language_;
   ModalFlags& flags_;
+  SystemLibrary fileDialogs_{L"comdlg32.dll"};
 };
 
 }  // namespace tarn::win

@@ -12,7 +12,8 @@
 namespace tarn {
 
 void Win32Shell::PlaySoundFile(std::u16string_view path) {
-  PlaySoundW(ToWide(path).c_str(), nullptr, SND_FILENAME | SND_ASYNC);
+  if (auto* play = sounds_.Function<decltype(PlaySoundW)>("PlaySoundW"))
+    play(ToWide(path).c_str(), nullptr, SND_FILENAME | SND_ASYNC);
 }
 
 void Win32Shell::Open(std::u16string_view target) {

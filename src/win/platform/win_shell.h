@@ -1,5 +1,6 @@
 #pragma once
 #include "core/platform/shell_port.h"
+#include "win/platform/win_system_library.h"
 
 namespace tarn {
 
@@ -8,6 +9,9 @@ class Win32Shell final : public ShellPort {
   void PlaySoundFile(std::u16string_view path) override;
   void Open(std::u16string_view target) override;
   void StartProgram(std::u16string_view programPath, std::u16string_view commandLine) override;
+
+ private:
+  SystemLibrary sounds_{L"winmm.dll"};
 };
 
 }  // namespace tarn
