@@ -109,12 +109,14 @@ BOOL CHalmMouseDlg::OnInitDialog() {
   ShowWindow(SW_HIDE);
   ModifyStyleEx(WS_EX_APPWINDOW, WS_EX_TOOLWINDOW);
   SyncProfileBar();
+  // Started into the tray: nothing shows until the user opens the window, so no picture is held.
+  if (StartsHidden()) FollowVisibility(false);
   return TRUE;
 }
 
 void CHalmMouseDlg::CreateSkinButton(CGDIBitmapBtn& button, const layout::Rect& rect, bool programLook) {
   button.Create(ToRect(rect), hwnd_);
-  // Views of the window's pictures, which it holds for its whole life.
+  // Views of the window's pictures, which it holds while it can be seen.
   if (programLook) {
     button.SetPictures(IDB_MAIN_PRESSED, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, IDB_MAIN_PRESSED, rect.left, rect.top);
   } else {
@@ -124,14 +126,11 @@ void CHalmMouseDlg::CreateSkinButton(CGDIBitmapBtn& button, const layout::Rect& 
 
 void CHalmMouseDlg::CreateControls() {
   const LanguageTable& language = context_.language;
-  skinNormal_ = SharedResourceBitmap(IDB_MAIN_NORMAL);
-  skinHover_ = SharedResourceBitmap(IDB_MAIN_HOVER);
-  skinPressed_ = SharedResourceBitmap(IDB_MAIN_PRESSED);
+  skin_.Hold();
   labelFont_ = CreateShellFont(14, 300);
   editBrush_ = Brush(CreateSolidBrush(ToColorRef(palette::kNameField)));
 
-  SIZE size = BitmapSize(skinNormal_->Get());
-  if (size.cx <= 0) size = SIZE{M::kSize.width, M::kSize.height};
+  const SIZE size = skin_.Size(M::kSize);
   CentreWindow(hwnd_, size);
 
   CreateSkinButton(minimise_, M::kMinimise, false);
@@ -198,6 +197,11 @@ void CHalmMouseDlg::ShowPage(PageId page) {
 }
 
 void CHalmMouseDlg::FollowVisibility(bool windowShown) {
+  if (windowShown) {
+    skin_.Hold();
+  } else {
+    skin_.Release();
+  }
   for (PageId id : {PageId::Buttons, PageId::Performance, PageId::Lighting, PageId::Macros}) {
     CPageDlg* page = Page(id);
     if (!page || !page->GetSafeHwnd()) continue;
@@ -338,7 +342,7 @@ void CHalmMouseDlg::DoPaint(HDC dc) {
     DrawIcon(dc, x, y, icon_);
     return;
   }
-  if (skinNormal_ && *skinNormal_) DrawBitmap(dc, skinNormal_->Get(), 0, 0);
+  skin_.DrawBackground(dc);
   if (!labelFont_) return;
   SelectScope font(dc, labelFont_.Get());
   SetBkMode(dc, TRANSPARENT);

@@ -18,12 +18,14 @@
 #include "win/app/app_context.h"
 #include "win/app/device_link_window.h"
 #include "win/app/progress_dialog.h"
+#include "win/app/skin_pictures.h"
 #include "win/app/tray_icon.h"
 #include "win/app/win_dialogs.h"
 #include "win/controls/gdi_bitmap_btn.h"
 #include "win/controls/irr_button.h"
 #include "win/framework/dialog.h"
 #include "win/pages/pages.h"
+#include "win/res/resource.h"
 
 namespace tarn::win {
 
@@ -111,7 +113,8 @@ class CHalmMouseDlg : public CPaintedDialog {
   PageServices pageServices_;
 
   HICON icon_ = nullptr, smallIcon_ = nullptr;
-  std::shared_ptr<const Bitmap> skinNormal_, skinHover_, skinPressed_;
+  // Held while the window can be seen; a window waiting in the tray holds no picture.
+  SkinPictures skin_{IDB_MAIN_NORMAL, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, nullptr, nullptr, nullptr};
   Font labelFont_;
   Brush editBrush_;
 

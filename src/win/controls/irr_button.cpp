@@ -28,10 +28,6 @@ bool CIrrButton::Create(const std::wstring& caption, HRGN outline, HWND parent) 
   centre_ = POINT{(regionBox_.left + regionBox_.right) / 2, (regionBox_.top + regionBox_.bottom) / 2};
   OffsetRgn(copy.Get(), -regionBox_.left, -regionBox_.top);
   region_ = std::move(copy);
-  normalImage_ = SharedResourceBitmap(IDB_MAIN_NORMAL);
-  pressedImage_ = SharedResourceBitmap(IDB_MAIN_PRESSED);
-  hoverImage_ = SharedResourceBitmap(IDB_MAIN_HOVER);
-  disabledImage_ = SharedResourceBitmap(IDB_MAIN_NORMAL);
   if (!CButton::Create(caption.c_str(), WS_CHILD | WS_VISIBLE, regionBox_, parent, 0)) return false;
   // The window owns the region it is given; we keep our own copy for hit tests and clipping.
   HRGN shape = CreateRectRgn(0, 0, 0, 0);
@@ -43,25 +39,27 @@ bool CIrrButton::Create(const std::wstring& caption, HRGN outline, HWND parent) 
 void CIrrButton::PreSubclassWindow() { ModifyStyle(0, BS_OWNERDRAW); }
 
 void CIrrButton::DoPaint(HDC dc) {
-  const std::shared_ptr<const Bitmap>* image = &normalImage_;
+  // The window's pictures, which the window holds while it can be seen: a tab keeps none of its own.
+  int pictureId = IDB_MAIN_NORMAL;
   COLORREF colour = captionNormal;
   if (tabMode) {
     if (checked_) {
-      image = &pressedImage_, colour = captionPressed;
+      pictureId = IDB_MAIN_PRESSED, colour = captionPressed;
     } else if (hover_) {
-      image = &hoverImage_, colour = captionHover;
+      pictureId = IDB_MAIN_HOVER, colour = captionHover;
     }
   } else if (DrawState() & ODS_DISABLED) {
-    image = &disabledImage_;
+    pictureId = IDB_MAIN_NORMAL;
   } else if (DrawState() & ODS_SELECTED) {
-    image = &pressedImage_, colour = captionPressed;
+    pictureId = IDB_MAIN_PRESSED, colour = captionPressed;
   } else if (hover_) {
-    image = &hoverImage_, colour = captionHover;
+    pictureId = IDB_MAIN_HOVER, colour = captionHover;
   }
   const int width = regionBox_.right - regionBox_.left, height = regionBox_.bottom - regionBox_.top;
-  if (*image && (*image)->Get()) {
+  const std::shared_ptr<const Bitmap> picture = SharedResourceBitmap(pictureId);
+  if (picture && picture->Get()) {
     MemoryDc source(dc);
-    SelectScope select(source.Get(), (*image)->Get());
+    SelectScope select(source.Get(), picture->Get());
     BitBlt(dc, 0, 0, width, height, source.Get(), regionBox_.left, regionBox_.top, SRCCOPY);
   }
   std::wstring caption = GetWindowText();

@@ -40,7 +40,6 @@ class CIrrButton : public CSkinButton {
   Region region_;  // window coordinates
   RECT regionBox_{};
   POINT centre_{};
-  std::shared_ptr<const Bitmap> normalImage_, pressedImage_, hoverImage_, disabledImage_;
   Font font_;
   bool pressed_ = false, hover_ = false;
 };

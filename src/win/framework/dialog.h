@@ -17,6 +17,8 @@ class CDialog : public CWnd {
   // The next modal run leaves the window hidden even when its template is marked visible: it shows when its
   // owner code shows it.
   void StartHidden() { startHidden_ = true; }
+  // During OnInitDialog of such a run: the window will not show when start-up is done.
+  bool StartsHidden() const { return startHidden_; }
   // Creates the dialog modeless (as a child when the template says so).
   bool Create(HWND parent = nullptr);
   // Ends a modal run with the result; a modeless dialog is destroyed.

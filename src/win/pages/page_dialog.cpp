@@ -8,8 +8,6 @@ namespace tarn::win {
 bool CPageDlg::CreatePage(HWND parent, const layout::Rect& area, std::function<void(HDC)> paintParent) {
   area_ = area;
   paintParent_ = std::move(paintParent);
-  // The strip below a page's picture shows the main window's own skin, so the seam never shows.
-  parentPicture_ = SharedResourceBitmap(IDB_MAIN_NORMAL);
   if (!Create(parent)) return false;
   ShowWindow(SW_HIDE);
   // Set up hidden: what it copied from its pictures it has; the pictures come back when it shows.
@@ -20,7 +18,10 @@ bool CPageDlg::CreatePage(HWND parent, const layout::Rect& area, std::function<v
 }
 
 void CPageDlg::DoPaint(HDC dc) {
-  if (parentPicture_ && *parentPicture_) DrawBitmap(dc, parentPicture_->Get(), -area_.left, -area_.top);
+  // The strip below a page's picture shows the main window's own skin, so the seam never shows; the main
+  // window holds that picture while it can be seen.
+  if (const auto parentPicture = SharedResourceBitmap(IDB_MAIN_NORMAL); parentPicture && *parentPicture)
+    DrawBitmap(dc, parentPicture->Get(), -area_.left, -area_.top);
   pictures_.DrawBackground(dc);
   if (paintParent_) {
     POINT origin{};

@@ -66,7 +66,6 @@ class CPageDlg : public CPaintedDialog {
  private:
   SkinPictures pictures_;
   layout::Rect area_{};
-  std::shared_ptr<const Bitmap> parentPicture_;
   std::function<void(HDC)> paintParent_;
   bool seen_ = false;
 };
