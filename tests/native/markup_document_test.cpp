@@ -6,6 +6,7 @@
 
 #include "core/i18n/char_references.h"
 #include "core/i18n/markup_document.h"
+#include "core/i18n/markup_tokens.h"
 #include "core/util/text.h"
 
 namespace {
@@ -92,6 +93,25 @@ TEST_P(MarkupParse, BuildsTreeAndDiagnostic) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MarkupParse, ::testing::ValuesIn(kParseCases),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// The scans go one character at a time over a short run, then eight at a time: a character or sequence
+// must be found at every distance from the start, before, on and after each change of pace.
+TEST(MarkupScan, FindsAtEveryDistanceFromTheStart) {
+  using tarn::markup::Find;
+  using tarn::markup::FindSequence;
+  for (std::size_t at = 4; at < 48; ++at) {
+    std::u16string text(48, u'x');
+    text[1] = u'-';  // a first character of the sequence that starts no match
+    text.replace(at - 2, 3, u"-->");
+    for (std::size_t from = 0; from < 3; ++from) {
+      EXPECT_EQ(Find(text.data(), text.size(), from, u'>'), at) << "at " << at << " from " << from;
+      EXPECT_EQ(FindSequence(text.data(), text.size(), from, u"-->"), at - 2) << "at " << at << " from " << from;
+      // Nothing is found past the given length, even when the text goes on.
+      EXPECT_EQ(Find(text.data(), at, from, u'>'), at);
+      EXPECT_EQ(FindSequence(text.data(), at, from, u"-->"), at);
+    }
+  }
+}
 
 TEST(MarkupParseMarks, OnlyStructuralErrorsMarkTheDocument) {
   MarkupDocument doc;
