@@ -6,6 +6,7 @@
 
 #include "core/i18n/char_references.h"
 #include "core/i18n/markup_document.h"
+#include "core/i18n/markup_tokens.h"
 #include "core/util/text.h"
 
 namespace {
@@ -77,6 +78,23 @@ const ParseCase kParseCases[] = {
     {"comments, instructions and text make no elements", u"<?xml version=\"1.0\"?><!--c--><a>t<?p x?></a>",
      true, "", "a@29+15/0"},
     {"end tag names compare exactly", u"<A></a>", false, "No start tag for end tag 'a' at offset 3", "A@0+7/0!"},
+    // End tags closing the innermost element take a shortcut; these must end as any other end tag.
+    {"end tag longer than the innermost name", u"<ab><a></ab>", false,
+     "End tag 'ab' at offset 7 does not match start tag 'a' at offset 4", "ab@0+12/0 a@4+3/1!"},
+    {"end tag shorter than the innermost name", u"<a><ab></a>", false,
+     "End tag 'a' at offset 7 does not match start tag 'ab' at offset 3", "a@0+11/0 ab@3+4/1!"},
+    {"long names differing in their last character", u"<abcdefghi></abcdefghj></abcdefghi>", false,
+     "No start tag for end tag 'abcdefghj' at offset 11", "abcdefghi@0+35/0"},
+    {"end tags with more before the '>'", u"<a><b></b \n></a x><c></c/>", false, "Root element has sibling",
+     "a@0+18/0 b@3+9/1 c@18+8/0"},
+    {"end tag unterminated after its name", u"<a></a ", false, "Element end tag at offset 3 unterminated",
+     "a@0+7/0!"},
+    {"names beyond ASCII", u"<\u00E9\u4E2D><\u00E9/></\u00E9\u4E2D>", true, "",
+     "\xC3\xA9\xE4\xB8\xAD@0+13/0 \xC3\xA9@4+4/1"},
+    {"long runs: text, a quoted value and a comment",
+     u"<a>text longer than sixteen characters<b v=\"a quoted value > sixteen\"/>"
+     u"<!-- - -- a comment longer than sixteen - --></a>",
+     true, "", "a@0+120/0 b@38+33/1"},
 };
 
 class MarkupParse : public ::testing::TestWithParam<ParseCase> {};
@@ -92,6 +110,25 @@ TEST_P(MarkupParse, BuildsTreeAndDiagnostic) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MarkupParse, ::testing::ValuesIn(kParseCases),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// The scans go one character at a time over a short run, then eight at a time: a character or sequence
+// must be found at every distance from the start, before, on and after each change of pace.
+TEST(MarkupScan, FindsAtEveryDistanceFromTheStart) {
+  using tarn::markup::Find;
+  using tarn::markup::FindSequence;
+  for (std::size_t at = 4; at < 48; ++at) {
+    std::u16string text(48, u'x');
+    text[1] = u'-';  // a first character of the sequence that starts no match
+    text.replace(at - 2, 3, u"-->");
+    for (std::size_t from = 0; from < 3; ++from) {
+      EXPECT_EQ(Find(text.data(), text.size(), from, u'>'), at) << "at " << at << " from " << from;
+      EXPECT_EQ(FindSequence(text.data(), text.size(), from, u"-->"), at - 2) << "at " << at << " from " << from;
+      // Nothing is found past the given length, even when the text goes on.
+      EXPECT_EQ(Find(text.data(), at, from, u'>'), at);
+      EXPECT_EQ(FindSequence(text.data(), at, from, u"-->"), at);
+    }
+  }
+}
 
 TEST(MarkupParseMarks, OnlyStructuralErrorsMarkTheDocument) {
   MarkupDocument doc;

@@ -384,7 +384,8 @@ bool MarkupDocument::Parse() {
   const char16_t* const t = text_.data();
   const bool ignoreCase = (flags_ & kIgnoreCase) != 0;
   // Children are linked through the stack's last-child; a first child gets its back link to the last
-  // child when its parent closes, which keeps the loop away from records it no longer needs.
+  // child when its parent closes, which keeps the loop away from records it no longer needs. The
+  // document sits at the bottom of the stack, so every element has an entry above it to link to.
   struct OpenElement {
     MarkupPos pos;
     std::uint32_t nameStart;
@@ -392,9 +393,9 @@ bool MarkupDocument::Parse() {
     MarkupPos firstChild;
     MarkupPos lastChild;
   };
-  std::vector<OpenElement> stack;
-  stack.reserve(64);
-  OpenElement document{0, 0, 0, 0, 0};
+  std::vector<OpenElement> stack(64);
+  stack[0] = OpenElement{0, 0, 0, 0, 0};
+  std::size_t depth = 0;  // elements open; stack[depth] is the innermost
   std::u16string message;
   bool haveMessage = false;
   bool error = false;
@@ -404,7 +405,15 @@ bool MarkupDocument::Parse() {
     const char16_t* a = t + open.nameStart;
     const char16_t* b = t + start;
     if (!ignoreCase) {
-      for (std::size_t i = 0; i < length; ++i)
+      // Four characters at a time: most names fit in one or two steps.
+      std::size_t i = 0;
+      for (; i + 4 <= length; i += 4) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        if (x != y) return false;
+      }
+      for (; i < length; ++i)
         if (a[i] != b[i]) return false;
       return true;
     }
@@ -420,21 +429,48 @@ bool MarkupDocument::Parse() {
     r.marks |= kNotEndedMark;
     error = true;
   };
+  auto closeEnded = [&](std::size_t tagStart, std::size_t tagEnd) {
+    const OpenElement& open = stack[depth--];
+    ElementRecord& r = Rec(open.pos);
+    r.length = std::int32_t(tagEnd - std::size_t(r.start));
+    r.endTagLength = std::int32_t(tagEnd - tagStart);
+    finishChildren(open);
+  };
   auto firstMessage = [&](auto&& make) {
     if (!haveMessage) message = make(), haveMessage = true;
   };
 
   std::size_t pos = 0;
   while (pos < n) {
-    const MarkupToken token = NextMarkupToken(t, n, pos);
+    // Text and white space count for nothing here: straight on to the next '<'.
+    if (t[pos] != u'<') {
+      pos = markup::Find(t, n, pos + 1, u'<');
+      continue;
+    }
+    const char16_t next = pos + 1 < n ? t[pos + 1] : u'\0';
+    // Most end tags close the innermost element: its name is compared at once, without a name scan.
+    if (next == u'/' && depth > 0) {
+      const OpenElement& open = stack[depth];
+      const std::size_t nameEnd = pos + 2 + open.nameLength;
+      if (nameEnd < n && markup::EndsName(t[nameEnd]) && sameName(open, pos + 2, open.nameLength)) {
+        const std::size_t close = t[nameEnd] == u'>' ? nameEnd : markup::Find(t, n, nameEnd, u'>');
+        if (close < n) {
+          closeEnded(pos, close + 1);
+          pos = close + 1;
+          continue;
+        }
+      }
+    }
+    const MarkupToken token =
+        markup::StartsName(next) ? markup::StartTag(t, n, pos) : NextMarkupToken(t, n, pos);
     switch (token.kind) {
       case MarkupTokenKind::StartTag:
       case MarkupTokenKind::EmptyElementTag: {
-        OpenElement& up = stack.empty() ? document : stack.back();
         const MarkupPos p = AddRecord();
+        OpenElement& up = stack[depth];
         ElementRecord& r = Rec(p);
         const auto tagLength = std::int32_t(token.end - token.start);
-        r = ElementRecord{std::int32_t(token.start), tagLength, tagLength, 0, std::uint32_t(stack.size()), 0,
+        r = ElementRecord{std::int32_t(token.start), tagLength, tagLength, 0, std::uint32_t(depth), 0,
                           up.pos, 0, 0, up.lastChild};
         if (up.lastChild == 0) {
           up.firstChild = p;
@@ -444,15 +480,17 @@ bool MarkupDocument::Parse() {
           Rec(up.lastChild).nextSibling = p;
         }
         up.lastChild = p;
-        if (token.kind == MarkupTokenKind::StartTag)
-          stack.push_back({p, std::uint32_t(token.start + 1), std::uint32_t(token.nameEnd - token.start - 1), 0, 0});
+        if (token.kind == MarkupTokenKind::StartTag) {
+          if (++depth == stack.size()) stack.resize(2 * depth);
+          stack[depth] = {p, std::uint32_t(token.start + 1), std::uint32_t(token.nameEnd - token.start - 1), 0, 0};
+        }
         break;
       }
       case MarkupTokenKind::EndTag: {
         const std::size_t nameStart = token.start + 2;
         const std::size_t nameLength = token.nameEnd - nameStart;
-        std::size_t k = stack.size();
-        while (k > 0 && !sameName(stack[k - 1], nameStart, nameLength)) --k;
+        std::size_t k = depth;
+        while (k > 0 && !sameName(stack[k], nameStart, nameLength)) --k;
         if (k == 0) {
           error = true;
           firstMessage([&] {
@@ -461,8 +499,8 @@ bool MarkupDocument::Parse() {
           });
           break;
         }
-        while (stack.size() > k) {
-          const OpenElement& open = stack.back();
+        for (; depth > k; --depth) {
+          const OpenElement& open = stack[depth];
           closeNotEnded(open, token.start);
           finishChildren(open);
           firstMessage([&] {
@@ -471,13 +509,8 @@ bool MarkupDocument::Parse() {
                    std::u16string(name(open.nameStart, open.nameLength)) + u"' at offset " +
                    Number(std::size_t(Record(open.pos).start));
           });
-          stack.pop_back();
         }
-        ElementRecord& r = Rec(stack.back().pos);
-        r.length = std::int32_t(token.end - std::size_t(r.start));
-        r.endTagLength = std::int32_t(token.end - token.start);
-        finishChildren(stack.back());
-        stack.pop_back();
+        closeEnded(token.start, token.end);
         break;
       }
       case MarkupTokenKind::Error:
@@ -489,18 +522,17 @@ bool MarkupDocument::Parse() {
     }
     pos = token.end;
   }
-  while (!stack.empty()) {
-    const OpenElement& open = stack.back();
+  for (; depth > 0; --depth) {
+    const OpenElement& open = stack[depth];
     closeNotEnded(open, n);
     finishChildren(open);
     firstMessage([&] {
       return u"Element '" + std::u16string(name(open.nameStart, open.nameLength)) + u"' at offset " +
              Number(std::size_t(Record(open.pos).start)) + u" not ended";
     });
-    stack.pop_back();
   }
 
-  finishChildren(document);
+  finishChildren(stack[0]);
   const MarkupPos root = Record(0).firstChild;
   if (n == 0) message = u"Empty document";
   else if (root == 0) message = u"No root element";

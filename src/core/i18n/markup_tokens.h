@@ -2,6 +2,7 @@
 // Cutting markup text into tokens. Shared by the document index, element data and the encoding scan;
 // kept inline because building the index of a large file spends its time here.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -85,8 +86,12 @@ inline std::size_t NameEnd(const char16_t* text, std::size_t length, std::size_t
   return from;
 }
 
-// Offset of `c` at or after `from`, or `length`. Text runs are long in real files: eight at a time.
+// Offset of `c` at or after `from`, or `length`. Short runs (names, values, text between tags) go one
+// character at a time: the processor predicts where such a loop ends and runs ahead, where a vector step
+// waits for its load. Long runs, as paragraphs of text, then go eight at a time.
 inline std::size_t Find(const char16_t* text, std::size_t length, std::size_t from, char16_t c) {
+  for (const std::size_t shortEnd = std::min(length, from + 16); from < shortEnd; ++from)
+    if (text[from] == c) return from;
 #if defined(__SSE2__)
   const __m128i needle = _mm_set1_epi16(static_cast<short>(c));
   for (; from + 8 <= length; from += 8) {
@@ -106,7 +111,9 @@ inline std::size_t FindSequence(const char16_t* text, std::size_t length, std::s
   while (length - from >= n) {
     from = Find(text, length - n + 1, from, pattern[0]);
     if (length - from < n) break;
-    if (std::u16string_view(text + from, n) == pattern) return from;
+    std::size_t k = 1;
+    while (k < n && text[from + k] == pattern[k]) ++k;
+    if (k == n) return from;
     ++from;
   }
   return length;
