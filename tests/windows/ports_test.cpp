@@ -8,8 +8,10 @@
 #include "core/util/text.h"
 #include "win/platform/win_files.h"
 #include "win/platform/win_keyboard_layout.h"
+#include "win/platform/win_pointer_settings.h"
 #include "win/platform/win_registry.h"
 #include "win/platform/win_text.h"
+#include "windows/components_stage.h"
 
 class RegistryContract : public ::testing::Test {
  protected:
@@ -80,4 +82,38 @@ TEST(Win32KeyboardLayout, CharactersOfTheLayout) {
   EXPECT_EQ(layout.CharacterOfKey('7'), std::optional<std::uint8_t>('7'));
   EXPECT_EQ(layout.CharacterOfKey(VK_F1), std::nullopt);
   EXPECT_EQ(layout.CharacterOfKey(VK_LSHIFT), std::nullopt);
+}
+
+// Each Apply reaches the system's pointer options, also when a value is already there (then it is not set
+// again), and the program's window is told of both every time.
+TEST(Win32PointerSettings, EveryApplyLeavesTheSystemWithTheValuesAndTellsTheWindow) {
+  int savedMouse[3] = {};
+  int savedSpeed = 10;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETMOUSE, 0, savedMouse, 0));
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETMOUSESPEED, 0, &savedSpeed, 0));
+  RecordingWindow window(WM_WININICHANGE);
+  tarn::Win32PointerSettings pointer;
+  pointer.SetNotifyWindow(window.window());
+  struct Case {
+    bool precision;
+    std::uint32_t speed;
+  };
+  for (const Case c : {Case{true, 5}, Case{true, 5}, Case{false, 12}, Case{true, 12}, Case{true, 20}}) {
+    window.received.clear();
+    pointer.ApplyPointerSettings(c.precision, c.speed);
+    int mouse[3] = {};
+    int speed = 0;
+    SystemParametersInfoW(SPI_GETMOUSE, 0, mouse, 0);
+    SystemParametersInfoW(SPI_GETMOUSESPEED, 0, &speed, 0);
+    EXPECT_EQ(mouse[2], c.precision ? 1 : 0) << c.precision << " " << c.speed;
+    // Wine keeps no pointer speed (it reads back 0); Windows gives back what was set.
+    if (speed != 0) {
+      EXPECT_EQ(speed, int(c.speed)) << c.precision << " " << c.speed;
+    }
+    ASSERT_EQ(window.received.size(), 2u) << c.precision << " " << c.speed;
+    EXPECT_EQ(window.received[0].wParam, WPARAM(SPI_SETMOUSE));
+    EXPECT_EQ(window.received[1].wParam, WPARAM(SPI_SETMOUSESPEED));
+  }
+  SystemParametersInfoW(SPI_SETMOUSE, 0, savedMouse, SPIF_UPDATEINIFILE);
+  SystemParametersInfoW(SPI_SETMOUSESPEED, 0, reinterpret_cast<void*>(std::intptr_t(savedSpeed)), SPIF_UPDATEINIFILE);
 }

@@ -55,9 +55,9 @@ BOOL CProgressDlg::OnInitDialog() {
 void CProgressDlg::SetProgress(int value) {
   value_ = value;
   bar_.value = value >= 0 && value <= 100 ? value : 0;
-  // The writer keeps this thread busy: paint now, not when the loop runs again.
+  // The writer keeps this thread busy: paint now, not when the loop runs again. Only the bar changes; the
+  // dialog itself paints once, the first time it is still waiting for it.
   bar_.Invalidate();
-  Invalidate();
   UpdateWindow();
   bar_.UpdateWindow();
 }
