@@ -40,6 +40,12 @@ why() { E2E_WHY=$*; return 1; }
 # A fresh program folder and registry, the virtual program started, its main window found (MAIN_ID).
 start_fresh() {
   e2e_fresh
+  start_program
+}
+
+# The virtual program started on the folder and registry as they are (PROGRAM_PID), its main window found
+# (MAIN_ID).
+start_program() {
   e2e_start TarnConfigVirtual.exe
   PROGRAM_PID=$E2E_LAST_PID
   MAIN_ID=$(e2e_wait_window "$MAIN" 30) || {

@@ -150,9 +150,7 @@ soak_auto_switch() {
   soak_apply 2 || why "Profile 2 was not saved" || return 1
   e2e_stop_all
   bind_profiles || why "cannot bind the Profiles in ConfigInfo" || return 1
-  e2e_start TarnConfigVirtual.exe
-  PROGRAM_PID=$E2E_LAST_PID
-  MAIN_ID=$(e2e_wait_window "$MAIN" 30) || why "no main window after binding" || return 1
+  start_program || why "no main window after binding" || return 1
   local notepad
   "$TARN_WINE" notepad >>"$E2E_OUT/program.log" 2>&1 &
   E2E_PIDS+=("$!")

@@ -72,13 +72,8 @@ class Device {
   std::unique_ptr<tarn::VirtualMouse> mouse_;
 };
 
-// The folder of tarnctl.exe, which is the program's folder, with a trailing backslash.
-std::u16string AppDirectory() {
-  wchar_t path[MAX_PATH];
-  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::u16string folder(path, path + (length < MAX_PATH ? length : 0));
-  return folder.substr(0, folder.find_last_of(u'\\') + 1);
-}
+constexpr const char* kNotPlugged = "the mouse is not plugged in (no USB device VID_5D1B&PID_7203)";
+constexpr const char* kNoDriver = "the mouse's driver cannot be opened (is the driver installed?)";
 
 struct Options {
   std::string file;
@@ -99,9 +94,9 @@ std::optional<Options> ParseOptions(const Args& args, bool wantsFile) {
 // The mouse is there and its driver open; otherwise the message that says which is missing.
 std::optional<std::string> OpenMouse(Device& device, tarn::DriverChannel& channel) {
   if (!tarn::IsMousePresent(device.Presence(), tarn::kMouseHardwareId))
-    return "the mouse is not plugged in (no USB device VID_5D1B&PID_7203)";
+    return kNotPlugged;
   channel.StartDriverLink({});
-  if (!channel.OpenDriver()) return "the mouse's driver cannot be opened (is the driver installed?)";
+  if (!channel.OpenDriver()) return kNoDriver;
   channel.SendSetupRequest();
   return std::nullopt;
 }
@@ -116,7 +111,8 @@ int ApplyCommand(const Args& args) {
   const auto bytes = ReadHostFile(o->file, error);
   if (!bytes) return Fail(error);
 
-  const std::u16string appDirectory = AppDirectory();
+  // tarnctl.exe lives in the program's folder.
+  const std::u16string appDirectory = tarn::ExecutableFolder();
   tarn::Win32Files files;
   tarn::Win32CodePages codePages;
   const tarn::LanguageTable language = tarn::LoadLanguageTable(appDirectory + u"language.xml", files, codePages);
@@ -132,10 +128,9 @@ int ApplyCommand(const Args& args) {
   std::string fileError;
   const auto image = ProfileImageOf(*bytes, o->file, fileError);
   const bool looksLikeDocument = !bytes->empty() && !image;
-  std::optional<tarn::TravellingProfile> document;
+  tarn::Win32KeyboardLayout layout;
+  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   if (looksLikeDocument) {
-    tarn::Win32KeyboardLayout layout;
-    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     auto read = tarn::ReadProfileDocument(text, tarn::SettingsModel{}, language, layout);
     if (const auto* refused = std::get_if<tarn::DocumentError>(&read)) {
       // A file that is neither: say what a profile file would have needed too.
@@ -157,8 +152,7 @@ int ApplyCommand(const Args& args) {
     settings.model = image->model;
     settings.trailingByte = image->trailingByte;
   } else {
-    tarn::Win32KeyboardLayout layout;
-    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    // Read again onto the current Profile's settings: what the document leaves out keeps their values.
     auto read = tarn::ReadProfileDocument(text, settings.model, language, layout);
     if (const auto* refused = std::get_if<tarn::DocumentError>(&read)) return Fail(o->file + ": " + refused->Text());
     if (const auto refused = tarn::ImportTravellingProfile(std::get<tarn::TravellingProfile>(read), settings, macros,
@@ -184,7 +178,7 @@ int StatusCommand(const Args& args) {
   if (!o) return Usage("status [--virtual]");
   Device device(o->virtualMouse);
   const bool present = tarn::IsMousePresent(device.Presence(), tarn::kMouseHardwareId);
-  tarn::Win32HidLibrary hidLibrary(AppDirectory());
+  tarn::Win32HidLibrary hidLibrary(tarn::ExecutableFolder());
   tarn::DriverChannel channel(device.Driver(), device.Semaphores(), hidLibrary);
   bool open = false;
   if (present) {
@@ -193,8 +187,8 @@ int StatusCommand(const Args& args) {
     channel.CloseDriver();
   }
   std::cout << nlohmann::ordered_json{{"mousePresent", present}, {"driverOpen", open}}.dump(2) << "\n";
-  if (!present) return Fail("the mouse is not plugged in (no USB device VID_5D1B&PID_7203)");
-  if (!open) return Fail("the mouse's driver cannot be opened (is the driver installed?)");
+  if (!present) return Fail(kNotPlugged);
+  if (!open) return Fail(kNoDriver);
   return 0;
 }
 

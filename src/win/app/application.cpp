@@ -60,10 +60,9 @@ bool CHalmMouseApp::InitInstance() {
   // Libraries come from the program's own folder or the system, never from the current folder or PATH.
   SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
 
-  wchar_t modulePath[MAX_PATH];
-  const DWORD length = GetModuleFileNameW(nullptr, modulePath, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return false;
-  appDirectory_ = FolderOfPath(FromWide(std::wstring_view(modulePath, length)));
+  const std::u16string modulePath = ExecutablePath();
+  if (modulePath.empty()) return false;
+  appDirectory_ = FolderOfPath(modulePath);
 
   Win32Files files;
   Win32CodePages codePages;

@@ -52,6 +52,18 @@ std::unique_ptr<FileStream> Open(std::u16string_view path, DWORD access, DWORD d
 
 }  // namespace
 
+std::u16string ExecutablePath() {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return {};
+  return FromWide(std::wstring_view(path, length));
+}
+
+std::u16string ExecutableFolder() {
+  const std::u16string path = ExecutablePath();
+  return path.substr(0, path.find_last_of(u'\\') + 1);
+}
+
 std::unique_ptr<FileStream> Win32Files::OpenForReading(std::u16string_view path, FileError& error) {
   return Open(path, GENERIC_READ, OPEN_EXISTING, error);
 }

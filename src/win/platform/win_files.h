@@ -3,6 +3,11 @@
 
 namespace tarn {
 
+// The running executable's full path, or empty when Windows gives none that fits MAX_PATH.
+std::u16string ExecutablePath();
+// Its folder with the trailing backslash (the program's folder), or empty.
+std::u16string ExecutableFolder();
+
 class Win32Files final : public FilePort {
  public:
   std::unique_ptr<FileStream> OpenForReading(std::u16string_view path, FileError& error) override;

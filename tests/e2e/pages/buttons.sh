@@ -135,10 +135,7 @@ PY
 button_macro_picker() {
   e2e_fresh
   store_macros || why "could not store the macros" || return 1
-  e2e_start TarnConfigVirtual.exe
-  PROGRAM_PID=$E2E_LAST_PID
-  MAIN_ID=$(e2e_wait_window "$MAIN" 30) || why "no main window" || return 1
-  sleep 1
+  start_program || why "no main window" || return 1
   e2e_click "$MAIN_ID" $(button_label 6)
   local top sub picker
   top=$(flyout_level 1) || why "no menu after a label click" || return 1

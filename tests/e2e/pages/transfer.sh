@@ -65,10 +65,7 @@ wait_mouse_differs() {  # waits until the mouse's settings differ from $1
 profile_export_import() {
   e2e_fresh
   store_greeting || why "could not store the macro" || return 1
-  e2e_start TarnConfigVirtual.exe
-  PROGRAM_PID=$E2E_LAST_PID
-  MAIN_ID=$(e2e_wait_window "$MAIN" 30) || why "no main window" || return 1
-  sleep 1
+  start_program || why "no main window" || return 1
 
   # Profile 1: Ctrl + C on the forward button, the macro on wheel down, lighting swatch 10 in mode 3.
   e2e_click "$MAIN_ID" $(button_label 4)
