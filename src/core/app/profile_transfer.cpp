@@ -39,11 +39,9 @@ std::u16string FileNameOf(std::u16string name) {
 }  // namespace
 
 std::u16string TransferText(const LanguageTable& language, const char* key) {
-  const std::u16string& text = language.Text(key);
-  if (!text.empty()) return text;
   for (const auto& [k, english] : kEnglish)
-    if (std::string_view(k) == key) return std::u16string(english);
-  return {};
+    if (std::string_view(k) == key) return std::u16string(language.TextOr(key, english));
+  return language.Text(key);
 }
 
 void ProfileTransfer::Tell(const char* key, const std::string& detail) {

@@ -79,6 +79,12 @@ class LanguageTable {
   // The text of a key; the empty text for a key the file lacked or a name that is not a key.
   const std::u16string& Text(std::string_view key) const;
   const std::u16string& Text(std::size_t index) const { return texts_.at(index); }
+  // The text of a key added after the first language files, or the program's own English text when the
+  // file has none.
+  std::u16string_view TextOr(std::string_view key, std::u16string_view english) const {
+    const std::u16string& text = Text(key);
+    return text.empty() ? english : std::u16string_view(text);
+  }
 
   // Used while loading. Returns false for a name that is not a key.
   bool Set(std::string_view key, std::u16string text);

@@ -27,8 +27,7 @@ std::u16string LightingPage::NumberText(int value) { return Widen(std::to_string
 
 std::u16string LightingPage::RefusalText(LightingBox box, const LanguageTable& language) {
   const auto [low, high] = BoxRange(box);
-  const std::u16string& text = language.Text(kRangeTextKey);
-  return SubstituteNumbers(text.empty() ? kRangeTextEnglish : std::u16string_view(text), {low, high});
+  return SubstituteNumbers(language.TextOr(kRangeTextKey, kRangeTextEnglish), {low, high});
 }
 
 void LightingPage::MoveValuesIntoBoxes() {
