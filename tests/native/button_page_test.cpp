@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/app/modal_count.h"
 #include "core/buttons/button_page.h"
 #include "core/buttons/combo_key.h"
 #include "core/i18n/language_table.h"
@@ -49,7 +50,10 @@ class ButtonPageTest : public ::testing::Test {
   tarn::MacroStore macros{registry, debug};
   tarn::UsKeyboardLayout layout;
   tarn::testing::ScriptedDialogs dialogs;
-  tarn::ButtonPage page{settings, language, layout, macros, dialogs};
+  // Every box and chooser is counted as open, as the session counts them.
+  tarn::ModalCount modal;
+  tarn::CountedDialogs counted{dialogs, modal};
+  tarn::ButtonPage page{settings, language, layout, macros, counted};
 };
 
 TEST_F(ButtonPageTest, LeftClickGuard) {
@@ -98,7 +102,7 @@ TEST_F(ButtonPageTest, SoftwareActions) {
     EXPECT_EQ(b.kind, 19u);
     EXPECT_EQ(b.actionCode, c.code);
     EXPECT_EQ(b.actionTarget, b.label);
-    EXPECT_FALSE(page.dialogOpen());
+    EXPECT_FALSE(modal.Open());
   }
   EXPECT_EQ(dialogs.fileChoosers[0], (tarn::FileChooser{u"(*.wav)|*.wav||", u"*.wav", u".wav", u"c:\\Windows\\Media"}));
   EXPECT_EQ(dialogs.fileChoosers[1].initialFolder, u"c:\\Program Files");

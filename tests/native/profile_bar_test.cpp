@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/app/modal_flags.h"
+#include "core/app/modal_count.h"
 #include "core/app/profile_bar.h"
 #include "core/app/settings_writer.h"
 #include "core/i18n/language_table.h"
@@ -75,8 +75,10 @@ class ProfileBarTest : public ::testing::Test {
   tarn::MacroStore macros{registry, debug};
   ScriptedForeground foreground;
   tarn::testing::ScriptedDialogs dialogs;
-  tarn::ModalFlags flags;
-  tarn::ProfileBar bar{settings, store, writer, macros, foreground, dialogs, language, flags};
+  // Every box and chooser is counted as open, as the session counts them.
+  tarn::ModalCount modal;
+  tarn::CountedDialogs counted{dialogs, modal};
+  tarn::ProfileBar bar{settings, store, writer, macros, foreground, counted, language, modal};
   int refreshes = 0;
 };
 
@@ -152,17 +154,24 @@ TEST_F(ProfileBarTest, AutoSwitch) {
 TEST_F(ProfileBarTest, AutoSwitchWaitsForOpenDialogs) {
   Bind(1, u"game.exe");
   foreground.name = u"game.exe";
-  struct Case {
-    bool modal, infoBox, pageDialog;
-  };
-  for (const Case c : {Case{true, false, false}, Case{false, true, false}, Case{false, false, true}}) {
-    flags.modalDialogOpen = c.modal;
-    flags.infoBoxOpen = c.infoBox;
-    bar.AutoSwitchTick(c.pageDialog);
-    EXPECT_EQ(settings.currentProfile, 0u) << c.modal << c.infoBox << c.pageDialog;
+  // A chooser, a box and a page's own dialog, each ticked under while it is open.
+  const std::pair<const char*, std::function<void()>> opens[] = {
+      {"chooser", [&] { counted.ChooseFile({}); }},
+      {"box", [&] { counted.ShowInfoBox(u"Box", tarn::InfoBoxMode::OkOnly); }},
+      {"page dialog", [&] { counted.RunComboKeyDialog(); }}};
+  for (const auto& [what, open] : opens) {
+    int ticks = 0;
+    dialogs.whileOpen = [&] {
+      ++ticks;
+      bar.AutoSwitchTick();
+      EXPECT_EQ(settings.currentProfile, 0u) << what;
+    };
+    open();
+    EXPECT_EQ(ticks, 1) << what;
+    EXPECT_FALSE(modal.Open()) << what;
   }
-  flags = {};
-  bar.AutoSwitchTick(false);
+  dialogs.whileOpen = nullptr;
+  bar.AutoSwitchTick();
   EXPECT_EQ(settings.currentProfile, 1u) << "the first tick after the dialogs closed switches";
 }
 
@@ -181,7 +190,7 @@ class ReenteringNotifications final : public tarn::NotificationPort {
 TEST_F(ProfileBarTest, TickDoesNotStackMessagesOfADamagedBoundFile) {
   ReenteringNotifications reentering;
   tarn::SettingsStore storeWithBoxes{settings, registry, files, reentering, language, u"C:\\Tarn\\"};
-  tarn::ProfileBar reentrant{settings, storeWithBoxes, writer, macros, foreground, dialogs, language, flags};
+  tarn::ProfileBar reentrant{settings, storeWithBoxes, writer, macros, foreground, counted, language, modal};
   reentering.bar = &reentrant;
   tarn::Bytes garbage(100, 0x33);
   std::ofstream(root / "C" / "Tarn" / "Profile" / "Profile2.cfg", std::ios::binary)
@@ -200,7 +209,7 @@ TEST_F(ProfileBarTest, BindingPrograms) {
   dialogs.files.push_back(u"C:\\Games\\game.exe");
   bar.AutoSwitchBoxClicked();
   EXPECT_TRUE(bar.AutoSwitchArmed());
-  EXPECT_FALSE(flags.modalDialogOpen);
+  EXPECT_FALSE(modal.Open());
   EXPECT_TRUE(bar.View().autoSwitchChecked);
   EXPECT_TRUE(bar.View().programButtonVisible);
   EXPECT_EQ(bar.View().programCaption, u"game.exe");
@@ -249,7 +258,7 @@ TEST_F(ProfileBarTest, TheProgramChooserCountsAsAnOpenDialog) {
   std::vector<Seen> seen;
   dialogs.whileChooserOpen = [&] {
     bar.AutoSwitchTick();
-    seen.push_back({flags.modalDialogOpen, bar.View().autoSwitchChecked, settings.currentProfile, viewShown});
+    seen.push_back({modal.Open(), bar.View().autoSwitchChecked, settings.currentProfile, viewShown});
   };
   dialogs.files.push_back(u"C:\\x\\mine.exe");
   bar.AutoSwitchBoxClicked();
@@ -263,7 +272,7 @@ TEST_F(ProfileBarTest, TheProgramChooserCountsAsAnOpenDialog) {
   EXPECT_TRUE(seen[0].checked) << "the box shows checked while its chooser is open";
   EXPECT_EQ(seen[0].viewShown, 1) << "the window was told before the chooser opened";
   EXPECT_EQ(settings.profiles.entries[0].programPath, u"other.exe");
-  EXPECT_FALSE(flags.modalDialogOpen);
+  EXPECT_FALSE(modal.Open());
 
   dialogs.whileChooserOpen = nullptr;
   bar.AutoSwitchTick();
@@ -296,7 +305,7 @@ TEST_F(ProfileBarTest, ApplyAndReset) {
   EXPECT_TRUE(bar.View().programButtonVisible);
   EXPECT_EQ(bar.View().programCaption, u"");
   EXPECT_EQ(writer.writes.size(), 2u);
-  EXPECT_FALSE(flags.modalDialogOpen);
+  EXPECT_FALSE(modal.Open());
 }
 
 TEST_F(ProfileBarTest, MacroNamesAreRenewed) {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "core/app/modal_flags.h"
+#include "core/app/modal_count.h"
 #include "core/app/profile_document.h"
 #include "core/app/profile_transfer.h"
 #include "core/platform/portable/fake_clock.h"
@@ -449,9 +449,10 @@ struct TrayTransfer : ::testing::Test {
   tarn::testing::MemoryFiles files;
   tarn::testing::ScriptedDialogs dialogs;
   FakeClock clock{0x500};
-  ModalFlags flags;
-  ProfileTransfer transfer{machine.settings, machine.macros, files,  dialogs, kLanguage,
-                           machine.layout,   clock,          flags};
+  // The choosers counted as open, as the session counts them.
+  ModalCount modal;
+  CountedDialogs counted{dialogs, modal};
+  ProfileTransfer transfer{machine.settings, machine.macros, files, counted, kLanguage, machine.layout, clock};
 
   void SetUp() override { files.folders.insert(u"C:\\Docs"); }
   std::string FileText(const std::u16string& path) {
@@ -477,7 +478,7 @@ TEST_F(TrayTransfer, ExportWritesTheCurrentProfileWithTheNameBeingTyped) {
   EXPECT_FALSE(transfer.ExportProfile(u"x"));
   ASSERT_EQ(dialogs.infoBoxes.size(), 1u);
   EXPECT_EQ(dialogs.infoBoxes[0], u"The profile could not be exported.\nC:\\Nowhere\\x.json: cannot be written");
-  EXPECT_FALSE(flags.modalDialogOpen);
+  EXPECT_FALSE(modal.Open());
 }
 
 TEST_F(TrayTransfer, ImportChangesTheCurrentProfileOrSaysWhyNot) {

@@ -16,9 +16,11 @@ class ScriptedDialogs final : public DialogsPort {
   bool ShowInfoBox(std::u16string_view text, InfoBoxMode mode) override {
     infoBoxes.emplace_back(text);
     infoModes.push_back(mode);
+    if (whileOpen) whileOpen();
     return infoAnswer;
   }
   std::optional<Bytes> RunComboKeyDialog() override {
+    if (whileOpen) whileOpen();
     const auto block = Next(combos, "combo");
     if (!block) return std::nullopt;
     return Bytes(block->begin(), block->end());
@@ -30,6 +32,7 @@ class ScriptedDialogs final : public DialogsPort {
   std::optional<std::u16string> ChooseFile(const FileChooser& chooser) override {
     fileChoosers.push_back(chooser);
     if (whileChooserOpen) whileChooserOpen();
+    if (whileOpen) whileOpen();
     return Next(files, "file");
   }
   std::optional<std::u16string> ChooseSaveFile(const FileChooser& chooser) override {
@@ -40,6 +43,8 @@ class ScriptedDialogs final : public DialogsPort {
 
   // Runs while a file chooser is open, as the timers of its message loop would.
   std::function<void()> whileChooserOpen;
+  // Runs while a box, a file chooser or the combination dialog is open.
+  std::function<void()> whileOpen;
   bool infoAnswer = true;
   std::vector<std::u16string> infoBoxes;
   std::vector<InfoBoxMode> infoModes;

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/app/modal_flags.h"
+#include "core/app/modal_count.h"
 #include "core/i18n/language_table.h"
 #include "core/layout/dialogs.h"
 #include "core/layout/pages.h"
@@ -22,10 +22,6 @@
 #include "shared/recording_shell.h"
 #include "shared/us_keyboard_layout.h"
 #include "virtual_mouse/virtual_mouse.h"
-#include "win/app/app_context.h"
-#include "win/app/app_messages.h"
-#include "win/app/hook_library.h"
-#include "win/app/win_dialogs.h"
 #include "win/buttons/button_page.h"
 #include "win/buttons/combination_dialog.h"
 #include "win/macros/macro_picker.h"
@@ -34,6 +30,10 @@
 #include "win/platform/win_notifications.h"
 #include "win/platform/win_pointer_settings.h"
 #include "win/platform/win_text.h"
+#include "win/shell/app_context.h"
+#include "win/shell/app_messages.h"
+#include "win/shell/hook_library.h"
+#include "win/shell/win_dialogs.h"
 #include "windows/key_input.h"
 #include "windows/ui_test_support.h"
 
@@ -477,7 +477,8 @@ class ButtonPageWindowTest : public ::testing::Test {
   ButtonAssignment& Button(int i) { return settings.model.buttons[std::size_t(i)]; }
 
   LanguageTable language = Texts();
-  ModalFlags flags;
+  // Boxes and choosers counted as open, as the session counts them.
+  ModalCount modal;
   SettingsState settings;
   HookLibrary hooks;  // not loaded: the dialogs get their keys as messages
   FakeClock clock;
@@ -493,11 +494,13 @@ class ButtonPageWindowTest : public ::testing::Test {
   RecordingShell shell;
   UsKeyboardLayout keyboard;
   RecordingDebugOutput debug;
-  AppContext app{FromWide(StageFolder()), language, flags, settings, hooks, device, hid, registry, files,
+  AppContext app{FromWide(StageFolder()), language, settings, hooks, device, hid, registry, files,
                  notifications, clock, pointer, foreground, shell, keyboard, debug};
   MacroStore macros{registry, debug};
-  Win32Dialogs dialogs{TestStage(), language, flags};
-  PageServices services{app, macros, dialogs, [] {}};
+  Win32Dialogs dialogs{TestStage(), language};
+  CountedDialogs countedDialogs{dialogs, modal};
+  CountedNotifications countedNotifications{notifications, modal};
+  PageServices services{app, macros, countedDialogs, countedNotifications, dialogs, [] {}};
   std::unique_ptr<CButtonDlg> page;
 };
 
@@ -553,7 +556,7 @@ TEST_F(ButtonPageWindowTest, TheLastLeftClickIsKeptWithAMessage) {
   Script script({
       [&] { return VisiblePopup(L"KelvoTarnInfoDlg") != nullptr; },
       [&] {
-        boxShown = flags.infoBoxOpen;
+        boxShown = modal.Open();
         PostMessageW(VisiblePopup(L"KelvoTarnInfoDlg"), WM_CLOSE, 0, 0);
         return true;
       },
@@ -572,7 +575,7 @@ TEST_F(ButtonPageWindowTest, CombinationDialogHoldsTheWholeWindowAndItsResultIsS
       [&] { return VisiblePopup(kComboDlgTitle) != nullptr; },
       [&] {
         HWND combo = VisiblePopup(kComboDlgTitle);
-        dialogOpen = page->DialogOpen();
+        dialogOpen = modal.Open();
         ownerEnabled = IsWindowEnabled(TestStage()) != FALSE;
         SendMessageW(combo, kKeyHookMessage, VK_LCONTROL, 0);
         SendMessageW(combo, kKeyHookMessage, 'C', 0);
@@ -585,7 +588,7 @@ TEST_F(ButtonPageWindowTest, CombinationDialogHoldsTheWholeWindowAndItsResultIsS
   EXPECT_TRUE(script.Finished());
   EXPECT_TRUE(dialogOpen);
   EXPECT_FALSE(ownerEnabled) << "the window behind the dialog took clicks";
-  EXPECT_FALSE(page->DialogOpen());
+  EXPECT_FALSE(modal.Open());
   EXPECT_TRUE(IsWindowEnabled(TestStage()));
   EXPECT_EQ(Button(4).kind, 5u);
   EXPECT_EQ(Button(4).comboCode, 0x00060100u);

@@ -13,12 +13,11 @@
 #include <optional>
 #include <thread>
 
-#include "core/app/modal_flags.h"
 #include "core/buttons/button_page.h"
 #include "core/i18n/language_table.h"
 #include "win/app/com_apartment.h"
-#include "win/app/win_dialogs.h"
 #include "win/platform/win_text.h"
+#include "win/shell/win_dialogs.h"
 
 namespace {
 
@@ -83,8 +82,7 @@ std::optional<std::u16string> RunChooser(Choose choose, std::function<void(HWND)
     tarn::win::ComApartment com;
     EXPECT_TRUE(com.Entered());
     tarn::LanguageTable language;
-    tarn::ModalFlags flags;
-    tarn::win::Win32Dialogs dialogs(nullptr, language, flags);
+    tarn::win::Win32Dialogs dialogs(nullptr, language);
     DialogAnswerer answerer(GetCurrentThreadId(), answer);
     result = choose(dialogs);
     *seen = answerer.Seen();

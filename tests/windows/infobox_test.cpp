@@ -6,9 +6,11 @@
 #include <functional>
 #include <string>
 
+#include "core/app/modal_count.h"
 #include "core/i18n/language_table.h"
-#include "win/app/message_box.h"
-#include "win/app/progress_dialog.h"
+#include "win/shell/message_box.h"
+#include "win/shell/progress_dialog.h"
+#include "win/shell/win_dialogs.h"
 #include "windows/ui_test_support.h"
 
 namespace {
@@ -56,15 +58,17 @@ void Click(HWND box, HWND button) { PostMessageW(box, WM_COMMAND, MAKEWPARAM(0, 
 
 bool RunBox(tarn::InfoBoxMode mode, std::function<void(HWND)> act, bool* flagSeen = nullptr) {
   const auto language = Texts();
-  bool flag = false;
+  // Shown as the program shows it: through its dialogs port, counted as open while it runs.
+  tarn::win::Win32Dialogs dialogs(nullptr, language);
+  tarn::ModalCount modal;
+  tarn::CountedDialogs counted(dialogs, modal);
   BoxScript::act = [&, act](HWND box) {
-    if (flagSeen) *flagSeen = flag;
+    if (flagSeen) *flagSeen = modal.Open();
     act(box);
   };
   SetTimer(nullptr, 0, 50, BoxScript::Tick);
-  const bool ok = tarn::win::ShowInfoBox(nullptr, language, u"A message long enough to wrap onto a second line of the box",
-                                         mode, flag);
-  EXPECT_FALSE(flag) << "the flag is cleared when the box closes";
+  const bool ok = counted.ShowInfoBox(u"A message long enough to wrap onto a second line of the box", mode);
+  EXPECT_FALSE(modal.Open()) << "the flag is cleared when the box closes";
   return ok;
 }
 

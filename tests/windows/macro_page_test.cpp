@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/app/modal_flags.h"
+#include "core/app/modal_count.h"
 #include "core/i18n/language_table.h"
 #include "core/macros/macro_store.h"
 #include "core/platform/portable/fake_clock.h"
@@ -21,9 +21,6 @@
 #include "shared/recording_shell.h"
 #include "shared/us_keyboard_layout.h"
 #include "virtual_mouse/virtual_mouse.h"
-#include "win/app/app_context.h"
-#include "win/app/message_box.h"
-#include "win/app/win_dialogs.h"
 #include "win/controls/control_messages.h"
 #include "win/macros/macro_page.h"
 #include "win/platform/win_files.h"
@@ -31,6 +28,9 @@
 #include "win/platform/win_notifications.h"
 #include "win/platform/win_pointer_settings.h"
 #include "win/platform/win_text.h"
+#include "win/shell/app_context.h"
+#include "win/shell/message_box.h"
+#include "win/shell/win_dialogs.h"
 #include "windows/components_stage.h"
 #include "windows/ui_test_support.h"
 
@@ -167,7 +167,8 @@ class MacroPageWindow : public ::testing::Test {
       {{"str_macro_start", u"Record"}, {"str_macro_end", u"Stop"}, {"str_new_macro", u"New macro"},
        {"str_macro_msg1", u"Press a key"}, {"str_macro_msg2", u"Type a delay"}, {"str_macro_msg4", u"Change it"},
        {"str_macro_msg8", u"In use"}, {"str_ok", u"OK"}, {"str_macro_list", u"Macros"}});
-  ModalFlags flags;
+  // Boxes and choosers counted as open, as the session counts them.
+  ModalCount modal;
   SettingsState settings;
   HookLibrary hooks;
   PortableSemaphores semaphores;
@@ -180,11 +181,13 @@ class MacroPageWindow : public ::testing::Test {
   Win32Foreground foreground;
   RecordingShell shell;
   UsKeyboardLayout keyboardLayout;
-  AppContext context{FromWide(StageFolder()), language, flags, settings, hooks, device,
+  AppContext context{FromWide(StageFolder()), language, settings, hooks, device,
                      hid, registry, files, notifications, clock, pointer, foreground, shell, keyboardLayout, debug};
-  Win32Dialogs dialogs{nullptr, language, flags};
+  Win32Dialogs dialogs{nullptr, language};
+  CountedDialogs countedDialogs{dialogs, modal};
+  CountedNotifications countedNotifications{notifications, modal};
   int changes = 0;
-  PageServices services{context, store, dialogs, [this] { ++changes; }};
+  PageServices services{context, store, countedDialogs, countedNotifications, dialogs, [this] { ++changes; }};
   HostWindow host;
   CMacroDlg page{services};
 };
@@ -524,12 +527,12 @@ TEST_F(MacroPageWindow, DeletingAMacroInUseIsRefusedWithABox) {
   settings.profiles.entries[3].macroIds[5] = kSecond;
   Open();
   bool openSeen = false;
-  BoxCloser::seen = [&] { openSeen = page.DialogOpen(); };
+  BoxCloser::seen = [&] { openSeen = modal.Open(); };
   SetTimer(nullptr, 0, 50, BoxCloser::Tick);
   Click(MacroButton::DeleteMacro);
   BoxCloser::seen = nullptr;
   EXPECT_TRUE(openSeen) << "the page tells the main window a box of its own is open";
-  EXPECT_FALSE(page.DialogOpen());
+  EXPECT_FALSE(modal.Open());
   EXPECT_EQ(Rows(page.MacroList()).size(), 2u);
   EXPECT_TRUE(store.ReadMacro(kSecond));
   EXPECT_TRUE(Rows(page.EventList()).empty()) << "the event list empties all the same";
@@ -564,7 +567,7 @@ TEST_F(MacroPageWindow, ARenameThatCannotBeStoredIsReportedAndHoldsTheProgramOpe
   bool openSeen = false;
   std::wstring text;
   WarningCloser::seen = [&] {
-    openSeen = page.DialogOpen();
+    openSeen = modal.Open();
     HWND box = FindWindowW(L"#32770", L"Warning");
     wchar_t shown[64] = {};
     GetDlgItemTextW(box, 0xFFFF, shown, 64);
@@ -575,7 +578,7 @@ TEST_F(MacroPageWindow, ARenameThatCannotBeStoredIsReportedAndHoldsTheProgramOpe
   WarningCloser::seen = nullptr;
   EXPECT_TRUE(openSeen) << "quitting waits for the box";
   EXPECT_EQ(text, L"      Rename Error     ");
-  EXPECT_FALSE(page.DialogOpen());
+  EXPECT_FALSE(modal.Open());
   EXPECT_EQ(Rows(page.MacroList())[0].text, L"Nope") << "the list keeps the new text";
   registry.RefuseWrites(false);
   EXPECT_EQ(store.ReadMacro(kFirst)->name, u"First");

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "core/app/modal_flags.h"
+#include "core/app/modal_count.h"
 #include "core/i18n/language_table.h"
 #include "core/layout/pages.h"
 #include "core/macros/macro_store.h"
@@ -23,10 +23,6 @@
 #include "shared/recording_shell.h"
 #include "shared/us_keyboard_layout.h"
 #include "virtual_mouse/virtual_mouse.h"
-#include "win/app/app_context.h"
-#include "win/app/hook_library.h"
-#include "win/app/message_box.h"
-#include "win/app/win_dialogs.h"
 #include "win/framework/gdiplus_util.h"
 #include "win/pages/lighting_page.h"
 #include "win/pages/performance_page.h"
@@ -35,6 +31,10 @@
 #include "win/platform/win_pointer_settings.h"
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
+#include "win/shell/app_context.h"
+#include "win/shell/hook_library.h"
+#include "win/shell/message_box.h"
+#include "win/shell/win_dialogs.h"
 #include "windows/ui_test_support.h"
 
 namespace tarn::win {
@@ -60,14 +60,17 @@ struct PageWorld {
   UsKeyboardLayout keyboard;
   RecordingDebugOutput debug;
   HookLibrary hooks;
-  ModalFlags flags;
+  // Boxes and choosers counted as open, as the session counts them.
+  ModalCount modal;
   SettingsState settings;
   LanguageTable language = LanguageTable::FromMap({{"str_ok", u"OK"}, {"str_tips", u"Tips"}});
-  AppContext context{FromWide(StageFolder()), language, flags, settings, hooks, device, hid, registry, files,
+  AppContext context{FromWide(StageFolder()), language, settings, hooks, device, hid, registry, files,
                      notifications, clock, pointer, foreground, shell, keyboard, debug};
   MacroStore macros{registry, debug};
-  Win32Dialogs dialogs{nullptr, language, flags};
-  PageServices services{context, macros, dialogs, [] {}};
+  Win32Dialogs dialogs{nullptr, language};
+  CountedDialogs countedDialogs{dialogs, modal};
+  CountedNotifications countedNotifications{notifications, modal};
+  PageServices services{context, macros, countedDialogs, countedNotifications, dialogs, [] {}};
 };
 
 void Click(HWND page, HWND control) {
@@ -337,7 +340,7 @@ TEST_F(LightingPageWindow, RefusedNumberIsReportedAndTheBoxShowsTheValueInUse) {
   EXPECT_TRUE(restored);
   EXPECT_EQ(NoticeWatch::seen, 1) << "told once";
   EXPECT_EQ(Model().ledSpeed, 3u);
-  EXPECT_FALSE(world.flags.infoBoxOpen);
+  EXPECT_FALSE(world.modal.Open());
   EXPECT_EQ(LightingPage::RefusalText(LightingBox::Speed, world.language), u"Please enter a number from 1 to 5.");
 
   // A damaged Profile's value that the page writes itself is kept quietly.

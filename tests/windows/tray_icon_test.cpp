@@ -5,8 +5,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "win/app/app_messages.h"
 #include "win/app/tray_icon.h"
+#include "win/shell/app_messages.h"
 #include "windows/components_stage.h"
 
 namespace {

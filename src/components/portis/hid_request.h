@@ -46,3 +46,9 @@ bool MatchesDevice(const HidRequest& request, const HidInterfaceInfo& info);
 bool MatchesCollection(const HidRequest& request, const HidInterfaceInfo& info);
 
 }  // namespace portis
+
+extern "C" {
+// "OpenHidDevice"(the eight arguments above) -> the interface's handle (a HANDLE), or INVALID_HANDLE_VALUE.
+using PortisOpenHidDevice = void* (*)(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
+                                      std::uint32_t, std::uint32_t, std::uint32_t);
+}

@@ -1,6 +1,6 @@
 #include "core/app/profile_bar.h"
 
-#include "core/app/modal_flags.h"
+#include "core/app/modal_count.h"
 #include "core/app/settings_writer.h"
 #include "core/i18n/language_table.h"
 #include "core/macros/macro_store.h"
@@ -69,13 +69,13 @@ bool ProfileBar::SelectProfile(int k, bool writeToMouse) {
   return true;
 }
 
-bool ProfileBar::AutoSwitchTick(bool pageDialogOpen) {
+bool ProfileBar::AutoSwitchTick() {
   // A damaged bound profile file shows a message; the ticks that come while it is open must not open
   // another one each.
   if (switching_) return false;
   // An open box, chooser or dialog finishes into the current Profile; switching under it would put the
   // user's choice (or a Reset) into another Profile. The next tick after it closes switches.
-  if (flags_.modalDialogOpen || flags_.infoBoxOpen || pageDialogOpen) return false;
+  if (modal_.Open()) return false;
   for (std::size_t k = 0; k < kProfileCount; ++k) {
     const ProfileEntry& entry = settings_.profiles.entries[k];
     if (!BoundToProgram(entry)) continue;
@@ -95,12 +95,8 @@ bool ProfileBar::AutoSwitchArmed() const {
 }
 
 std::optional<std::u16string> ProfileBar::ChooseProgram() {
-  // Open like any other chooser: no automatic switch lands under it and the program does not quit.
-  std::optional<std::u16string> path;
-  {
-    FlagScope scope(flags_.modalDialogOpen);
-    path = dialogs_.ChooseFile({u"exe(*.exe)|*.exe|", u"*.exe", u"exe", u""});
-  }
+  // Counted open like any other chooser: no automatic switch lands under it and the program does not quit.
+  const std::optional<std::u16string> path = dialogs_.ChooseFile({u"exe(*.exe)|*.exe|", u"*.exe", u"exe", u""});
   if (!path) return std::nullopt;
   const auto slash = path->find_last_of(u"\\/");
   return slash == std::u16string::npos ? *path : path->substr(slash + 1);
@@ -158,12 +154,7 @@ void ProfileBar::Apply(const std::u16string& nameEdit) {
 }
 
 void ProfileBar::Reset() {
-  bool confirmed = false;
-  {
-    FlagScope scope(flags_.modalDialogOpen);
-    confirmed = dialogs_.ShowInfoBox(language_.Text("str_resetinfo"), InfoBoxMode::OkCancel);
-  }
-  if (!confirmed) return;
+  if (!dialogs_.ShowInfoBox(language_.Text("str_resetinfo"), InfoBoxMode::OkCancel)) return;
   LoadDefaults(settings_.model, language_);
   settings_.Current().macroIds.fill(0);
   settings_.profiles.entries[std::size_t(view_.currentProfileIndex)].programPath.clear();

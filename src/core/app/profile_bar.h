@@ -15,7 +15,7 @@ class LanguageTable;
 class MacroStore;
 class SettingsStore;
 class SettingsWriter;
-struct ModalFlags;
+class ModalCount;
 struct SettingsState;
 
 inline constexpr std::size_t kNameEditLimit = 50;
@@ -33,9 +33,9 @@ struct ProfileBarView {
 class ProfileBar {
  public:
   ProfileBar(SettingsState& settings, SettingsStore& store, SettingsWriter& writer, MacroStore& macros,
-             ForegroundPort& foreground, DialogsPort& dialogs, const LanguageTable& language, ModalFlags& flags)
+             ForegroundPort& foreground, DialogsPort& dialogs, const LanguageTable& language, const ModalCount& modal)
       : settings_(settings), store_(store), writer_(writer), macros_(macros), foreground_(foreground),
-        dialogs_(dialogs), language_(language), flags_(flags) {}
+        dialogs_(dialogs), language_(language), modal_(modal) {}
 
   // Called whenever the window and pages must show the settings again (the pages refresh themselves).
   void OnRefresh(std::function<void()> refreshPages) { refreshPages_ = std::move(refreshPages); }
@@ -48,10 +48,10 @@ class ProfileBar {
   void TabClicked(int k);
   // Loads Profile k and makes it current; false when its file did not load.
   bool SelectProfile(int k, bool writeToMouse);
-  // Timer tick: switch to the Profile bound to the foreground program. `pageDialogOpen`: a page's own
-  // dialog (a chooser, the key or macro dialog) is open. True when it tried to select a Profile (the
-  // view may have changed); a tick that finds nothing to do changes nothing.
-  bool AutoSwitchTick(bool pageDialogOpen = false);
+  // Timer tick: switch to the Profile bound to the foreground program, unless a box, chooser or dialog is
+  // open (`modal` counts them). True when it tried to select a Profile (the view may have changed); a tick
+  // that finds nothing to do changes nothing.
+  bool AutoSwitchTick();
   // Whether a tick can switch at all: some Profile is bound to a program. Without one the window needs no
   // timer.
   bool AutoSwitchArmed() const;
@@ -68,8 +68,7 @@ class ProfileBar {
   const ProfileBarView& View() const { return view_; }
 
  private:
-  // The program file's name as the chooser gives it, or nothing when cancelled. The chooser counts as an
-  // open dialog while it runs.
+  // The program file's name as the chooser gives it, or nothing when cancelled.
   std::optional<std::u16string> ChooseProgram();
   bool ProgramTaken(const std::u16string& name) const;
 
@@ -80,7 +79,7 @@ class ProfileBar {
   ForegroundPort& foreground_;
   DialogsPort& dialogs_;
   const LanguageTable& language_;
-  ModalFlags& flags_;
+  const ModalCount& modal_;
   std::function<void()> refreshPages_;
   std::function<void()> viewChanged_;
   ProfileBarView view_;

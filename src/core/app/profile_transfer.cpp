@@ -3,7 +3,6 @@
 #include <optional>
 #include <variant>
 
-#include "core/app/modal_flags.h"
 #include "core/app/profile_document.h"
 #include "core/i18n/language_table.h"
 #include "core/macros/macro_store.h"
@@ -11,7 +10,6 @@
 #include "core/platform/dialogs_port.h"
 #include "core/platform/file_port.h"
 #include "core/settings/settings_store.h"
-#include "core/util/flag_scope.h"
 #include "core/util/text.h"
 
 namespace tarn {
@@ -56,11 +54,7 @@ bool ProfileTransfer::ExportProfile(const std::u16string& nameEdit) {
     Tell("str_export_failed", refused->Text());
     return false;
   }
-  std::optional<std::u16string> path;
-  {
-    FlagScope scope(flags_.modalDialogOpen);
-    path = dialogs_.ChooseSaveFile(DocumentChooser(FileNameOf(model.profileName)));
-  }
+  const std::optional<std::u16string> path = dialogs_.ChooseSaveFile(DocumentChooser(FileNameOf(model.profileName)));
   if (!path) return false;
   const std::string& text = std::get<std::string>(document);
   FileError error = FileError::None;
@@ -71,11 +65,7 @@ bool ProfileTransfer::ExportProfile(const std::u16string& nameEdit) {
 }
 
 bool ProfileTransfer::ImportProfile() {
-  std::optional<std::u16string> path;
-  {
-    FlagScope scope(flags_.modalDialogOpen);
-    path = dialogs_.ChooseFile(DocumentChooser(u""));
-  }
+  const std::optional<std::u16string> path = dialogs_.ChooseFile(DocumentChooser(u""));
   if (!path) return false;
   FileError error = FileError::None;
   auto file = files_.OpenForReading(*path, error);

@@ -14,7 +14,6 @@ class FilePort;
 class KeyboardLayoutPort;
 class LanguageTable;
 class MacroStore;
-struct ModalFlags;
 struct SettingsState;
 
 // Texts of the tray items and messages, with the English ones for a language file that lacks them.
@@ -26,9 +25,9 @@ inline constexpr std::size_t kMaxProfileDocumentSize = 1 << 20;
 class ProfileTransfer {
  public:
   ProfileTransfer(SettingsState& settings, MacroStore& macros, FilePort& files, DialogsPort& dialogs,
-                  const LanguageTable& language, KeyboardLayoutPort& layout, ClockPort& clock, ModalFlags& flags)
+                  const LanguageTable& language, KeyboardLayoutPort& layout, ClockPort& clock)
       : settings_(settings), macros_(macros), files_(files), dialogs_(dialogs), language_(language),
-        layout_(layout), clock_(clock), flags_(flags) {}
+        layout_(layout), clock_(clock) {}
 
   // Asks for a file and writes the current Profile into it, named as the window's name edit shows it.
   // True when written; a failure is told in a message box.
@@ -47,7 +46,6 @@ class ProfileTransfer {
   const LanguageTable& language_;
   KeyboardLayoutPort& layout_;
   ClockPort& clock_;
-  ModalFlags& flags_;
 };
 
 }  // namespace tarn

@@ -7,7 +7,6 @@
 #include "core/platform/dialogs_port.h"
 #include "core/settings/function_kind.h"
 #include "core/settings/settings_store.h"
-#include "core/util/flag_scope.h"
 
 namespace tarn {
 
@@ -77,11 +76,9 @@ std::optional<int> ButtonPage::ApplyMenuChoice(std::uint32_t item, std::uint32_t
   bool stored = false;
   bool macro = false;
   switch (group) {
-    case menu::kSoftwareActions: {
-      FlagScope scope(dialogOpen_);
+    case menu::kSoftwareActions:
       stored = ChooseSoftwareAction(item);
       break;
-    }
     case menu::kMouseFunctions:
     case menu::kBasicFunctions:
     case menu::kMedia:
@@ -92,7 +89,6 @@ std::optional<int> ButtonPage::ApplyMenuChoice(std::uint32_t item, std::uint32_t
       stored = true;
       break;
     case menu::kCombination: {
-      FlagScope scope(dialogOpen_);
       if (const auto block = dialogs_.RunComboKeyDialog()) {
         b.kind = kKindCombination;
         ApplyParameterBlock(b, *block);
@@ -104,7 +100,6 @@ std::optional<int> ButtonPage::ApplyMenuChoice(std::uint32_t item, std::uint32_t
     case menu::kMacros:
       macro = true;
       if (item == menu::kMore) {
-        FlagScope scope(dialogOpen_);
         if (const auto pick = dialogs_.RunMacroPicker(b.macroChoice))
           stored = StoreMacro(pick->macroId, std::uint32_t(pick->row + 1));
       } else if (item >= 1 && item <= kMenuMacroCount) {

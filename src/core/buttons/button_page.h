@@ -41,7 +41,6 @@ class ButtonPage {
   std::optional<int> ApplyMenuChoice(std::uint32_t item, std::uint32_t group);
 
   int currentButton() const { return currentButton_; }
-  bool dialogOpen() const { return dialogOpen_; }
 
   // The hover link: the hot spot of the label under the cursor is lit while the main window is in front.
   // Returns the new lit states; `labelUnderCursor` is -1 when the cursor is over no label.
@@ -60,7 +59,6 @@ class ButtonPage {
   MacroStore& macros_;
   DialogsPort& dialogs_;
   int currentButton_ = -1;
-  bool dialogOpen_ = false;
   std::array<std::uint32_t, kMenuMacroCount + 1> macroIdByMenuId_{};
 };
 

@@ -14,13 +14,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/app/profile_document.h"
-#include "core/app/settings_writer.h"
-#include "core/device/device_commands.h"
+#include "core/app/session.h"
 #include "core/device/device_presence.h"
-#include "core/device/driver_channel.h"
 #include "core/i18n/language_loader.h"
-#include "core/macros/macro_store.h"
-#include "core/settings/settings_store.h"
 #include "core/util/text.h"
 #include "tools/tarnctl/quiet_ports.h"
 #include "virtual_mouse/virtual_mouse.h"
@@ -48,7 +44,8 @@ class StderrNotifications final : public tarn::NotificationPort {
   }
 };
 
-// The driver, its semaphores and the presence test: the real ones, or the virtual mouse.
+// The driver, its semaphores and the presence test: the real ones, or the virtual mouse; and the model
+// built over them and the program's own registry, files and pointer settings, as the program builds it.
 class Device {
  public:
   explicit Device(bool virtualMouse) {
@@ -91,13 +88,38 @@ std::optional<Options> ParseOptions(const Args& args, bool wantsFile) {
   return o;
 }
 
-// The mouse is there and its driver open; otherwise the message that says which is missing.
-std::optional<std::string> OpenMouse(Device& device, tarn::DriverChannel& channel) {
+// The program's model over the device, with tarnctl's quiet stand-ins for what only a window shows.
+class CommandSession {
+ public:
+  CommandSession(Device& device, tarn::SettingsState& settings, const tarn::LanguageTable& language,
+                 const std::u16string& appDirectory)
+      : hidLibrary_(appDirectory),
+        session_(tarn::SessionPorts{registry_, files_, notifications_, dialogs_, device.Driver(), device.Semaphores(),
+                                    hidLibrary_, device.Presence(), device.Clock(), pointer_, foreground_, layout_,
+                                    debug_, nullptr},
+                 settings, language, appDirectory) {}
+  tarn::Session& Get() { return session_; }
+
+ private:
+  tarn::Win32Registry registry_;
+  tarn::Win32Files files_;
+  StderrNotifications notifications_;
+  QuietDialogs dialogs_;
+  tarn::Win32HidLibrary hidLibrary_;
+  tarn::Win32PointerSettings pointer_;
+  NoForeground foreground_;
+  tarn::Win32KeyboardLayout layout_;
+  QuietDebugOutput debug_;
+  tarn::Session session_;
+};
+
+// The mouse is there and its driver open, through the program's own start sequence; otherwise the
+// message that says which is missing.
+std::optional<std::string> OpenMouse(Device& device, tarn::Session& session) {
   if (!tarn::IsMousePresent(device.Presence(), tarn::kMouseHardwareId))
     return kNotPlugged;
-  channel.StartDriverLink({});
-  if (!channel.OpenDriver()) return kNoDriver;
-  channel.SendSetupRequest();
+  session.StartDriverLink({});
+  if (!session.OpenDevice()) return kNoDriver;
   return std::nullopt;
 }
 
@@ -116,13 +138,10 @@ int ApplyCommand(const Args& args) {
   tarn::Win32Files files;
   tarn::Win32CodePages codePages;
   const tarn::LanguageTable language = tarn::LoadLanguageTable(appDirectory + u"language.xml", files, codePages);
-  tarn::Win32Registry registry;
-  StderrNotifications notifications;
   tarn::SettingsState settings;
-  tarn::SettingsStore store(settings, registry, files, notifications, language, appDirectory);
-  QuietDebugOutput debug;
-  tarn::MacroStore macros(registry, debug);
   Device device(o->virtualMouse);
+  CommandSession command(device, settings, language, appDirectory);
+  tarn::Session& session = command.Get();
 
   // Everything is read and checked before the mouse or the settings are touched.
   std::string fileError;
@@ -141,13 +160,10 @@ int ApplyCommand(const Args& args) {
     return Fail(fileError);
   }
 
-  tarn::Win32HidLibrary hidLibrary(appDirectory);
-  tarn::DriverChannel channel(device.Driver(), device.Semaphores(), hidLibrary);
-  if (const auto missing = OpenMouse(device, channel)) return Fail(*missing + "; nothing written");
+  if (const auto missing = OpenMouse(device, session)) return Fail(*missing + "; nothing written");
 
   // The program's settings as it starts with them; the file becomes the current Profile's settings.
-  store.EnsureFirstRunMarker();
-  store.LoadProfiles();
+  session.LoadSettings();
   if (image) {
     settings.model = image->model;
     settings.trailingByte = image->trailingByte;
@@ -155,19 +171,16 @@ int ApplyCommand(const Args& args) {
     // Read again onto the current Profile's settings: what the document leaves out keeps their values.
     auto read = tarn::ReadProfileDocument(text, settings.model, language, layout);
     if (const auto* refused = std::get_if<tarn::DocumentError>(&read)) return Fail(o->file + ": " + refused->Text());
-    if (const auto refused = tarn::ImportTravellingProfile(std::get<tarn::TravellingProfile>(read), settings, macros,
+    if (const auto refused = tarn::ImportTravellingProfile(std::get<tarn::TravellingProfile>(read), settings, session.Macros(),
                                                            device.Clock().TickCount()))
       return Fail(o->file + ": " + refused->Text() + "; nothing written");
   }
 
-  tarn::DeviceCommands commands(channel, device.Clock());
-  tarn::Win32PointerSettings pointer;
-  tarn::MouseSettingsWriter writer(settings, store, macros, channel, commands, device.Presence(), device.Clock(),
-                                   pointer, nullptr);
-  const bool written = writer.WriteSettingsToMouse(false);
+  // Apply's own write.
+  const bool written = session.Writer().WriteSettingsToMouse(false);
   nlohmann::ordered_json out = {{"written", written}, {"profile", settings.currentProfile + 1}};
   if (device.Mouse()) out["mouse"] = nlohmann::ordered_json::parse(device.Mouse()->StateJson());
-  channel.CloseDriver();
+  session.Channel().CloseDriver();
   std::cout << out.dump(2) << "\n";
   if (!written) return Fail("the mouse did not take the button table; the settings were not saved");
   return 0;
@@ -178,8 +191,10 @@ int StatusCommand(const Args& args) {
   if (!o) return Usage("status [--virtual]");
   Device device(o->virtualMouse);
   const bool present = tarn::IsMousePresent(device.Presence(), tarn::kMouseHardwareId);
-  tarn::Win32HidLibrary hidLibrary(tarn::ExecutableFolder());
-  tarn::DriverChannel channel(device.Driver(), device.Semaphores(), hidLibrary);
+  const tarn::LanguageTable language;
+  tarn::SettingsState settings;
+  CommandSession command(device, settings, language, tarn::ExecutableFolder());
+  tarn::DriverChannel& channel = command.Get().Channel();
   bool open = false;
   if (present) {
     channel.StartDriverLink({});

@@ -127,15 +127,6 @@ int Show(const Args& args) {
   return 0;
 }
 
-// Keys name themselves by their character as on a US layout: letters and digits, nothing else.
-class AsciiLayout final : public tarn::KeyboardLayoutPort {
- public:
-  std::optional<std::uint8_t> CharacterOfKey(std::uint32_t virtualKey) override {
-    if ((virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z')) return std::uint8_t(virtualKey);
-    return std::nullopt;
-  }
-};
-
 // The options export and import share.
 struct TransferOptions {
   std::vector<std::string> files;

@@ -6,17 +6,13 @@
 #include <random>
 #include <nlohmann/json.hpp>
 
-#include "core/app/settings_writer.h"
-#include "core/device/driver_channel.h"
+#include "core/app/session.h"
 #include "core/i18n/language_table.h"
-#include "core/macros/macro_store.h"
-#include "core/platform/pointer_settings_port.h"
 #include "core/platform/portable/fake_clock.h"
 #include "core/platform/portable/fake_hid_library.h"
 #include "core/platform/portable/folder_files.h"
 #include "core/platform/portable/memory_registry.h"
 #include "core/platform/portable/portable_semaphores.h"
-#include "core/settings/settings_store.h"
 #include "core/util/text.h"
 #include "tools/tarnctl/commands.h"
 #include "tools/tarnctl/quiet_ports.h"
@@ -28,11 +24,6 @@ namespace {
 
 constexpr const char* kUsage = "traffic PROFILE.cfg [--table CONFIGINFO.bin] [--macros DIR]";
 constexpr std::u16string_view kAppDirectory = u"C:\\Tarn\\";
-
-class NoPointerSettings final : public tarn::PointerSettingsPort {
- public:
-  void ApplyPointerSettings(bool, std::uint32_t) override {}
-};
 
 // A folder of its own for the copy of the profile file, removed when done.
 class TemporaryFolder {
@@ -84,9 +75,22 @@ int TrafficCommand(const Args& args) {
   TemporaryFolder folder;
   tarn::FolderFiles files(folder.path());
   QuietNotifications notifications;
+  QuietDialogs dialogs;
+  tarn::FakeClock clock(0);
+  tarn::PortableSemaphores semaphores;
+  tarn::VirtualMouse mouse(clock, semaphores);
+  tarn::FakeHidLibrary hid;
+  NoPointerSettings pointer;
+  NoForeground foreground;
+  AsciiLayout layout;
+  QuietDebugOutput debug;
   tarn::LanguageTable language;
   tarn::SettingsState settings;
-  tarn::SettingsStore store(settings, registry, files, notifications, language, std::u16string(kAppDirectory));
+  // The program's model over the virtual mouse, on virtual time.
+  tarn::Session session(tarn::SessionPorts{registry, files, notifications, dialogs, mouse, semaphores, hid, mouse, clock,
+                                           pointer, foreground, layout, debug, nullptr},
+                        settings, language, std::u16string(kAppDirectory));
+  tarn::SettingsStore& store = session.Store();
 
   settings.profiles = tarn::DecodeProfileTable(table);
   settings.currentProfile = 0;
@@ -99,21 +103,12 @@ int TrafficCommand(const Args& args) {
   if (store.ReadProfileFile(copyPath, u"", false) != tarn::ProfileReadResult::Loaded)
     return Fail(profilePath + ": not a profile file");
 
-  tarn::FakeClock clock(0);
-  tarn::PortableSemaphores semaphores;
-  tarn::VirtualMouse mouse(clock, semaphores);
-  tarn::FakeHidLibrary hid;
-  tarn::DriverChannel channel(mouse, semaphores, hid);
-  channel.StartDriverLink({});
-  if (!channel.OpenDriver()) return Fail("the virtual mouse did not open");
+  session.StartDriverLink({});
+  if (!session.Channel().OpenDriver()) return Fail("the virtual mouse did not open");
   mouse.ClearLog();
 
-  QuietDebugOutput debug;
-  tarn::MacroStore macros(registry, debug);
-  tarn::DeviceCommands commands(channel, clock);
-  NoPointerSettings pointer;
-  tarn::MouseSettingsWriter writer(settings, store, macros, channel, commands, mouse, clock, pointer, nullptr);
-  const bool ok = writer.WriteSettingsToMouse(false);
+  // Apply's own write.
+  const bool ok = session.Writer().WriteSettingsToMouse(false);
 
   nlohmann::ordered_json requests = nlohmann::ordered_json::array();
   for (const auto& entry : mouse.Log()) {
@@ -135,7 +130,7 @@ int TrafficCommand(const Args& args) {
        {{"configInfo", ok && savedTable && savedTable->data == tarn::EncodeProfileTable(settings.profiles)},
         {"profile", ok && savedFile && *savedFile == expectedFile}}},
   };
-  channel.CloseDriver();
+  session.Channel().CloseDriver();
   std::cout << out.dump(2) << "\n";
   return 0;
 }

@@ -5,10 +5,8 @@
 #include "core/device/device_presence.h"
 #include "core/i18n/language_loader.h"
 #include "core/platform/debug_output_port.h"
-#include "win/app/app_messages.h"
 #include "win/app/com_apartment.h"
 #include "win/app/main_window.h"
-#include "win/app/message_box.h"
 #include "win/framework/gdiplus_util.h"
 #include "win/platform/win_clock.h"
 #include "win/platform/win_code_pages.h"
@@ -21,6 +19,8 @@
 #include "win/platform/win_registry.h"
 #include "win/platform/win_shell.h"
 #include "win/platform/win_text.h"
+#include "win/shell/app_messages.h"
+#include "win/shell/message_box.h"
 
 namespace tarn::win {
 
@@ -46,7 +46,6 @@ CHalmMouseApp::~CHalmMouseApp() = default;
 
 int CHalmMouseApp::Run() {
   InitInstance();
-  ExitInstance();
   return 0;
 }
 
@@ -55,8 +54,8 @@ bool CHalmMouseApp::InitInstance() {
   ComApartment com;
   INITCOMMONCONTROLSEX controls{sizeof(controls), 0xFF};
   InitCommonControlsEx(&controls);
-  Gdiplus::GdiplusStartupInput gdiplusInput;
-  Gdiplus::GdiplusStartup(&gdiplusToken_, &gdiplusInput, nullptr);
+  // The skin's pictures are decoded with GDI+: started once for the process, here before any window.
+  EnsureGdiplus();
   // Libraries come from the program's own folder or the system, never from the current folder or PATH.
   SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
 
@@ -69,7 +68,7 @@ bool CHalmMouseApp::InitInstance() {
   language_ = LoadLanguageTable(appDirectory_ + u"language.xml", files, codePages);
 
   if (!IsMousePresent(device_.presence, kMouseHardwareId)) {
-    ShowInfoBox(nullptr, language_, language_.Text("str_msg6"), InfoBoxMode::OkOnly, flags_.infoBoxOpen);
+    ShowInfoBox(nullptr, language_, language_.Text("str_msg6"), InfoBoxMode::OkOnly);
     return false;
   }
 
@@ -101,9 +100,8 @@ bool CHalmMouseApp::InitInstance() {
   Win32Shell shell;
   Win32KeyboardLayout keyboardLayout;
   DebuggerOutput debug;
-  AppContext context{appDirectory_, language_,     flags_,     settings_, hooks_,   device_, hidLibrary,
-                     registry,      files,         notifications, clock,  pointer,  foreground, shell,
-                     keyboardLayout, debug};
+  AppContext context{appDirectory_, language_, settings_, hooks_,   device_,    hidLibrary,     registry, files,
+                     notifications, clock,     pointer,   foreground, shell, keyboardLayout, debug};
   {
     CHalmMouseDlg window(context);
     // The start at logon: everything runs, the window waits in the tray until the user opens it.
@@ -111,11 +109,6 @@ bool CHalmMouseApp::InitInstance() {
     window.DoModal();
   }
   return false;
-}
-
-void CHalmMouseApp::ExitInstance() {
-  if (gdiplusToken_) Gdiplus::GdiplusShutdown(gdiplusToken_);
-  gdiplusToken_ = 0;
 }
 
 }  // namespace tarn::win

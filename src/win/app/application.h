@@ -6,12 +6,11 @@
 
 #include <string>
 
-#include "core/app/modal_flags.h"
 #include "core/app/start_options.h"
 #include "core/i18n/language_table.h"
 #include "core/settings/settings_store.h"
-#include "win/app/app_context.h"
-#include "win/app/hook_library.h"
+#include "win/shell/app_context.h"
+#include "win/shell/hook_library.h"
 
 namespace tarn::win {
 
@@ -29,16 +28,13 @@ class CHalmMouseApp {
 
  private:
   bool InitInstance();
-  void ExitInstance();
 
   DevicePorts& device_;
   StartOptions options_;
   std::u16string appDirectory_;
   LanguageTable language_;
-  ModalFlags flags_;
   SettingsState settings_;
   HookLibrary hooks_;
-  ULONG_PTR gdiplusToken_ = 0;
   HANDLE instanceMutex_ = nullptr;
 };
 

@@ -1,11 +1,11 @@
 #include "win/app/device_link_window.h"
 
-#include "win/app/app_messages.h"
+#include "win/shell/app_messages.h"
 
 namespace tarn::win {
 
-bool CUSBDriver::StartDriverLink(HWND notifyWindow) {
-  const bool started = channel_.StartDriverLink([notifyWindow](std::uint32_t eventWord) {
+bool CUSBDriver::StartDriverLink(Session& session, HWND notifyWindow) {
+  const bool started = session.StartDriverLink([notifyWindow](std::uint32_t eventWord) {
     // The event thread only posts; all handling runs on the user-interface thread.
     ::PostMessageW(notifyWindow, kDeviceEventMessage, eventWord, 0);
   });

@@ -4,12 +4,12 @@
 #include "core/app/version_text.h"
 #include "core/i18n/language_table.h"
 #include "core/layout/main_window.h"
-#include "win/app/app_messages.h"
 #include "win/framework/win_util.h"
 #include "win/platform/win_notifications.h"
 #include "win/platform/win_pointer_settings.h"
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
+#include "win/shell/app_messages.h"
 
 namespace tarn::win {
 
@@ -23,26 +23,18 @@ constexpr std::u16string_view kProgramVersion = u"" TARN_VERSION;
 
 }  // namespace
 
-std::wstring Text(const LanguageTable& language, const char* key) { return ToWide(language.Text(key)); }
-
 CHalmMouseDlg::CHalmMouseDlg(AppContext& context)
     : CPaintedDialog(IDD_MAIN),
       context_(context),
-      pauses_(context.clock),
-      usb_(context.device.driver, context.device.semaphores, context.hidLibrary),
-      commands_(usb_.Channel(), pauses_),
       progress_(nullptr, context.language, ToWide(context.appDirectory) + L"skins\\Progress_Bar\\"),
-      dialogs_(nullptr, context.language, context.flags),
-      macros_(context.registry, context.debug),
-      store_(context.settings, context.registry, context.files, context.notifications, context.language,
-             context.appDirectory),
-      writer_(context.settings, store_, macros_, usb_.Channel(), commands_, context.device.presence, pauses_,
-              context.pointer, &progress_),
-      bar_(context.settings, store_, writer_, macros_, context.foreground, dialogs_, context.language,
-           context.flags),
-      transfer_(context.settings, macros_, context.files, dialogs_, context.language, context.keyboardLayout,
-                context.clock, context.flags),
-      pageServices_{context, macros_, dialogs_, [this] { RefreshMacroNames(); }} {
+      dialogs_(nullptr, context.language),
+      session_(SessionPorts{context.registry, context.files, context.notifications, dialogs_, context.device.driver,
+                            context.device.semaphores, context.hidLibrary, context.device.presence, context.clock,
+                            context.pointer, context.foreground, context.keyboardLayout, context.debug, &progress_},
+               context.settings, context.language, context.appDirectory),
+      bar_(session_.Bar()),
+      pageServices_{context, session_.Macros(), session_.Dialogs(), session_.Notifications(), dialogs_,
+                    [this] { RefreshMacroNames(); }} {
   bar_.OnRefresh([this] {
     if (nameEdit_.GetSafeHwnd()) nameEdit_.SetWindowText(ToWide(bar_.View().nameEdit));
     SyncProfileBar();
@@ -87,15 +79,12 @@ BOOL CHalmMouseDlg::OnInitDialog() {
   context_.pointer.SetNotifyWindow(hwnd_);
 
   // Without the HID library the window stays bare: no controls, tray icon or timers.
-  if (!usb_.StartDriverLink(hwnd_)) return TRUE;
+  if (!usb_.StartDriverLink(session_, hwnd_)) return TRUE;
   linkStarted_ = true;
-  DriverChannel& channel = usb_.Channel();
-  channel.OpenHidHandle();
-  if (channel.OpenDriver()) channel.SendSetupRequest();
+  session_.OpenDevice();
 
   CreateControls();
-  store_.EnsureFirstRunMarker();
-  store_.LoadProfiles();
+  session_.LoadSettings();
   CreateTrayIcon();
   bar_.ShowLoadedProfiles();
   RefreshFromModel();
@@ -254,12 +243,13 @@ void CHalmMouseDlg::Apply() {
   LARGE_INTEGER frequency{}, start{}, end{};
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&start);
-  const std::uint64_t pausedBefore = pauses_.Paused();
+  const PauseTally& pauses = session_.Pauses();
+  const std::uint64_t pausedBefore = pauses.Paused();
   bar_.Apply(FromWide(nameEdit_.GetWindowText()));
   QueryPerformanceCounter(&end);
   if (context_.device.applyMeasured && frequency.QuadPart > 0) {
     const auto elapsed = std::uint32_t((end.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart);
-    context_.device.applyMeasured(elapsed, std::uint32_t(pauses_.Paused() - pausedBefore), progress_.LastCloseMs());
+    context_.device.applyMeasured(elapsed, std::uint32_t(pauses.Paused() - pausedBefore), progress_.LastCloseMs());
   }
 }
 
@@ -406,7 +396,7 @@ LRESULT CHalmMouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam == kAutoSwitchTimer) {
         // Most ticks find nothing to do: the window is touched only after a switch was tried.
-        if (bar_.AutoSwitchTick(PageDialogOpen())) SyncProfileBar();
+        if (bar_.AutoSwitchTick()) SyncProfileBar();
         return 0;
       }
       if (wParam == kDriverRetryTimer) {

@@ -9,28 +9,24 @@
 #include <array>
 #include <memory>
 
-#include "core/app/profile_bar.h"
-#include "core/app/profile_transfer.h"
-#include "core/app/settings_writer.h"
-#include "core/device/device_commands.h"
-#include "core/macros/macro_store.h"
-#include "core/settings/settings_store.h"
-#include "win/app/app_context.h"
+#include "core/app/session.h"
 #include "win/app/device_link_window.h"
-#include "win/app/progress_dialog.h"
-#include "win/app/skin_pictures.h"
 #include "win/app/tray_icon.h"
-#include "win/app/win_dialogs.h"
+#include "win/buttons/button_page.h"
 #include "win/controls/gdi_bitmap_btn.h"
 #include "win/controls/irr_button.h"
 #include "win/framework/dialog.h"
-#include "win/pages/pages.h"
+#include "win/macros/macro_page.h"
+#include "win/pages/lighting_page.h"
+#include "win/pages/performance_page.h"
 #include "win/res/resource.h"
+#include "win/shell/app_context.h"
+#include "win/shell/language_text.h"
+#include "win/shell/progress_dialog.h"
+#include "win/shell/skin_pictures.h"
+#include "win/shell/win_dialogs.h"
 
 namespace tarn::win {
-
-// A language text as Windows takes it.
-std::wstring Text(const LanguageTable& language, const char* key);
 
 enum class PageId { Buttons = 1, Performance = 2, Lighting = 3, Macros = 4 };
 
@@ -51,13 +47,11 @@ class CHalmMouseDlg : public CPaintedDialog {
   // For tests and the tray: what the window shows.
   PageId CurrentPage() const { return page_; }
   HWND NameEdit() const { return nameEdit_.GetSafeHwnd(); }
-  const ProfileBar& Bar() const { return bar_; }
+  const ProfileBar& Bar() { return session_.Bar(); }
   CPageDlg* Page(PageId page) const;
-  // True while one of the pages runs a dialog of its own.
-  bool PageDialogOpen() const;
   // True while a box, a chooser or a page's dialog is open: quitting, export and import wait.
-  bool ModalOpen() const;
-  DriverChannel& Channel() { return usb_.Channel(); }
+  bool ModalOpen() const { return session_.Modal().Open(); }
+  DriverChannel& Channel() { return session_.Channel(); }
   bool DriverRetryRunning() const { return retryRunning_; }
   bool AutoSwitchTimerRunning() const { return autoSwitchTimerRunning_; }
 
@@ -99,17 +93,12 @@ class CHalmMouseDlg : public CPaintedDialog {
   bool MousePresent();
 
   AppContext& context_;
-  // Every pause of a write (the commands' and the writer's) goes through it.
-  PauseTally pauses_;
-  CUSBDriver usb_;
-  DeviceCommands commands_;
   WindowProgress progress_;
   Win32Dialogs dialogs_;
-  MacroStore macros_;
-  SettingsStore store_;
-  MouseSettingsWriter writer_;
-  ProfileBar bar_;
-  ProfileTransfer transfer_;
+  // The program's model; the window shows it.
+  Session session_;
+  ProfileBar& bar_;
+  CUSBDriver usb_;
   PageServices pageServices_;
 
   HICON icon_ = nullptr, smallIcon_ = nullptr;

@@ -5,13 +5,12 @@
 
 #include <dbt.h>
 
-#include "core/app/modal_flags.h"
 #include "core/device/device_presence.h"
 #include "core/i18n/language_table.h"
-#include "win/app/app_messages.h"
 #include "win/controls/xp_menu.h"
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
+#include "win/shell/app_messages.h"
 
 namespace tarn::win {
 
@@ -57,19 +56,15 @@ void CHalmMouseDlg::OpenTrayMenu() {
   if (chosen != 0) SendMessage(WM_COMMAND, chosen, 0);
 }
 
-bool CHalmMouseDlg::ModalOpen() const {
-  return context_.flags.modalDialogOpen || context_.flags.infoBoxOpen || PageDialogOpen();
-}
-
 void CHalmMouseDlg::ExportProfile() {
   // As with Exit, nothing while a box, chooser or page dialog is open: it may be changing the Profile.
   if (ModalOpen()) return;
   // The Profile as the window shows it, with the name being typed.
-  transfer_.ExportProfile(FromWide(nameEdit_.GetWindowText()));
+  session_.Transfer().ExportProfile(FromWide(nameEdit_.GetWindowText()));
 }
 
 void CHalmMouseDlg::ImportProfile() {
-  if (ModalOpen() || !transfer_.ImportProfile()) return;
+  if (ModalOpen() || !session_.Transfer().ImportProfile()) return;
   // The import is an edit of the current Profile: the pages show it, Apply writes it.
   bar_.ShowLoadedProfiles();
   if (macroPage_) macroPage_->ReloadMacros();
@@ -131,7 +126,7 @@ void CHalmMouseDlg::OnDeviceChange(WPARAM event, LPARAM data) {
 
   if (event == DBT_DEVICEARRIVAL) {
     if (!linkStarted_) return;
-    if (!usb_.Channel().OpenDriver() && !retryRunning_) {
+    if (!session_.Channel().OpenDriver() && !retryRunning_) {
       SetTimer(kDriverRetryTimer, kDriverRetryPeriod);
       retryRunning_ = true;
     }
@@ -142,7 +137,7 @@ void CHalmMouseDlg::OnDeviceChange(WPARAM event, LPARAM data) {
 }
 
 void CHalmMouseDlg::OnDriverRetry() {
-  DriverChannel& channel = usb_.Channel();
+  DriverChannel& channel = session_.Channel();
   if (channel.OpenDriver() && channel.IsOpen() && channel.SendSetupRequest()) {
     KillTimer(kDriverRetryTimer);
     retryRunning_ = false;
@@ -157,17 +152,10 @@ void CHalmMouseDlg::CloseAllPopups() {
   }
 }
 
-bool CHalmMouseDlg::PageDialogOpen() const {
-  for (PageId page : {PageId::Buttons, PageId::Performance, PageId::Lighting, PageId::Macros}) {
-    if (const CPageDlg* window = Page(page); window && window->DialogOpen()) return true;
-  }
-  return false;
-}
-
 bool CHalmMouseDlg::QuitProgram() {
   if (ModalOpen()) return false;
   CloseAllPopups();
-  usb_.Channel().CloseDriver();
+  session_.Channel().CloseDriver();
   // Each page's window goes before its object (WindowPtr), so its own clean-up runs.
   buttonPage_.reset();
   performancePage_.reset();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "win/app/app_messages.h"
+#include "win/shell/app_messages.h"
 
 namespace tarn::win {
 

@@ -2,16 +2,16 @@
 
 #include "core/layout/pages.h"
 #include "core/settings/settings_store.h"
-#include "win/app/app_context.h"
-#include "win/app/app_messages.h"
-#include "win/app/skin_pictures.h"
-#include "win/app/win_dialogs.h"
 #include "win/buttons/combination_dialog.h"
 #include "win/framework/win_util.h"
 #include "win/macros/macro_picker.h"
 #include "win/platform/win_notifications.h"
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
+#include "win/shell/app_context.h"
+#include "win/shell/app_messages.h"
+#include "win/shell/skin_pictures.h"
+#include "win/shell/win_dialogs.h"
 
 namespace tarn::win {
 
@@ -25,8 +25,8 @@ CButtonDlg::CButtonDlg(PageServices& services)
 
 CButtonDlg::~CButtonDlg() {
   // The dialogs' hooks reach into this page: they go with it.
-  services_.dialogs.comboKeyDialog = nullptr;
-  services_.dialogs.macroPicker = nullptr;
+  services_.dialogHooks.comboKeyDialog = nullptr;
+  services_.dialogHooks.macroPicker = nullptr;
 }
 
 BOOL CButtonDlg::OnInitDialog() {
@@ -34,7 +34,7 @@ BOOL CButtonDlg::OnInitDialog() {
   // Without the library (or with half of it) the labels still show; a click on one opens nothing, so they
   // do not look as if it would. Said once, like the missing key-hook library; the rest of the program works.
   const bool menuLoaded = menu_.Load(ToWide(services_.app.appDirectory));
-  if (!menuLoaded) services_.app.notifications.ShowMessage(u"Load Flyout.dll failed", u"Warning", MessageButtons::Ok);
+  if (!menuLoaded) services_.notifications.ShowMessage(u"Load Flyout.dll failed", u"Warning", MessageButtons::Ok);
   for (int i = 0; i < 7; ++i) {
     CGDIBitmapBtn& label = labels_[std::size_t(i)];
     skin.MakeButton(label, L::kLabels[i], hwnd_);
@@ -50,11 +50,11 @@ BOOL CButtonDlg::OnInitDialog() {
     spot.clickToggles = true;
   }
 
-  services_.dialogs.comboKeyDialog = [this]() {
+  services_.dialogHooks.comboKeyDialog = [this]() {
     return RunComboKeyDialog(DialogOwner(), services_.app.language, services_.app.hooks,
                              services_.app.keyboardLayout);
   };
-  services_.dialogs.macroPicker = [this](std::uint32_t preselect) {
+  services_.dialogHooks.macroPicker = [this](std::uint32_t preselect) {
     return RunMacroPicker(DialogOwner(), services_.app.language, services_.macros, preselect);
   };
 

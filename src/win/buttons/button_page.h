@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "core/buttons/button_page.h"
-#include "win/app/skin_pictures.h"
-#include "win/buttons/flyout_library.h"
 #include "win/controls/gdi_bitmap_btn.h"
 #include "win/pages/page_dialog.h"
+#include "win/shell/flyout_library.h"
+#include "win/shell/skin_pictures.h"
 
 namespace tarn::win {
 
@@ -20,7 +20,6 @@ class CButtonDlg : public CPageDlg {
 
   // Shows every control's label (and tooltip) again from the settings.
   void RefreshFromModel() override;
-  bool DialogOpen() const override { return core_.dialogOpen(); }
   // Closes the function menu when one is open; the main window calls it on its own clicks too.
   void CloseFunctionMenu() const { menu_.Close(); }
 

@@ -3,11 +3,11 @@
 #include "core/i18n/language_table.h"
 #include "core/keys/key_names.h"
 #include "core/layout/dialogs.h"
-#include "win/app/app_messages.h"
-#include "win/app/skin_pictures.h"
 #include "win/framework/win_util.h"
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
+#include "win/shell/app_messages.h"
+#include "win/shell/skin_pictures.h"
 
 namespace tarn::win {
 

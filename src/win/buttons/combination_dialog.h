@@ -7,10 +7,10 @@
 #include <optional>
 
 #include "core/buttons/combo_key.h"
-#include "win/app/hook_library.h"
-#include "win/app/skin_popup.h"
 #include "win/controls/gdi_bitmap_btn.h"
 #include "win/framework/gdi.h"
+#include "win/shell/hook_library.h"
+#include "win/shell/skin_popup.h"
 
 namespace tarn {
 class KeyboardLayoutPort;

@@ -3,15 +3,15 @@
 #include "core/i18n/language_table.h"
 #include "core/layout/pages.h"
 #include "core/settings/settings_store.h"
-#include "win/app/app_context.h"
-#include "win/app/main_window.h"
-#include "win/app/skin_pictures.h"
-#include "win/app/win_dialogs.h"
 #include "win/controls/control_messages.h"
 #include "win/framework/win_util.h"
 #include "win/platform/win_notifications.h"
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
+#include "win/shell/app_context.h"
+#include "win/shell/language_text.h"
+#include "win/shell/skin_pictures.h"
+#include "win/shell/win_dialogs.h"
 
 namespace tarn::win {
 
@@ -34,74 +34,14 @@ std::wstring ListText(HWND list, int row) {
 
 int ListSelection(HWND list) { return static_cast<int>(::SendMessageW(list, LB_GETCURSEL, 0, 0)); }
 
-// Counts a box as open for as long as the call that shows it runs.
-class OpenBox {
- public:
-  explicit OpenBox(int& count) : count_(count) { ++count_; }
-  ~OpenBox() { --count_; }
-  OpenBox(const OpenBox&) = delete;
-  OpenBox& operator=(const OpenBox&) = delete;
-
- private:
-  int& count_;
-};
-
 }  // namespace
-
-class CMacroDlg::BoxDialogs final : public DialogsPort {
- public:
-  BoxDialogs(DialogsPort& inner, int& count) : inner_(inner), count_(count) {}
-  bool ShowInfoBox(std::u16string_view text, InfoBoxMode mode) override {
-    OpenBox open(count_);
-    return inner_.ShowInfoBox(text, mode);
-  }
-  std::optional<Bytes> RunComboKeyDialog() override {
-    OpenBox open(count_);
-    return inner_.RunComboKeyDialog();
-  }
-  std::optional<MacroPick> RunMacroPicker(std::uint32_t preselect) override {
-    OpenBox open(count_);
-    return inner_.RunMacroPicker(preselect);
-  }
-  std::optional<std::u16string> ChooseFile(const FileChooser& chooser) override {
-    OpenBox open(count_);
-    return inner_.ChooseFile(chooser);
-  }
-  std::optional<std::u16string> ChooseSaveFile(const FileChooser& chooser) override {
-    OpenBox open(count_);
-    return inner_.ChooseSaveFile(chooser);
-  }
-  std::optional<std::u16string> ChooseFolder() override {
-    OpenBox open(count_);
-    return inner_.ChooseFolder();
-  }
-
- private:
-  DialogsPort& inner_;
-  int& count_;
-};
-
-class CMacroDlg::BoxNotifications final : public NotificationPort {
- public:
-  BoxNotifications(NotificationPort& inner, int& count) : inner_(inner), count_(count) {}
-  MessageAnswer ShowMessage(std::u16string_view text, std::u16string_view caption, MessageButtons buttons) override {
-    OpenBox open(count_);
-    return inner_.ShowMessage(text, caption, buttons);
-  }
-
- private:
-  NotificationPort& inner_;
-  int& count_;
-};
 
 CMacroDlg::CMacroDlg(PageServices& services)
     : CPageDlg(IDD_MACRO_PAGE, IDB_MACRO_PAGE_NORMAL, IDB_MACRO_PAGE_HOVER, IDB_MACRO_PAGE_PRESSED),
       services_(services),
       hook_(services.app.hooks, nullptr),
-      dialogs_(std::make_unique<BoxDialogs>(services.dialogs, openBoxes_)),
-      notifications_(std::make_unique<BoxNotifications>(services.app.notifications, openBoxes_)),
       model_(services.macros, services.app.settings.profiles, services.app.language, services.app.clock, hook_,
-             *dialogs_, *notifications_, lastKey_) {}
+             services.dialogs, services.notifications, lastKey_) {}
 
 CMacroDlg::~CMacroDlg() = default;
 

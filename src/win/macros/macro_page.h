@@ -8,11 +8,11 @@
 #include "core/macros/macro_page.h"
 #include "core/platform/dialogs_port.h"
 #include "core/platform/notification_port.h"
-#include "win/app/hook_library.h"
-#include "win/app/skin_pictures.h"
 #include "win/controls/gdi_bitmap_btn.h"
 #include "win/controls/list_box_ex.h"
 #include "win/pages/page_dialog.h"
+#include "win/shell/hook_library.h"
+#include "win/shell/skin_pictures.h"
 
 namespace tarn::win {
 
@@ -37,7 +37,6 @@ class CMacroDlg : public CPageDlg {
   ~CMacroDlg() override;
 
   // True while a message box the page opened is on screen: the page must outlive it.
-  bool DialogOpen() const override { return openBoxes_ > 0; }
   void StopRecording() override;
   // Lists the stored macros again (after macros were added from elsewhere, such as an imported profile).
   void ReloadMacros();
@@ -60,10 +59,6 @@ class CMacroDlg : public CPageDlg {
   void DoPaint(HDC dc) override;
 
  private:
-  // The page's boxes, counted while they are open.
-  class BoxDialogs;
-  class BoxNotifications;
-
   void CreateButtons();
   void CreateLists();
   void PlaceEdits();
@@ -87,9 +82,6 @@ class CMacroDlg : public CPageDlg {
   PageServices& services_;
   RecordedKeyMemory lastKey_;  // the page lives as long as the program: so does the repeat filter's memory
   WindowKeyHook hook_;
-  std::unique_ptr<BoxDialogs> dialogs_;
-  std::unique_ptr<BoxNotifications> notifications_;
-  int openBoxes_ = 0;
   MacroPage model_;
 
   Font labelFont_;

@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "core/platform/dialogs_port.h"
-#include "win/app/skin_popup.h"
 #include "win/controls/gdi_bitmap_btn.h"
 #include "win/controls/list_box_ex.h"
 #include "win/framework/gdi.h"
+#include "win/shell/skin_popup.h"
 
 namespace tarn {
 class LanguageTable;

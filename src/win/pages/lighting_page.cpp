@@ -8,12 +8,12 @@
 
 #include "core/layout/pages.h"
 #include "core/settings/settings_store.h"
-#include "win/app/app_context.h"
-#include "win/app/win_dialogs.h"
 #include "win/controls/control_messages.h"
 #include "win/framework/win_util.h"
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
+#include "win/shell/app_context.h"
+#include "win/shell/win_dialogs.h"
 
 namespace tarn::win {
 

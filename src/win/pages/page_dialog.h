@@ -7,12 +7,14 @@
 #include <memory>
 
 #include "core/layout/rect.h"
-#include "win/app/skin_pictures.h"
 #include "win/framework/dialog.h"
 #include "win/framework/gdi.h"
+#include "win/shell/skin_pictures.h"
 
 namespace tarn {
+class DialogsPort;
 class MacroStore;
+class NotificationPort;
 }
 
 namespace tarn::win {
@@ -20,12 +22,16 @@ namespace tarn::win {
 struct AppContext;
 class Win32Dialogs;
 
-// What the main window lends its pages: the application's ports and state, its macro store and dialogs,
-// and the calls back into the main window that a page's change needs.
+// What the main window lends its pages: the application's ports and state, the part of the session they
+// need, and the calls back into the main window that a page's change needs.
 struct PageServices {
   AppContext& app;
   MacroStore& macros;
-  Win32Dialogs& dialogs;
+  // The boxes and choosers a page shows: counted as open while they run.
+  DialogsPort& dialogs;
+  NotificationPort& notifications;
+  // Where the pages that own the combination dialog and the macro picker install them.
+  Win32Dialogs& dialogHooks;
   // The macro list changed (created, renamed, deleted): the other pages show the new names.
   std::function<void()> macrosChanged;
 };
@@ -42,8 +48,6 @@ class CPageDlg : public CPaintedDialog {
 
   // Shows the settings again after they changed under the page.
   virtual void RefreshFromModel() {}
-  // True while one of the page's own dialogs (a chooser, a key or macro dialog) is open.
-  virtual bool DialogOpen() const { return false; }
   // Ends a running key recording.
   virtual void StopRecording() {}
   // Tells the page whether it and its window show (the window not minimised); the page calls it on its

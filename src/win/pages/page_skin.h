@@ -9,10 +9,10 @@
 #include <string>
 
 #include "core/layout/rect.h"
-#include "win/app/skin_pictures.h"
 #include "win/controls/gdi_bitmap_btn.h"
 #include "win/controls/png_slider.h"
 #include "win/framework/gdi.h"
+#include "win/shell/skin_pictures.h"
 
 namespace tarn {
 class LanguageTable;

@@ -2,10 +2,10 @@
 
 #include "core/layout/pages.h"
 #include "core/settings/settings_store.h"
-#include "win/app/app_context.h"
 #include "win/controls/control_messages.h"
 #include "win/pages/page_skin.h"
 #include "win/res/resource.h"
+#include "win/shell/app_context.h"
 
 namespace tarn::win {
 

@@ -5,12 +5,9 @@
 namespace tarn {
 
 bool Win32HidLibrary::Load() {
-  if (module_) return open_ != nullptr;
-  const std::wstring path = ToWide(folder_) + L"Portis.dll";
-  // Its own dependencies come from its folder and the system folder only.
-  module_ = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (!module_) return false;
-  open_ = reinterpret_cast<OpenFunction>(reinterpret_cast<void*>(GetProcAddress(module_, "OpenHidDevice")));
+  if (library_.Loaded()) return open_ != nullptr;
+  if (!library_.Load(ToWide(folder_), L"Portis.dll")) return false;
+  open_ = library_.Function<PortisOpenHidDevice>("OpenHidDevice");
   return open_ != nullptr;
 }
 
@@ -25,8 +22,7 @@ void Win32HidLibrary::CloseHidHandle(HidHandle handle) {
 }
 
 void Win32HidLibrary::Unload() {
-  if (module_) FreeLibrary(module_);
-  module_ = nullptr;
+  library_.Unload();
   open_ = nullptr;
 }
 

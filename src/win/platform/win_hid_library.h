@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "components/portis/hid_request.h"
 #include "core/platform/hid_library_port.h"
+#include "win/platform/win_library.h"
 
 namespace tarn {
 
@@ -22,11 +24,9 @@ class Win32HidLibrary final : public HidLibraryPort {
   void Unload() override;
 
  private:
-  using OpenFunction = HANDLE(__cdecl*)(DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD);
-
   std::u16string folder_;
-  HMODULE module_ = nullptr;
-  OpenFunction open_ = nullptr;
+  CompanionLibrary library_;
+  PortisOpenHidDevice open_ = nullptr;
 };
 
 }  // namespace tarn

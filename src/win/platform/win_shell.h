@@ -1,6 +1,6 @@
 #pragma once
 #include "core/platform/shell_port.h"
-#include "win/platform/win_system_library.h"
+#include "win/platform/win_library.h"
 
 namespace tarn {
 

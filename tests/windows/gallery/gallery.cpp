@@ -24,8 +24,8 @@
 using namespace tarn::win;
 namespace L = tarn::layout;
 #include "core/i18n/language_table.h"
-#include "win/app/message_box.h"
-#include "win/app/progress_dialog.h"
+#include "win/shell/message_box.h"
+#include "win/shell/progress_dialog.h"
 
 namespace {
 
@@ -340,8 +340,7 @@ int ShowDialogs(UINT exitAfter) {
   progress.MoveWindow(40, 40, 330, 76);
   progress.SetProgress(60);
   if (exitAfter) SetTimer(nullptr, 0, exitAfter, [](HWND, UINT, UINT_PTR, DWORD) { ExitProcess(0); });
-  bool open = false;
-  tarn::win::ShowInfoBox(nullptr, language, language.Text("str_resetinfo"), tarn::InfoBoxMode::OkCancel, open);
+  tarn::win::ShowInfoBox(nullptr, language, language.Text("str_resetinfo"), tarn::InfoBoxMode::OkCancel);
   return 0;
 }
 

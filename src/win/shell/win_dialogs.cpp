@@ -1,13 +1,12 @@
-#include "win/app/win_dialogs.h"
+#include "win/shell/win_dialogs.h"
 
 #include <commdlg.h>
 #include <shlobj.h>
 
 #include <vector>
 
-#include "core/app/modal_flags.h"
-#include "win/app/message_box.h"
 #include "win/platform/win_text.h"
+#include "win/shell/message_box.h"
 
 namespace tarn::win {
 
@@ -25,7 +24,7 @@ std::vector<wchar_t> FilterList(std::u16string_view filter) {
 }  // namespace
 
 bool Win32Dialogs::ShowInfoBox(std::u16string_view text, InfoBoxMode mode) {
-  return win::ShowInfoBox(owner_, language_, text, mode, flags_.infoBoxOpen);
+  return win::ShowInfoBox(owner_, language_, text, mode);
 }
 
 std::optional<Bytes> Win32Dialogs::RunComboKeyDialog() {

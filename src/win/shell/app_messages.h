@@ -4,15 +4,18 @@
 
 #include <windows.h>
 
+#include "components/flyout/flyout_api.h"
+#include "components/harpin/harpin_api.h"
+
 namespace tarn::win {
 
 inline constexpr UINT kTrayMessage = WM_USER + 108;          // 0x46C
 inline constexpr UINT kDeviceEventMessage = WM_USER + 1003;  // 0x7EB
 inline constexpr UINT kExternalHideMessage = WM_USER + 774;  // 0x706
 inline constexpr UINT kExternalShowMessage = WM_USER + 775;  // 0x707
-inline constexpr UINT kKeyHookMessage = WM_USER + 10;         // 0x40A, from the key-hook library
+inline constexpr UINT kKeyHookMessage = kHarpinKeyMessage;     // 0x40A, from the key-hook library
 inline constexpr UINT kPickerReloadMessage = WM_USER + 134;   // 0x486
-inline constexpr UINT kFunctionChosenMessage = WM_USER + 257; // 0x501, from the menu library
+inline constexpr UINT kFunctionChosenMessage = kFlyoutChosenMessage;  // 0x501, from the menu library
 
 inline constexpr UINT_PTR kAutoSwitchTimer = 18;
 inline constexpr UINT kAutoSwitchPeriod = 1300;

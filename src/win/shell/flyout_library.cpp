@@ -1,4 +1,4 @@
-#include "win/buttons/flyout_library.h"
+#include "win/shell/flyout_library.h"
 
 #include "win/framework/win_util.h"
 
@@ -13,21 +13,13 @@ constexpr COLORREF kText = ToColorRef(palette::kText);
 constexpr COLORREF kHighlightText = ToColorRef(palette::kLit);
 constexpr COLORREF kAccent = ToColorRef(palette::kAccent);
 
-template <class Function>
-Function Find(HMODULE module, const char* name) {
-  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
 }  // namespace
 
 bool FlyoutLibrary::Load(const std::wstring& folder) {
   if (Loaded()) return true;
-  const std::wstring path = folder + L"Flyout.dll";
-  // By full path, its own dependencies from its folder and the system folder: never a planted copy.
-  module_ = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (!module_) return false;
-  create_ = Find<FlyoutCreate>(module_, "CreateFlyout");
-  destroy_ = Find<FlyoutDestroy>(module_, "DestroyFlyout");
+  if (!library_.Load(folder, L"Flyout.dll")) return false;
+  create_ = library_.Function<FlyoutCreate>("CreateFlyout");
+  destroy_ = library_.Function<FlyoutDestroy>("DestroyFlyout");
   if (!Loaded()) {
     // Half a library is no library: neither entry point is ever called.
     create_ = nullptr;

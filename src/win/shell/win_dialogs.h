@@ -9,19 +9,17 @@
 
 #include "core/keys/combo_key_data.h"
 #include "core/platform/dialogs_port.h"
-#include "win/platform/win_system_library.h"
+#include "win/platform/win_library.h"
 
 namespace tarn {
 class LanguageTable;
-struct ModalFlags;
 }  // namespace tarn
 
 namespace tarn::win {
 
 class Win32Dialogs final : public DialogsPort {
  public:
-  Win32Dialogs(HWND owner, const LanguageTable& language, ModalFlags& flags)
-      : owner_(owner), language_(language), flags_(flags) {}
+  Win32Dialogs(HWND owner, const LanguageTable& language) : owner_(owner), language_(language) {}
   void SetOwner(HWND owner) { owner_ = owner; }
 
   bool ShowInfoBox(std::u16string_view text, InfoBoxMode mode) override;
@@ -40,7 +38,6 @@ class Win32Dialogs final : public DialogsPort {
 
   HWND owner_;
   const LanguageTable& language_;
-  ModalFlags& flags_;
   SystemLibrary fileDialogs_{L"comdlg32.dll"};
 };
 

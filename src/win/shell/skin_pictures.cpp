@@ -1,4 +1,4 @@
-#include "win/app/skin_pictures.h"
+#include "win/shell/skin_pictures.h"
 
 namespace tarn::win {
 

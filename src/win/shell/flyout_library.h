@@ -9,6 +9,7 @@
 
 #include "components/flyout/flyout_api.h"
 #include "core/util/bytes.h"
+#include "win/platform/win_library.h"
 
 namespace tarn::win {
 
@@ -31,7 +32,7 @@ class FlyoutLibrary {
   void Close() const;
 
  private:
-  HMODULE module_ = nullptr;
+  CompanionLibrary library_;
   FlyoutCreate create_ = nullptr;
   FlyoutDestroy destroy_ = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "win/app/skin_popup.h"
+#include "win/shell/skin_popup.h"
 
 #include "win/framework/win_util.h"
 

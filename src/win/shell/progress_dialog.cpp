@@ -1,4 +1,4 @@
-#include "win/app/progress_dialog.h"
+#include "win/shell/progress_dialog.h"
 
 #include "core/i18n/language_table.h"
 #include "core/layout/dialogs.h"

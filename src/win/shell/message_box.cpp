@@ -1,4 +1,4 @@
-#include "win/app/message_box.h"
+#include "win/shell/message_box.h"
 
 #include "core/i18n/language_table.h"
 #include "core/layout/dialogs.h"
@@ -70,13 +70,9 @@ void CInfoDlg::DoPaint(HDC dc) {
   DrawTextW(dc, messageText.c_str(), -1, &text, 0x8114);
 }
 
-bool ShowInfoBox(HWND owner, const LanguageTable& language, std::u16string_view message, InfoBoxMode mode,
-                 bool& flag) {
+bool ShowInfoBox(HWND owner, const LanguageTable& language, std::u16string_view message, InfoBoxMode mode) {
   CInfoDlg box(owner, language, std::u16string(message), mode);
-  flag = true;
-  const INT_PTR result = box.DoModal();
-  flag = false;
-  return result == IDOK;
+  return box.DoModal() == IDOK;
 }
 
 }  // namespace tarn::win

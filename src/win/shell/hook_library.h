@@ -6,8 +6,10 @@
 
 #include <string>
 
-#include "win/app/app_messages.h"  // kKeyHookMessage, what the library sends the receive window
+#include "components/harpin/harpin_api.h"
 #include "core/platform/key_hook_port.h"
+#include "win/platform/win_library.h"
+#include "win/shell/app_messages.h"  // kKeyHookMessage, what the library sends the receive window
 
 namespace tarn::win {
 
@@ -33,16 +35,11 @@ class HookLibrary {
   void SetHookStatus(bool on, bool capture = false) const;
 
  private:
-  using Install = int(__cdecl*)();
-  using Remove = int(__cdecl*)();
-  using SetStatus = int(__cdecl*)(int, int);
-  using SetReceiver = int(__cdecl*)(HWND);
-
-  HMODULE module_ = nullptr;
-  Install install_ = nullptr;
-  Remove remove_ = nullptr;
-  SetStatus setStatus_ = nullptr;
-  SetReceiver setReceiver_ = nullptr;
+  CompanionLibrary library_;
+  HarpinInstallHook install_ = nullptr;
+  HarpinRemoveHook remove_ = nullptr;
+  HarpinSetHookStatus setStatus_ = nullptr;
+  HarpinSetReceiveWindow setReceiver_ = nullptr;
 };
 
 // The hook as one window uses it: that window receives the keys while the status is on (and with `capture`,

@@ -24,7 +24,6 @@ class SemaphorePort;
 class ShellPort;
 class Win32Notifications;
 class Win32PointerSettings;
-struct ModalFlags;
 struct SettingsState;
 }  // namespace tarn
 
@@ -48,7 +47,6 @@ struct DevicePorts {
 struct AppContext {
   std::u16string appDirectory;  // ends with a backslash
   const LanguageTable& language;
-  ModalFlags& flags;
   SettingsState& settings;
   const HookLibrary& hooks;
   DevicePorts& device;

@@ -5,13 +5,12 @@
 #include <string>
 
 #include "core/platform/dialogs_port.h"
-#include "win/app/skin_popup.h"
 #include "win/controls/gdi_bitmap_btn.h"
 #include "win/framework/gdi.h"
+#include "win/shell/skin_popup.h"
 
 namespace tarn {
 class LanguageTable;
-struct ModalFlags;
 }  // namespace tarn
 
 namespace tarn::win {
@@ -39,9 +38,8 @@ class CInfoDlg : public CSkinPopupDlg {
   Font font_;
 };
 
-// Runs the box modally and returns true for OK. `flag` (InfoBoxOpen, or ModalDialogOpen for the Reset
-// question) is set while it runs.
-bool ShowInfoBox(HWND owner, const LanguageTable& language, std::u16string_view message, InfoBoxMode mode,
-                 bool& flag);
+// Runs the box modally and returns true for OK. The program shows it through the session's dialogs port,
+// which counts it as open while it runs.
+bool ShowInfoBox(HWND owner, const LanguageTable& language, std::u16string_view message, InfoBoxMode mode);
 
 }  // namespace tarn::win

@@ -2,8 +2,8 @@
 // What the small skinned popups share: their picture as the background, a drag by any free spot, and Enter,
 // Escape and Space that neither press a button nor close the window.
 
-#include "win/app/skin_pictures.h"
 #include "win/framework/dialog.h"
+#include "win/shell/skin_pictures.h"
 
 namespace tarn::win {
 

@@ -1,0 +1,101 @@
+#pragma once
+// The running program's model, built once from one bundle of ports: the stores, the device commands and
+// the writer, the profile bar, the profile transfer, the one count of open boxes and the start sequence.
+// The main window, tarnctl and the tests all build it, so that Apply and `tarnctl apply` write the mouse
+// through the same objects by construction.
+
+#include <string>
+
+#include "core/app/modal_count.h"
+#include "core/app/profile_bar.h"
+#include "core/app/profile_transfer.h"
+#include "core/app/settings_writer.h"
+#include "core/device/device_commands.h"
+#include "core/device/driver_channel.h"
+#include "core/macros/macro_store.h"
+#include "core/settings/settings_store.h"
+
+namespace tarn {
+
+class DebugOutputPort;
+class DialogsPort;
+class FilePort;
+class ForegroundPort;
+class KeyboardLayoutPort;
+class LanguageTable;
+class NotificationPort;
+class PointerSettingsPort;
+class PresencePort;
+class ProgressPort;
+class RegistryPort;
+
+// Everything the model touches outside itself.
+struct SessionPorts {
+  RegistryPort& registry;
+  FilePort& files;
+  // The store's file messages; not counted as open boxes (the automatic switch guards its own).
+  NotificationPort& notifications;
+  DialogsPort& dialogs;
+  DriverPort& driver;
+  SemaphorePort& semaphores;
+  HidLibraryPort& hidLibrary;
+  PresencePort& presence;
+  ClockPort& clock;
+  PointerSettingsPort& pointer;
+  ForegroundPort& foreground;
+  KeyboardLayoutPort& keyboardLayout;
+  DebugOutputPort& debug;
+  // Shown while Apply writes; none for tarnctl.
+  ProgressPort* progress = nullptr;
+};
+
+class Session {
+ public:
+  // `appDirectory` ends with a backslash; the Profile folder is beneath it.
+  Session(const SessionPorts& ports, SettingsState& settings, const LanguageTable& language,
+          const std::u16string& appDirectory);
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // The start sequence, in its order. First the driver link: the event thread (events to `onEvent`) and
+  // the HID library; false when the library or its open function is missing.
+  bool StartDriverLink(DriverChannel::EventCallback onEvent);
+  // Then the device: the HID handle, the driver and, once it opened, the setup request. True when the
+  // driver opened.
+  bool OpenDevice();
+  // Then the settings: the first-run marker and the five Profiles.
+  void LoadSettings();
+
+  SettingsState& Settings() { return settings_; }
+  const LanguageTable& Language() const { return language_; }
+  // Boxes and choosers shown through these two count as open.
+  DialogsPort& Dialogs() { return dialogs_; }
+  NotificationPort& Notifications() { return notifications_; }
+  const ModalCount& Modal() const { return modal_; }
+  // Every pause of a write (the commands' and the writer's) goes through it.
+  PauseTally& Pauses() { return pauses_; }
+  DriverChannel& Channel() { return channel_; }
+  DeviceCommands& Commands() { return commands_; }
+  MacroStore& Macros() { return macros_; }
+  SettingsStore& Store() { return store_; }
+  MouseSettingsWriter& Writer() { return writer_; }
+  ProfileBar& Bar() { return bar_; }
+  ProfileTransfer& Transfer() { return transfer_; }
+
+ private:
+  SettingsState& settings_;
+  const LanguageTable& language_;
+  ModalCount modal_;
+  CountedDialogs dialogs_;
+  CountedNotifications notifications_;
+  PauseTally pauses_;
+  DriverChannel channel_;
+  DeviceCommands commands_;
+  MacroStore macros_;
+  SettingsStore store_;
+  MouseSettingsWriter writer_;
+  ProfileBar bar_;
+  ProfileTransfer transfer_;
+};
+
+}  // namespace tarn

@@ -1,0 +1,148 @@
+// The session: the program's model built from one bundle of ports, its start sequence, Apply through the
+// profile bar, and the one count of open boxes and choosers.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "core/app/session.h"
+#include "core/i18n/language_table.h"
+#include "core/platform/foreground_port.h"
+#include "core/platform/pointer_settings_port.h"
+#include "core/platform/portable/fake_clock.h"
+#include "core/platform/portable/fake_hid_library.h"
+#include "core/platform/portable/folder_files.h"
+#include "core/platform/portable/memory_registry.h"
+#include "core/platform/portable/portable_semaphores.h"
+#include "core/util/text.h"
+#include "native/scripted_dialogs.h"
+#include "native/tarnctl_runner.h"
+#include "shared/recording_debug_output.h"
+#include "shared/recording_notifications.h"
+#include "shared/us_keyboard_layout.h"
+#include "virtual_mouse/virtual_mouse.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class NoPointer final : public tarn::PointerSettingsPort {
+ public:
+  void ApplyPointerSettings(bool, std::uint32_t) override {}
+};
+
+class FixedForeground final : public tarn::ForegroundPort {
+ public:
+  std::u16string ForegroundProgramName() override { return u"explorer.exe"; }
+};
+
+class SessionTest : public ::testing::Test {
+ protected:
+  SessionTest() { fs::create_directories(dir / "C" / "Tarn"); }
+  ~SessionTest() override { fs::remove_all(dir); }
+  // The requests the mouse got since `from`, as control code and the whole input in hex: what a write sends.
+  std::vector<std::pair<std::uint32_t, std::string>> Requests(std::size_t from = 0) {
+    std::vector<std::pair<std::uint32_t, std::string>> sent;
+    const auto log = mouse.Log();
+    for (std::size_t i = from; i < log.size(); ++i) sent.push_back({log[i].controlCode, tarn::ToHex(log[i].input)});
+    return sent;
+  }
+
+  const fs::path dir = fs::temp_directory_path() / ("tarn-session-" + std::to_string(getpid()) + "-" +
+                                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  tarn::MemoryRegistry registry;
+  tarn::FolderFiles files{dir};
+  tarn::RecordingNotifications notifications;
+  tarn::testing::ScriptedDialogs dialogs;
+  tarn::FakeClock clock{1000};
+  tarn::PortableSemaphores semaphores;
+  tarn::VirtualMouse mouse{clock, semaphores};
+  tarn::FakeHidLibrary hid;
+  NoPointer pointer;
+  FixedForeground foreground;
+  tarn::UsKeyboardLayout layout;
+  tarn::RecordingDebugOutput debug;
+  tarn::LanguageTable language;
+  tarn::SettingsState settings;
+  tarn::Session session{tarn::SessionPorts{registry, files, notifications, dialogs, mouse, semaphores, hid, mouse, clock,
+                                           pointer, foreground, layout, debug, nullptr},
+                        settings, language, u"C:\\Tarn\\"};
+};
+
+TEST_F(SessionTest, TheStartSequenceOpensTheDeviceThenLoadsTheProfiles) {
+  ASSERT_TRUE(session.StartDriverLink({}));
+  ASSERT_TRUE(session.OpenDevice());
+  const auto log = mouse.Log();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back().requestType, tarn::kSetupRequest) << "the setup request ends the opening";
+  EXPECT_TRUE(log.back().succeeded);
+
+  session.LoadSettings();
+  EXPECT_TRUE(fs::exists(dir / "C" / "Tarn" / "Profile" / "Profile1.cfg"));
+  EXPECT_TRUE(registry.Get(tarn::kSettingsKeyPath, u"ConfigInfo"));
+  EXPECT_EQ(settings.Current().filePath, u"C:\\Tarn\\Profile\\Profile1.cfg");
+}
+
+TEST_F(SessionTest, WithoutTheMouseTheDeviceDoesNotOpenAndNothingIsSent) {
+  mouse.Unplug();
+  ASSERT_TRUE(session.StartDriverLink({}));
+  EXPECT_FALSE(session.OpenDevice());
+  for (const auto& request : mouse.Log()) EXPECT_NE(request.requestType, tarn::kSetupRequest);
+}
+
+// Apply of the window and `tarnctl traffic` (the same write `tarnctl apply` makes) send the same requests
+// for the same Profile: both are the session's one write.
+TEST_F(SessionTest, ApplySendsWhatTarnctlShowsForTheSavedProfile) {
+  ASSERT_TRUE(session.StartDriverLink({}));
+  ASSERT_TRUE(session.OpenDevice());
+  session.LoadSettings();
+  settings.model.dpiLevels[0] = 1600;
+  settings.model.reportRate = 2;
+  const std::size_t before = mouse.Log().size();
+  session.Bar().Apply(u"Mine");
+  const auto applied = Requests(before);
+  ASSERT_FALSE(applied.empty());
+  EXPECT_TRUE(mouse.Violations().empty());
+  EXPECT_EQ(settings.model.profileName, u"Mine");
+
+  const auto run = tarn::testing::Tarnctl("traffic " + (dir / "C" / "Tarn" / "Profile" / "Profile1.cfg").string());
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const auto json = nlohmann::json::parse(run.out);
+  std::vector<std::pair<std::uint32_t, std::string>> shown;
+  for (const auto& request : json["requests"]) shown.push_back({request["code"], request["hex"]});
+  EXPECT_EQ(shown, applied);
+}
+
+// Every box and chooser shown through the session counts as open while it runs.
+TEST_F(SessionTest, BoxesAndChoosersCountAsOpenWhileTheyRun) {
+  std::vector<bool> seen;
+  dialogs.whileOpen = [&] { seen.push_back(session.Modal().Open()); };
+  dialogs.whileChooserOpen = nullptr;
+  session.Dialogs().ShowInfoBox(u"Box", tarn::InfoBoxMode::OkOnly);
+  session.Dialogs().ChooseFile({});
+  session.Dialogs().RunComboKeyDialog();
+  EXPECT_EQ(seen, (std::vector<bool>{true, true, true}));
+  EXPECT_FALSE(session.Modal().Open());
+
+  class Watching final : public tarn::NotificationPort {
+   public:
+    tarn::MessageAnswer ShowMessage(std::u16string_view, std::u16string_view, tarn::MessageButtons) override {
+      open = session && session->Modal().Open();
+      return tarn::MessageAnswer::Ok;
+    }
+    tarn::Session* session = nullptr;
+    bool open = false;
+  };
+  tarn::SettingsState other;
+  Watching watching;
+  tarn::Session watched{tarn::SessionPorts{registry, files, watching, dialogs, mouse, semaphores, hid, mouse, clock,
+                                           pointer, foreground, layout, debug, nullptr},
+                        other, language, u"C:\\Tarn\\"};
+  watching.session = &watched;
+  watched.Notifications().ShowMessage(u"Page box", u"Warning", tarn::MessageButtons::Ok);
+  EXPECT_TRUE(watching.open) << "a page's box counts";
+}
+
+}  // namespace
