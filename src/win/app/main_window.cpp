@@ -116,7 +116,7 @@ void CHalmMouseDlg::CreateSkinButton(CGDIBitmapBtn& button, const layout::Rect& 
 void CHalmMouseDlg::CreateControls() {
   const LanguageTable& language = context_.language;
   skin_.Hold();
-  labelFont_ = CreateShellFont(14, 300);
+  labelFont_ = CreateLabelFont();
   editBrush_ = Brush(CreateSolidBrush(ToColorRef(palette::kNameField)));
 
   const SIZE size = skin_.Size(M::kSize);
@@ -171,7 +171,42 @@ void CHalmMouseDlg::CreateControls() {
   performancePage_->CreatePage(hwnd_, M::kPageArea, paintParent);
   lightingPage_->CreatePage(hwnd_, M::kPageArea, paintParent);
   macroPage_->CreatePage(hwnd_, M::kMacroPageArea, paintParent);
+  FillCommandTable();
   ShowPage(PageId::Buttons);
+}
+
+void CHalmMouseDlg::FillCommandTable() {
+  commands_.Add(close_, [this] {
+    ShowWindow(SW_HIDE);
+    if (macroPage_) macroPage_->StopRecording();
+  });
+  commands_.Add(minimise_, [this] {
+    ShowWindow(SW_MINIMIZE);
+    if (macroPage_) macroPage_->StopRecording();
+  });
+  commands_.Add(pageTabs_[0], [this] {
+    RefreshMacroNames();
+    ShowPage(PageId::Buttons);
+  });
+  commands_.Add(pageTabs_[1], [this] { ShowPage(PageId::Performance); });
+  commands_.Add(pageTabs_[2], [this] { ShowPage(PageId::Lighting); });
+  commands_.Add(pageTabs_[3], [this] { ShowPage(PageId::Macros); });
+  commands_.Add(reset_, [this] { Reset(); });
+  commands_.Add(apply_, [this] { Apply(); });
+  commands_.Add(autoSwitch_, [this] {
+    bar_.AutoSwitchBoxClicked();
+    SyncProfileBar();
+  });
+  commands_.Add(program_, [this] {
+    bar_.ProgramButtonClicked();
+    SyncProfileBar();
+  });
+  for (int i = 0; i < 5; ++i) {
+    commands_.Add(profileTabs_[std::size_t(i)], [this, i] {
+      bar_.TabClicked(i);
+      SyncProfileBar();
+    });
+  }
 }
 
 void CHalmMouseDlg::ShowPage(PageId page) {
@@ -280,40 +315,7 @@ bool CHalmMouseDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         return CPaintedDialog::OnCommand(wParam, lParam);
     }
   }
-  if (close_.IsSender(lParam)) {
-    ShowWindow(SW_HIDE);
-    if (macroPage_) macroPage_->StopRecording();
-  } else if (minimise_.IsSender(lParam)) {
-    ShowWindow(SW_MINIMIZE);
-    if (macroPage_) macroPage_->StopRecording();
-  } else if (pageTabs_[0].IsSender(lParam)) {
-    RefreshMacroNames();
-    ShowPage(PageId::Buttons);
-  } else if (pageTabs_[1].IsSender(lParam)) {
-    ShowPage(PageId::Performance);
-  } else if (pageTabs_[2].IsSender(lParam)) {
-    ShowPage(PageId::Lighting);
-  } else if (pageTabs_[3].IsSender(lParam)) {
-    ShowPage(PageId::Macros);
-  } else if (reset_.IsSender(lParam)) {
-    Reset();
-  } else if (apply_.IsSender(lParam)) {
-    Apply();
-  } else if (autoSwitch_.IsSender(lParam)) {
-    bar_.AutoSwitchBoxClicked();
-    SyncProfileBar();
-  } else if (program_.IsSender(lParam)) {
-    bar_.ProgramButtonClicked();
-    SyncProfileBar();
-  } else {
-    for (int i = 0; i < 5; ++i) {
-      if (profileTabs_[i].IsSender(lParam)) {
-        bar_.TabClicked(i);
-        SyncProfileBar();
-        break;
-      }
-    }
-  }
+  commands_.Dispatch(lParam);
   return CPaintedDialog::OnCommand(wParam, lParam);
 }
 
@@ -334,9 +336,7 @@ void CHalmMouseDlg::DoPaint(HDC dc) {
   }
   skin_.DrawBackground(dc);
   if (!labelFont_) return;
-  SelectScope font(dc, labelFont_.Get());
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, ToColorRef(palette::kMainLabel));
+  const TextPainter painter(dc, labelFont_.Get(), ToColorRef(palette::kMainLabel));
   struct Label {
     std::wstring text;
     layout::Rect rect;
@@ -347,12 +347,7 @@ void CHalmMouseDlg::DoPaint(HDC dc) {
       {ToWide(VersionText(language.Text("str_soft_version"), kProgramVersion)), M::kVersionLabel, DT_LEFT},
       {Text(language, "str_autopath"), M::kAutoSwitchLabel, DT_LEFT},
       {Text(language, "str_proname"), M::kProfileNameLabel, DT_RIGHT}};
-  for (const Label& label : labels) {
-    const std::wstring& text = label.text;
-    RECT rect = ToRect(label.rect);
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
-              label.align | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP | DT_END_ELLIPSIS);
-  }
+  for (const Label& label : labels) painter.Draw(label.text, label.rect, label.align | kLabelFormat | DT_NOCLIP);
 }
 
 HBRUSH CHalmMouseDlg::OnCtlColor(HDC dc, HWND control) {

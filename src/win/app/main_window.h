@@ -15,6 +15,7 @@
 #include "win/buttons/button_page.h"
 #include "win/controls/gdi_bitmap_btn.h"
 #include "win/controls/irr_button.h"
+#include "win/framework/command_table.h"
 #include "win/framework/dialog.h"
 #include "win/macros/macro_page.h"
 #include "win/pages/lighting_page.h"
@@ -70,6 +71,7 @@ class CHalmMouseDlg : public CPaintedDialog {
  private:
   void CreateControls();
   void CreateSkinButton(CGDIBitmapBtn& button, const layout::Rect& rect, bool programLook);
+  void FillCommandTable();
   void SyncProfileBar();
   // Starts or stops the automatic switch's timer as the bindings ask.
   void FollowAutoSwitchBindings();
@@ -111,6 +113,7 @@ class CHalmMouseDlg : public CPaintedDialog {
   std::array<CGDIBitmapBtn, 4> pageTabs_;
   std::array<CIrrButton, 5> profileTabs_;
   CEdit nameEdit_;
+  CommandTable commands_;
   WindowPtr<CButtonDlg> buttonPage_;
   WindowPtr<CADVDlg> performancePage_;
   WindowPtr<CLedSetDlg> lightingPage_;

@@ -41,6 +41,7 @@ BOOL CButtonDlg::OnInitDialog() {
     label.UseTextCaptions();
     if (!menuLoaded) ShowAsPlainLabel(label, L::kLabels[i], skin);
     ShowLabel(i);
+    Commands().Add(label, [this, i] { ShowFunctionMenu(i); });
   }
   for (int i = 0; i < 7; ++i) {
     CGDIBitmapBtn& spot = hotSpots_[std::size_t(i)];
@@ -129,12 +130,7 @@ bool CButtonDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   // the next tick puts it right.
   menu_.Close();
   HoverMayHaveChanged();
-  for (int i = 0; i < 7; ++i) {
-    if (labels_[std::size_t(i)].IsSender(lParam)) {
-      ShowFunctionMenu(i);
-      break;
-    }
-  }
+  Commands().Dispatch(lParam);
   return CPageDlg::OnCommand(wParam, lParam);
 }
 

@@ -7,6 +7,7 @@
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
 #include "win/shell/app_messages.h"
+#include "win/shell/language_text.h"
 #include "win/shell/skin_pictures.h"
 
 namespace tarn::win {
@@ -34,7 +35,7 @@ BOOL CComboDlg::OnInitDialog() {
 
   skin_ = SkinPictures::Load(IDB_COMBO_NORMAL, IDB_COMBO_HOVER, IDB_COMBO_PRESSED);
   CentreWindow(hwnd_, skin_.Size(L::kSize));
-  font_ = CreateShellFont(14, 300);
+  font_ = CreateLabelFont();
 
   skin_.MakeButton(close_, L::kClose, hwnd_);
   skin_.MakeButton(ok_, L::kOk, hwnd_);
@@ -51,7 +52,13 @@ BOOL CComboDlg::OnInitDialog() {
     // Lit while its modifier is on; only this dialog switches it.
     indicator.checkMode = true;
     indicator.clickToggles = false;
+    commands_.Add(indicator, [this, m] {
+      state_.ToggleIndicator(ComboModifier(m));
+      indicators_[m].SetChecked(state_.IsOn(ComboModifier(m)));
+    });
   }
+  commands_.Add(close_, [this] { Cancel(); });
+  commands_.Add(ok_, [this] { Finish(); });
 
   hook_.SetWindow(hwnd_);
   hook_.SetReceiveWindow();
@@ -88,32 +95,10 @@ void CComboDlg::Cancel() {
   EndDialog(IDCANCEL);
 }
 
-bool CComboDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (close_.IsSender(lParam)) {
-    Cancel();
-  } else if (ok_.IsSender(lParam)) {
-    Finish();
-  } else {
-    for (std::size_t m = 0; m < indicators_.size(); ++m) {
-      if (indicators_[m].IsSender(lParam)) {
-        state_.ToggleIndicator(ComboModifier(m));
-        indicators_[m].SetChecked(state_.IsOn(ComboModifier(m)));
-        break;
-      }
-    }
-  }
-  return CSkinPopupDlg::OnCommand(wParam, lParam);
-}
-
 void CComboDlg::DoPaint(HDC dc) {
   CSkinPopupDlg::DoPaint(dc);
-  SelectScope font(dc, font_.Get());
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, ToColorRef(palette::kPageText));
-  auto draw = [&](const std::wstring& text, const tarn::layout::Rect& r, UINT format) {
-    RECT rect = ToRect(r);
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format);
-  };
+  const TextPainter painter(dc, font_.Get(), ToColorRef(palette::kPageText));
+  auto draw = [&](const std::wstring& text, const tarn::layout::Rect& r, UINT format) { painter.Draw(text, r, format); };
   draw(ToWide(language_.Text("str_combo_title")), L::kTitle, kTextFormat);
   draw(ToWide(language_.Text("str_combo_tips")), L::kTips, kTextFormat);
   // The key alone: the indicators show the modifiers.

@@ -39,7 +39,6 @@ class CComboDlg : public CSkinPopupDlg {
 
  protected:
   BOOL OnInitDialog() override;
-  bool OnCommand(WPARAM wParam, LPARAM lParam) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void DoPaint(HDC dc) override;
 

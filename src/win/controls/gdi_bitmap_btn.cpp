@@ -70,7 +70,7 @@ void CGDIBitmapBtn::DoPaint(HDC dc) {
   const RECT client = GetClientRect();
   const int width = client.right, height = client.bottom;
   if (!font_ || fontLarge_ != largeFont) {
-    font_ = CreateShellFont(largeFont ? 20 : 14, 300);
+    font_ = largeFont ? CreateShellFont(20, 300) : CreateLabelFont();
     fontLarge_ = largeFont;
   }
   SelectScope selectFont(dc, font_.Get());

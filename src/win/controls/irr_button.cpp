@@ -63,7 +63,7 @@ void CIrrButton::DoPaint(HDC dc) {
     BitBlt(dc, 0, 0, width, height, source.Get(), regionBox_.left, regionBox_.top, SRCCOPY);
   }
   std::wstring caption = GetWindowText();
-  if (!font_) font_ = CreateShellFont(14, 300);
+  if (!font_) font_ = CreateLabelFont();
   SelectScope selectFont(dc, font_.Get());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, colour);

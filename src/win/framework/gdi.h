@@ -135,5 +135,7 @@ std::shared_ptr<const Bitmap> SharedResourceBitmap(int id);
 void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y);
 // The font our skins use: "MS Shell Dlg", Swiss family, given pixel height and weight.
 Font CreateShellFont(int height, int weight);
+// The font of the program's labels and captions.
+inline Font CreateLabelFont() { return CreateShellFont(14, 300); }
 
 }  // namespace tarn::win

@@ -67,7 +67,6 @@ BOOL CMacroDlg::OnInitDialog() {
   // The buttons and lists paint themselves from the same pictures; the page leaves their areas alone.
   ModifyStyle(0, WS_CLIPCHILDREN);
   hook_.SetWindow(hwnd_);
-  labelFont_ = CreateShellFont(14, 300);
   editBrush_ = Brush(CreateSolidBrush(ToColorRef(palette::kEditField)));
 
   CreateButtons();
@@ -135,6 +134,7 @@ void CMacroDlg::CreateButtons() {
   modifyEvent_.SetTooltip(Text(language, "str_macro_modify"));
   for (CGDIBitmapBtn* check : {&noDelay_, &keyChoice_, &delayChoice_}) check->checkMode = true;
   for (CGDIBitmapBtn* hidden : {&keyChoice_, &delayChoice_, &ok_}) hidden->ShowWindow(SW_HIDE);
+  FillCommandTable();
 }
 
 void CMacroDlg::PlaceEdits() {
@@ -265,44 +265,51 @@ void CMacroDlg::StopRecording() {
   Sync();
 }
 
-bool CMacroDlg::OnButton(HWND sender) {
-  PullEventSelection();
-  bool typeValue = false;
-  if (sender == record_) {
+void CMacroDlg::FillCommandTable() {
+  // The panels only cover: they have no entry.
+  CommandTable& commands = Commands();
+  commands.Add(record_, [this] {
     model_.RecordClicked();
-  } else if (sender == newMacro_) {
-    if (!model_.NewMacro()) return true;
+    Clicked();
+  });
+  commands.Add(newMacro_, [this] {
+    if (!model_.NewMacro()) return;
     const MacroListItem& row = model_.macros().rows.back();
     // The new row opens its name editor at once.
     macroList_.AddRow(row.macroId, ToWide(row.name), 0, true);
-  } else if (sender == deleteMacro_) {
+    Clicked();
+  });
+  commands.Add(deleteMacro_, [this] {
     const int row = model_.macros().selection;
     const std::size_t before = model_.macros().rows.size();
     model_.DeleteMacro();
     if (model_.macros().rows.size() < before) macroList_.SendMessage(LB_DELETESTRING, row);
-  } else if (sender == insertEvent_) {
-    model_.InsertEvent();
-  } else if (sender == keyChoice_) {
-    model_.KeyChoiceClicked();
-  } else if (sender == delayChoice_) {
-    model_.DelayChoiceClicked();
-    typeValue = true;
-  } else if (sender == modifyEvent_) {
-    model_.ModifyEvent();
-    typeValue = true;
-  } else if (sender == ok_) {
-    model_.OkClicked();
-  } else if (sender == deleteEvent_) {
-    model_.DeleteEvent();
-  } else if (sender == noDelay_) {
-    model_.NoDelayClicked();
-  } else {
-    return false;  // the panels only cover
+    Clicked();
+  });
+  const std::pair<const CWnd&, void (MacroPage::*)()> plain[] = {
+      {insertEvent_, &MacroPage::InsertEvent}, {keyChoice_, &MacroPage::KeyChoiceClicked},
+      {ok_, &MacroPage::OkClicked},            {deleteEvent_, &MacroPage::DeleteEvent},
+      {noDelay_, &MacroPage::NoDelayClicked}};
+  for (const auto& [button, act] : plain) {
+    commands.Add(button, [this, act = act] {
+      (model_.*act)();
+      Clicked();
+    });
   }
-  Sync();
   // A delay is typed at once.
+  commands.Add(delayChoice_, [this] {
+    model_.DelayChoiceClicked();
+    Clicked(true);
+  });
+  commands.Add(modifyEvent_, [this] {
+    model_.ModifyEvent();
+    Clicked(true);
+  });
+}
+
+void CMacroDlg::Clicked(bool typeValue) {
+  Sync();
   if (typeValue) ::SetFocus(ValueEdit());
-  return true;
 }
 
 bool CMacroDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -316,7 +323,10 @@ bool CMacroDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (code == EN_CHANGE && !settingText_) model_.ValueEdited(FromWide(WindowText(sender)));
     return true;
   }
-  if (sender && (code == BN_CLICKED || code == BN_DOUBLECLICKED)) OnButton(sender);
+  if (sender && (code == BN_CLICKED || code == BN_DOUBLECLICKED)) {
+    PullEventSelection();
+    Commands().Dispatch(lParam);
+  }
   return CPageDlg::OnCommand(wParam, lParam);
 }
 
@@ -370,15 +380,10 @@ bool CMacroDlg::PreTranslateMessage(MSG* message) {
 
 void CMacroDlg::DoPaint(HDC dc) {
   CPageDlg::DoPaint(dc);
-  if (!labelFont_) return;
   const LanguageTable& language = services_.app.language;
-  SelectScope font(dc, labelFont_.Get());
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, ToColorRef(palette::kText));
+  const TextPainter painter(dc, LabelFont(), ToColorRef(palette::kText));
   auto draw = [&](const std::wstring& text, const layout::Rect& area, UINT align) {
-    RECT rect = ToRect(area);
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
-              align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+    painter.Draw(text, area, align | kLabelFormat);
   };
   draw(Text(language, "str_macro_list"), K::kMacroListTitle, DT_LEFT);
   draw(Text(language, "str_macro_event"), K::kEventListTitle, DT_LEFT);

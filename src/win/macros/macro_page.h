@@ -62,7 +62,10 @@ class CMacroDlg : public CPageDlg {
   void CreateButtons();
   void CreateLists();
   void PlaceEdits();
-  bool OnButton(HWND sender);
+  // What a click on each button does; every click ends in Clicked.
+  void FillCommandTable();
+  // Shows the model again after a click; the value edit takes the focus when a delay is to be typed.
+  void Clicked(bool typeValue = false);
   // The row under the cursor that the list reports is not used: the keyboard moves the selection too.
   void OnListSelChange(WPARAM listId);
   void OnListRename(WPARAM listId, LPARAM row);
@@ -84,7 +87,6 @@ class CMacroDlg : public CPageDlg {
   WindowKeyHook hook_;
   MacroPage model_;
 
-  Font labelFont_;
   Brush editBrush_;
   CGDIBitmapBtn record_, newMacro_, deleteMacro_, insertEvent_, deleteEvent_, modifyEvent_, noDelay_, keyChoice_,
       delayChoice_, upperPanel_, lowerPanel_, ok_;

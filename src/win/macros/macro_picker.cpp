@@ -9,6 +9,7 @@
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
 #include "win/shell/app_messages.h"
+#include "win/shell/language_text.h"
 #include "win/shell/skin_pictures.h"
 
 namespace tarn::win {
@@ -31,7 +32,7 @@ BOOL CDlgMacro::OnInitDialog() {
 
   skin_ = SkinPictures::Load(IDB_PICKER_NORMAL, IDB_PICKER_HOVER, IDB_PICKER_PRESSED);
   CentreWindow(hwnd_, skin_.Size(L::kSize));
-  font_ = CreateShellFont(14, 300);
+  font_ = CreateLabelFont();
 
   skin_.MakeButton(ok_, L::kOk, hwnd_);
   const std::wstring ok = ToWide(language_.Text("str_ok"));
@@ -42,6 +43,11 @@ BOOL CDlgMacro::OnInitDialog() {
   ok_.captionHover = ToColorRef(palette::kText);
   ok_.captionPressed = ToColorRef(palette::kLit);
   skin_.MakeButton(close_, L::kClose, hwnd_);
+  commands_.Add(ok_, [this] { Accept(); });
+  commands_.Add(close_, [this] {
+    chosen_.reset();
+    EndDialog(IDCANCEL);
+  });
 
   if (list_.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS,
                    ToRect(L::kList), hwnd_, kMacroPickerListId)) {
@@ -79,24 +85,9 @@ void CDlgMacro::Accept() {
   EndDialog(IDOK);
 }
 
-bool CDlgMacro::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (ok_.IsSender(lParam)) {
-    Accept();
-  } else if (close_.IsSender(lParam)) {
-    chosen_.reset();
-    EndDialog(IDCANCEL);
-  }
-  return CSkinPopupDlg::OnCommand(wParam, lParam);
-}
-
 void CDlgMacro::DoPaint(HDC dc) {
   CSkinPopupDlg::DoPaint(dc);
-  SelectScope font(dc, font_.Get());
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, ToColorRef(palette::kPageText));
-  const std::wstring title = ToWide(language_.Text("str_macro_list"));
-  RECT rect = ToRect(L::kTitle);
-  DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &rect, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+  TextPainter(dc, font_.Get(), ToColorRef(palette::kPageText)).Draw(Text(language_, "str_macro_list"), L::kTitle);
 }
 
 LRESULT CDlgMacro::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -35,7 +35,6 @@ class CDlgMacro : public CSkinPopupDlg {
 
  protected:
   BOOL OnInitDialog() override;
-  bool OnCommand(WPARAM wParam, LPARAM lParam) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void DoPaint(HDC dc) override;
 

@@ -81,6 +81,7 @@ BOOL CLedSetDlg::OnInitDialog() {
   }
   const layout::Rect steps[4] = {G::kBrightnessUp, G::kBrightnessDown, G::kSpeedUp, G::kSpeedDown};
   for (std::size_t i = 0; i < steps_.size(); ++i) skin_.CreateButton(steps_[i], steps[i], hwnd_);
+  FillCommandTable();
   page_.ShowModelValues(true);
   ShowView();
   return TRUE;
@@ -117,28 +118,23 @@ void CLedSetDlg::ShowView() {
   }
 }
 
-bool CLedSetDlg::ForwardClick(LPARAM sender) {
+void CLedSetDlg::FillCommandTable() {
   const std::pair<const CWnd&, LightingCommand> fixed[] = {
       {steps_[0], LightingCommand::BrightnessUp}, {steps_[1], LightingCommand::BrightnessDown},
       {steps_[2], LightingCommand::SpeedUp},      {steps_[3], LightingCommand::SpeedDown},
       {presetChoice_, LightingCommand::PresetChoice}, {customChoice_, LightingCommand::CustomChoice},
       {colourBox_, LightingCommand::ColorBox},
   };
-  for (const auto& [control, command] : fixed) {
-    if (control.IsSender(sender)) return page_.Command(command), true;
-  }
-  for (std::size_t k = 0; k < swatches_.size(); ++k) {
-    if (swatches_[k].IsSender(sender)) return page_.Command(LightingCommand::Swatch, int(k)), true;
-  }
-  for (std::size_t i = 0; i < modes_.size(); ++i) {
-    if (modes_[i].IsSender(sender)) return page_.Command(LightingCommand::Mode, G::kModeValues[i]), true;
-  }
-  return false;
+  for (const auto& [control, command] : fixed) Commands().Add(control, [this, command] { page_.Command(command); });
+  for (std::size_t k = 0; k < swatches_.size(); ++k)
+    Commands().Add(swatches_[k], [this, k] { page_.Command(LightingCommand::Swatch, int(k)); });
+  for (std::size_t i = 0; i < modes_.size(); ++i)
+    Commands().Add(modes_[i], [this, i] { page_.Command(LightingCommand::Mode, G::kModeValues[i]); });
 }
 
 bool CLedSetDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   // Every command ends in showing the model, whoever sent it.
-  if (!ForwardClick(lParam)) page_.ShowModelValues();
+  if (!Commands().Dispatch(lParam)) page_.ShowModelValues();
   ShowView();
   return CPageDlg::OnCommand(wParam, lParam);
 }
@@ -214,7 +210,7 @@ LRESULT CLedSetDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CLedSetDlg::DoPaint(HDC dc) {
   CPageDlg::DoPaint(dc);
-  DrawPageTexts(dc, services_.app.language, kTexts);
+  DrawPageTexts(dc, LabelFont(), services_.app.language, kTexts);
 }
 
 }  // namespace tarn::win

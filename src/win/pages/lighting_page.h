@@ -47,8 +47,8 @@ class CLedSetDlg : public CPageDlg {
   void DoPaint(HDC dc) override;
 
  private:
-  // Hands a click on one of the page's controls to the page; false for any other sender.
-  bool ForwardClick(LPARAM sender);
+  // A click on one of the page's controls goes to the page.
+  void FillCommandTable();
   void ShowView();
   // Puts the page's text into a number box.
   void WriteBox(std::size_t index);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/layout/rect.h"
+#include "win/framework/command_table.h"
 #include "win/framework/dialog.h"
 #include "win/framework/gdi.h"
 #include "win/shell/skin_pictures.h"
@@ -66,9 +67,18 @@ class CPageDlg : public CPaintedDialog {
   // The page's normal, hover and pressed pictures: held while the page can be seen (and while it is being
   // set up, for what is copied from them), let go while it cannot.
   SkinPictures& Pictures() { return pictures_; }
+  // What a click on each of the page's controls does; filled once they exist.
+  CommandTable& Commands() { return commands_; }
+  // The font of the page's labels, made at its first use and kept with the page.
+  HFONT LabelFont() {
+    if (!labelFont_) labelFont_ = CreateLabelFont();
+    return labelFont_.Get();
+  }
 
  private:
   SkinPictures pictures_;
+  Font labelFont_;
+  CommandTable commands_;
   layout::Rect area_{};
   std::function<void(HDC)> paintParent_;
   bool seen_ = false;

@@ -6,6 +6,7 @@
 #include "core/layout/skin_files.h"
 #include "win/framework/win_util.h"
 #include "win/platform/win_text.h"
+#include "win/shell/language_text.h"
 
 namespace tarn::win {
 
@@ -33,17 +34,9 @@ void PageSkin::CreateSlider(CPngHSliderBar& slider, const std::u16string& appDir
   slider.SetBackground(CopyBitmapArea(Normal(), rect.left, rect.top, rect.Width(), rect.Height()));
 }
 
-void DrawPageTexts(HDC dc, const LanguageTable& language, std::span<const PageText> texts) {
-  Font font = CreateShellFont(14, 300);
-  SelectScope select(dc, font.Get());
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, ToColorRef(palette::kPageText));
-  for (const PageText& text : texts) {
-    const std::wstring value = ToWide(language.Text(text.key));
-    RECT rect = ToRect(text.rect);
-    DrawTextW(dc, value.c_str(), static_cast<int>(value.size()), &rect,
-              text.align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
-  }
+void DrawPageTexts(HDC dc, HFONT font, const LanguageTable& language, std::span<const PageText> texts) {
+  const TextPainter painter(dc, font, ToColorRef(palette::kPageText));
+  for (const PageText& text : texts) painter.Draw(Text(language, text.key), text.rect, text.align | kLabelFormat);
 }
 
 }  // namespace tarn::win

@@ -44,7 +44,7 @@ struct PageText {
   UINT align;  // DT_LEFT or DT_RIGHT
 };
 
-// Paints the texts as the pages' labels look: one line, vertically centred, cut with an ellipsis.
-void DrawPageTexts(HDC dc, const LanguageTable& language, std::span<const PageText> texts);
+// Paints the texts in `font` as the pages' labels look: one line, vertically centred, cut with an ellipsis.
+void DrawPageTexts(HDC dc, HFONT font, const LanguageTable& language, std::span<const PageText> texts);
 
 }  // namespace tarn::win

@@ -36,6 +36,7 @@ BOOL CADVDlg::OnInitDialog() {
   skin_.CreateButton(precision_, P::kPrecisionBox, hwnd_);
   for (std::size_t k = 0; k < sensitivity_.size(); ++k) skin_.CreateButton(sensitivity_[k], P::kSensitivityBoxes[k], hwnd_);
   for (std::size_t k = 0; k < rates_.size(); ++k) skin_.CreateButton(rates_[k], P::kRates[k], hwnd_);
+  FillCommandTable();
   page_.ShowModelValues();
   ShowView(true);
   return TRUE;
@@ -55,20 +56,16 @@ void CADVDlg::ShowView(bool slider) {
   if (slider && speed_.GetSafeHwnd()) speed_.thumb.SetPos(static_cast<int>(view.pointerSpeed));
 }
 
-bool CADVDlg::ForwardClick(LPARAM sender) {
-  for (std::size_t k = 0; k < sensitivity_.size(); ++k) {
-    if (sensitivity_[k].IsSender(sender)) return page_.ClickSensitivity(k), true;
-  }
-  for (std::size_t k = 0; k < rates_.size(); ++k) {
-    if (rates_[k].IsSender(sender)) return page_.ClickRate(static_cast<tarn::RateButton>(k)), true;
-  }
-  if (precision_.IsSender(sender)) return page_.ClickPrecision(), true;
-  return false;
+void CADVDlg::FillCommandTable() {
+  for (std::size_t k = 0; k < sensitivity_.size(); ++k) Commands().Add(sensitivity_[k], [this, k] { page_.ClickSensitivity(k); });
+  for (std::size_t k = 0; k < rates_.size(); ++k)
+    Commands().Add(rates_[k], [this, k] { page_.ClickRate(static_cast<tarn::RateButton>(k)); });
+  Commands().Add(precision_, [this] { page_.ClickPrecision(); });
 }
 
 bool CADVDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   // Whatever sent it, a command puts the levels back in order.
-  if (!ForwardClick(lParam)) page_.OtherCommand();
+  if (!Commands().Dispatch(lParam)) page_.OtherCommand();
   ShowView(false);
   return CPageDlg::OnCommand(wParam, lParam);
 }
@@ -82,7 +79,7 @@ LRESULT CADVDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CADVDlg::DoPaint(HDC dc) {
   CPageDlg::DoPaint(dc);
-  DrawPageTexts(dc, services_.app.language, kTexts);
+  DrawPageTexts(dc, LabelFont(), services_.app.language, kTexts);
 }
 
 }  // namespace tarn::win

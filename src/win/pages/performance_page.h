@@ -32,8 +32,8 @@ class CADVDlg : public CPageDlg {
   void DoPaint(HDC dc) override;
 
  private:
-  // Hands a click on one of the page's controls to the page; false for any other sender.
-  bool ForwardClick(LPARAM sender);
+  // A click on one of the page's controls goes to the page.
+  void FillCommandTable();
   // Puts the view into the controls; the slider only when asked, as a drag moves it by itself.
   void ShowView(bool slider);
 
@@ -44,7 +44,6 @@ class CADVDlg : public CPageDlg {
   std::array<CGDIBitmapBtn, 3> rates_;
   CGDIBitmapBtn precision_;
   CPngHSliderBar speed_;
-  Font textFont_;
 };
 
 }  // namespace tarn::win

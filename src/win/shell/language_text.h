@@ -1,13 +1,41 @@
 #pragma once
-// A text of the language file as Windows takes it.
+// The program's texts as Windows takes them, and painted over a window's picture into a layout rectangle.
+
+#include <windows.h>
 
 #include <string>
+#include <string_view>
 
 #include "core/i18n/language_table.h"
+#include "core/layout/rect.h"
+#include "win/framework/gdi.h"
+#include "win/framework/win_util.h"
 #include "win/platform/win_text.h"
 
 namespace tarn::win {
 
 inline std::wstring Text(const LanguageTable& language, const char* key) { return ToWide(language.Text(key)); }
+
+// How a label sits in its rectangle: one line, vertically centred, cut with an ellipsis.
+inline constexpr UINT kLabelFormat = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;
+
+// Paints texts in one font and colour over what is drawn already; the font is selected for as long as the
+// painter lives.
+class TextPainter {
+ public:
+  TextPainter(HDC dc, HFONT font, COLORREF colour) : dc_(dc), font_(dc, font) {
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, colour);
+  }
+  // `format` takes DrawText's flags; a label is kLabelFormat with its alignment.
+  void Draw(std::wstring_view text, const layout::Rect& area, UINT format = kLabelFormat) const {
+    RECT rect = ToRect(area);
+    DrawTextW(dc_, text.data(), static_cast<int>(text.size()), &rect, format);
+  }
+
+ private:
+  HDC dc_;
+  SelectScope font_;
+};
 
 }  // namespace tarn::win

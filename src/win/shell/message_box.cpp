@@ -5,6 +5,7 @@
 #include "win/framework/win_util.h"
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
+#include "win/shell/language_text.h"
 
 namespace tarn::win {
 
@@ -20,7 +21,7 @@ BOOL CInfoDlg::OnInitDialog() {
   skin_ = two ? SkinPictures::Load(IDB_INFO_TWO_NORMAL, IDB_INFO_TWO_HOVER, IDB_INFO_TWO_PRESSED)
               : SkinPictures::Load(IDB_INFO_ONE_NORMAL, IDB_INFO_ONE_HOVER, IDB_INFO_ONE_PRESSED);
   CentreWindow(hwnd_, SIZE{L::kSize.width, L::kSize.height});
-  font_ = CreateShellFont(14, 300);
+  font_ = CreateLabelFont();
 
   auto make = [&](CGDIBitmapBtn& button, const tarn::layout::Rect& r, std::u16string_view caption) {
     skin_.MakeButton(button, r, hwnd_);
@@ -33,13 +34,10 @@ BOOL CInfoDlg::OnInitDialog() {
   make(close_, L::kClose, u"");
   make(ok_, two ? L::kOkWithCancel : L::kOkAlone, language_.Text("str_ok"));
   if (two) make(cancel_, L::kCancel, language_.Text("str_cancel"));
+  commands_.Add(ok_, [this] { EndDialog(IDOK); });
+  commands_.Add(close_, [this] { EndDialog(IDCANCEL); });
+  commands_.Add(cancel_, [this] { EndDialog(IDCANCEL); });
   return TRUE;
-}
-
-bool CInfoDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (ok_.IsSender(lParam)) EndDialog(IDOK);
-  else if (cancel_.IsSender(lParam) || close_.IsSender(lParam)) EndDialog(IDCANCEL);
-  return CDialog::OnCommand(wParam, lParam);
 }
 
 bool CInfoDlg::PreTranslateMessage(MSG* message) {
@@ -59,15 +57,10 @@ bool CInfoDlg::PreTranslateMessage(MSG* message) {
 
 void CInfoDlg::DoPaint(HDC dc) {
   CSkinPopupDlg::DoPaint(dc);
-  SelectScope font(dc, font_.Get());
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, ToColorRef(palette::kText));
-  RECT title = ToRect(L::kTitle);
-  const std::wstring titleText = ToWide(language_.Text("str_tips"));
-  DrawTextW(dc, titleText.c_str(), -1, &title, 0x8134);
-  RECT text = ToRect(L::kMessage);
-  const std::wstring messageText = ToWide(message_);
-  DrawTextW(dc, messageText.c_str(), -1, &text, 0x8114);
+  const TextPainter painter(dc, font_.Get(), ToColorRef(palette::kText));
+  painter.Draw(Text(language_, "str_tips"), L::kTitle, kLabelFormat | DT_WORDBREAK | DT_NOCLIP);
+  // Wrapped over as many lines as the box has room for.
+  painter.Draw(ToWide(message_), L::kMessage, DT_VCENTER | DT_WORDBREAK | DT_NOCLIP | DT_END_ELLIPSIS);
 }
 
 bool ShowInfoBox(HWND owner, const LanguageTable& language, std::u16string_view message, InfoBoxMode mode) {

@@ -23,7 +23,6 @@ class CInfoDlg : public CSkinPopupDlg {
 
  protected:
   BOOL OnInitDialog() override;
-  bool OnCommand(WPARAM wParam, LPARAM lParam) override;
   bool PreTranslateMessage(MSG* message) override;
   void DoPaint(HDC dc) override;
   // Unlike the other popups, a message box answers a close from outside (Cancel) or an OK command.

@@ -5,6 +5,7 @@
 #include "win/framework/win_util.h"
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
+#include "win/shell/language_text.h"
 
 namespace tarn::win {
 
@@ -79,11 +80,7 @@ void CProgressDlg::DoPaint(HDC dc) {
   if (graphics.DrawString(text.c_str(), -1, &font, layout, &format, &brush) != Gdiplus::Ok) {
     // A system without the generic sans-serif face still gets the text, in the skin's own font.
     Font fallback = CreateShellFont(11, 400);
-    SelectScope select(dc, fallback.Get());
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, ToColorRef(kGrey));
-    RECT r = ToRect(L::kText);
-    DrawTextW(dc, text.c_str(), -1, &r, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+    TextPainter(dc, fallback.Get(), ToColorRef(kGrey)).Draw(text, L::kText, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
   }
 }
 

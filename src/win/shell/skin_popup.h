@@ -2,6 +2,7 @@
 // What the small skinned popups share: their picture as the background, a drag by any free spot, and Enter,
 // Escape and Space that neither press a button nor close the window.
 
+#include "win/framework/command_table.h"
 #include "win/framework/dialog.h"
 #include "win/shell/skin_pictures.h"
 
@@ -19,8 +20,15 @@ class CSkinPopupDlg : public CPaintedDialog {
   // Only the window's own buttons end it.
   void OnOK() override {}
   void OnCancel() override {}
+  // Runs what a click on the sender does (the popup's command table).
+  bool OnCommand(WPARAM wParam, LPARAM lParam) override {
+    commands_.Dispatch(lParam);
+    return CPaintedDialog::OnCommand(wParam, lParam);
+  }
 
   SkinPictures skin_;
+  // What a click on each of the popup's buttons does; filled once they exist.
+  CommandTable commands_;
 };
 
 }  // namespace tarn::win
