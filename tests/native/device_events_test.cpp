@@ -1,3 +1,5 @@
+// The mouse's event words turned into actions, and the screenshot tool started by its full path.
+
 #include <gtest/gtest.h>
 
 #include "core/app/device_events.h"

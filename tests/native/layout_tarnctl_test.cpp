@@ -1,3 +1,5 @@
+// tarnctl layout: the rectangles it lists are the layout headers' constants, each of them non-empty.
+
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,3 +1,6 @@
+// The settings model's images byte for byte, text fields, the Profile table, the function kinds and the
+// language table.
+
 #include <gtest/gtest.h>
 
 #include <set>

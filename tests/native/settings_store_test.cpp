@@ -1,3 +1,6 @@
+// The settings store over the registry and the Profile files: first start, damaged or missing data,
+// read-only files and failed saves; and the texts that take a path or numbers.
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -1,3 +1,6 @@
+// Flyout.dll, the skinned popup menu, loaded from the stage folder: showing, picking, closing, the
+// keyboard, screen edges, broken arrays and drawing.
+
 #include <gtest/gtest.h>
 #include <windows.h>
 

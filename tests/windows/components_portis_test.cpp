@@ -1,3 +1,6 @@
+// Portis.dll, the HID helper: no handle while the mouse is absent, and the request it reads from its
+// arguments.
+
 #include <gtest/gtest.h>
 #include <windows.h>
 

@@ -1,3 +1,6 @@
+// ScreenGrab.exe: the command lines it accepts, and each way it takes a picture, started from the stage
+// folder.
+
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <knownfolders.h>

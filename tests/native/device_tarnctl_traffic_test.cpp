@@ -1,3 +1,6 @@
+// tarnctl traffic: the exact device requests a Profile produces, with its macros from the table and the
+// macro folder.
+
 #include <nlohmann/json.hpp>
 
 #include "core/macros/macro_record.h"

@@ -1,3 +1,6 @@
+// The performance and lighting pages' logic (sensitivity levels, report rate, colours, modes and number
+// boxes), and the combination key's encoding.
+
 #include <gtest/gtest.h>
 
 #include <functional>

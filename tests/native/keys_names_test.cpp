@@ -1,3 +1,6 @@
+// Key names: virtual keys and HID usages to the names the program shows, combination texts, and the
+// function kinds' texts.
+
 #include <gtest/gtest.h>
 
 #include "core/i18n/language_table.h"

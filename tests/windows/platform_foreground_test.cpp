@@ -1,3 +1,6 @@
+// The foreground port: the program name of the window in front, and of a process opened with limited
+// rights.
+
 #include <gtest/gtest.h>
 #include <windows.h>
 

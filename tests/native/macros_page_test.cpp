@@ -1,3 +1,6 @@
+// The macro page's logic: recording with delays, repeats and limits, new and deleted macros, editing
+// events, loops and names, and who hears of each change.
+
 #include <gtest/gtest.h>
 
 #include "core/i18n/language_table.h"

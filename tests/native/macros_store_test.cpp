@@ -1,3 +1,6 @@
+// Macro records in the registry: their layout, loop counts, merged delays, writing, reading, deleting,
+// and damaged values.
+
 #include <gtest/gtest.h>
 
 #include "core/macros/macro_store.h"

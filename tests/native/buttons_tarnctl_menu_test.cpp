@@ -1,3 +1,6 @@
+// tarnctl menu: the function menu's items from the language file and the macro folder, cut as the item
+// array holds them.
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 

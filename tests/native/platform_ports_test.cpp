@@ -1,3 +1,5 @@
+// The in-memory registry behind the tests and the virtual build: refused writes, key order, key handles.
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>

@@ -2,213 +2,44 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <set>
 #include <nlohmann/json.hpp>
 
-#include "core/buttons/button_page.h"
+#include "core/app/profile_document_names.h"
 #include "core/buttons/combo_key.h"
 #include "core/device/macro_encoding.h"
-#include "core/i18n/language_table.h"
 #include "core/keys/key_names.h"
 #include "core/macros/macro_store.h"
 #include "core/settings/function_kind.h"
-#include "core/settings/settings_store.h"
 #include "core/util/text.h"
 
 namespace tarn {
+
+using profile_document::ActionName;
+using profile_document::FunctionName;
+using profile_document::Hex;
+using profile_document::IsModifierKey;
+using profile_document::kActionNames;
+using profile_document::kControlNames;
+using profile_document::kDpiSteps;
+using profile_document::KeyOfText;
+using profile_document::kFunctionNames;
+using profile_document::kMaxLedMode;
+using profile_document::kModifierNames;
+using profile_document::kReportRates;
+using profile_document::ModifierName;
+using profile_document::Refuse;
+using profile_document::Refused;
+using profile_document::SameName;
 
 namespace {
 
 using nlohmann::ordered_json;
 
-// The names a document gives the functions; they never change, whatever language the program shows.
-struct FunctionName {
-  std::uint32_t kind;
-  std::string_view name;
-};
-constexpr FunctionName kFunctionNames[] = {
-    {kKindLeftClick, "left click"},
-    {kKindRightClick, "right click"},
-    {kKindMiddleClick, "middle click"},
-    {kKindCombination, "combination"},
-    {kKindMacro, "macro"},
-    {kKindForward, "forward"},
-    {kKindScrollUp, "scroll up"},
-    {kKindOneKeyStart, "one-key start"},
-    {kKindBack, "back"},
-    {kKindSoftwareAction, "software action"},
-    {kKindScrollDown, "scroll down"},
-    {kKindPlayPause, "play/pause"},
-    {kKindStop, "stop"},
-    {kKindPreviousTrack, "previous track"},
-    {kKindNextTrack, "next track"},
-    {kKindVolumeUp, "volume up"},
-    {kKindVolumeDown, "volume down"},
-    {kKindMute, "mute"},
-    {kKindCut, "cut"},
-    {kKindCopy, "copy"},
-    {kKindPaste, "paste"},
-    {kKindUndo, "undo"},
-    {kKindSelectAll, "select all"},
-    {kKindFind, "find"},
-    {kKindNew, "new"},
-    {kKindPrint, "print"},
-    {kKindSave, "save"},
-    {kKindCloseWindow, "close window"},
-    {kKindLock, "lock computer"},
-    {kKindRunDialog, "run dialog"},
-    {kKindShowDesktop, "show desktop"},
-    {kKindZoomIn, "zoom in"},
-    {kKindZoomOut, "zoom out"},
-    {kKindScreenshotScreen, "screenshot of screen"},
-    {kKindScreenshotWindow, "screenshot of window"},
-    {kKindScreenshotArea, "screenshot of area"},
-    {kKindDisabled, "disabled"},
-    {kKindWindowsKey, "windows key"},
-    {kKindWindowsM, "windows+m"},
-    {kKindAltTab, "alt+tab"},
-    {kKindWindowsQ, "windows+q"},
-    {kKindWindowsPlus, "windows+plus"},
-    {kKindWindowsMinus, "windows+minus"},
-    {kKindDoubleClick, "double click"},
-    {kKindSensitivityDown, "sensitivity down"},
-    {kKindSensitivityCycle, "sensitivity cycle"},
-    {kKindSensitivityUp, "sensitivity up"},
-};
-static_assert(std::size(kFunctionNames) == std::size(kFunctionKinds));
-
-constexpr std::string_view kControlNames[kButtonCount] = {"left button", "right button", "wheel button", "back button",
-                                                          "forward button", "wheel up", "wheel down"};
-
-struct ActionName {
-  std::uint32_t type;
-  std::string_view name;
-};
-constexpr ActionName kActionNames[] = {{kActionPlaySound, "play sound"},
-                                       {kActionRunProgram, "run program"},
-                                       {kActionOpenFile, "open file"},
-                                       {kActionOpenFolder, "open folder"}};
-
-struct ModifierName {
-  std::uint8_t bit;
-  std::string_view name;
-  ComboModifier indicator;
-};
-constexpr ModifierName kModifierNames[] = {{kModifierCtrl, "Ctrl", ComboModifier::Ctrl},
-                                           {kModifierShift, "Shift", ComboModifier::Shift},
-                                           {kModifierAlt, "Alt", ComboModifier::Alt},
-                                           {kModifierWin, "Win", ComboModifier::Win}};
-
-// Report-rate codes and the rates they stand for.
-constexpr std::pair<std::uint32_t, std::uint32_t> kReportRates[] = {{1, 1000}, {2, 500}, {8, 125}};
-constexpr std::uint32_t kDpiSteps[] = {0, 250, 500, 1000, 1250, 1500, 2000, 2500, 3000};
-
 constexpr std::uint32_t kMaxLedPreset = 25;
-constexpr std::uint32_t kMaxLedMode = 4;
 constexpr std::uint32_t kMaxBrightness = 10;
 constexpr std::uint32_t kMaxLedSpeed = 5;
 constexpr std::uint32_t kMaxPointerSpeed = 20;
 constexpr std::size_t kMaxMacroNameLength = kMacroNameUnits - 1;
-
-// Ends reading or writing with the first fault; caught where this module's functions return.
-struct Refused {
-  DocumentError error;
-};
-[[noreturn]] void Refuse(const std::string& field, const std::string& message) { throw Refused{{field, message}}; }
-
-std::string Hex(std::uint32_t value, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%0*X", digits, value);
-  return text;
-}
-
-std::string ColorText(std::uint32_t colorref) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
-  return text;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return std::tolower(std::uint8_t(x)) == std::tolower(std::uint8_t(y)); });
-}
-
-// A key by the name the macro page shows it with, or by its virtual-key code in hex where it has none.
-std::string KeyText(std::uint32_t virtualKey) {
-  const auto name = KeyNameLookup(std::uint8_t(virtualKey));
-  return name.empty() ? Hex(virtualKey, 2) : ToUtf8(name);
-}
-
-std::optional<std::uint8_t> KeyOfText(std::string_view text) {
-  if (text.size() > 2 && (text.starts_with("0x") || text.starts_with("0X"))) {
-    unsigned value = 0;
-    for (char c : text.substr(2)) {
-      if (!std::isxdigit(std::uint8_t(c)) || value > 0xF) return std::nullopt;
-      value = value * 16 + unsigned(std::isdigit(std::uint8_t(c)) ? c - '0' : std::tolower(std::uint8_t(c)) - 'a' + 10);
-    }
-    if (value == 0 || value > 0xFE) return std::nullopt;
-    return std::uint8_t(value);
-  }
-  for (unsigned code = 1; code < 0xFF; ++code) {
-    const auto name = KeyNameLookup(std::uint8_t(code));
-    if (!name.empty() && SameName(ToUtf8(name), text)) return std::uint8_t(code);
-  }
-  return std::nullopt;
-}
-
-bool IsModifierKey(std::uint32_t virtualKey) {
-  ComboKeyState probe;
-  return !probe.KeyReported(virtualKey) && probe.lastKey() == 0;
-}
-
-// ---- writing ----
-
-ordered_json MacroJson(const MacroRecord& record, const std::string& field) {
-  ordered_json events = ordered_json::array();
-  for (std::size_t i = 0; i < record.events.size(); ++i) {
-    const MacroEvent& e = record.events[i];
-    if (e.Is(MacroEventKind::Delay)) events.push_back({{"delay", e.value}});
-    else if (e.Is(MacroEventKind::KeyPress)) events.push_back({{"press", KeyText(e.value & 0xFF)}});
-    else if (e.Is(MacroEventKind::KeyRelease)) events.push_back({{"release", KeyText(e.value & 0xFF)}});
-    else Refuse(field + ".events[" + std::to_string(i) + "]", "event kind " + Hex(e.kind, 2) + " is unknown");
-  }
-  // A single key press is marked rather than counted; it plays once.
-  const std::uint32_t loops = record.loopCount == kSingleKeyPressLoop ? 1 : record.loopCount;
-  return ordered_json{{"name", ToUtf8(record.name)}, {"loops", loops}, {"events", events}};
-}
-
-ordered_json ButtonJson(const ButtonAssignment& b, std::size_t index, std::uint32_t macroId,
-                        const std::function<std::optional<MacroRecord>(std::uint32_t)>& readMacro) {
-  const std::string field = "buttons[" + std::to_string(index) + "]";
-  const auto name = std::find_if(std::begin(kFunctionNames), std::end(kFunctionNames),
-                                 [&](const FunctionName& f) { return f.kind == b.kind; });
-  if (name == std::end(kFunctionNames)) Refuse(field + ".function", "kind " + std::to_string(b.kind) + " is no function");
-  ordered_json out{{"control", kControlNames[index]}, {"function", name->name}, {"label", ToUtf8(b.label)}};
-  if (b.kind == kKindCombination) {
-    ordered_json modifiers = ordered_json::array();
-    for (const auto& m : kModifierNames)
-      if (b.comboModifiers & m.bit) modifiers.push_back(m.name);
-    const std::uint32_t key = (b.comboModifiers >> 8) & 0xFF;
-    out["combination"] = {{"modifiers", modifiers},
-                          {"key", key ? ordered_json(KeyText(key)) : ordered_json(nullptr)},
-                          {"code", Hex(b.comboCode, 8)}};
-  } else if (b.kind == kKindMacro) {
-    const auto record = macroId ? readMacro(macroId) : std::nullopt;
-    if (!record) Refuse(field + ".macro", "the macro " + Hex(macroId, 6) + " the button plays cannot be read");
-    out["macro"] = MacroJson(*record, field + ".macro");
-  } else if (b.kind == kKindSoftwareAction) {
-    const std::uint32_t type = (b.actionCode >> 16) & 0xF0;
-    const auto action = std::find_if(std::begin(kActionNames), std::end(kActionNames),
-                                     [&](const ActionName& a) { return a.type == type; });
-    if (action == std::end(kActionNames) || (b.actionCode & 0xFF) != 6)
-      Refuse(field + ".action", "action code " + Hex(b.actionCode, 8) + " is unknown");
-    out["action"] = {{"type", action->name}, {"target", ToUtf8(b.actionTarget)}};
-  }
-  return out;
-}
-
-// ---- reading ----
 
 // A JSON object with the path that leads to it, for messages.
 class Node {
@@ -426,42 +257,6 @@ TravellingProfile ReadDocument(std::string_view text, const SettingsModel& base,
 
 }  // namespace
 
-std::variant<std::string, DocumentError> WriteProfileDocument(
-    const SettingsModel& model, const ProfileEntry& entry,
-    const std::function<std::optional<MacroRecord>(std::uint32_t)>& readMacro) {
-  try {
-    ordered_json buttons = ordered_json::array();
-    for (std::size_t i = 0; i < kButtonCount; ++i)
-      buttons.push_back(ButtonJson(model.buttons[i], i, entry.macroIds[i], readMacro));
-    const auto rate = std::find_if(std::begin(kReportRates), std::end(kReportRates),
-                                   [&](const auto& r) { return r.first == model.reportRate; });
-    if (rate == std::end(kReportRates)) Refuse("reportRate", "code " + std::to_string(model.reportRate) + " is unknown");
-    // A mode the lighting page does not offer means lighting off.
-    const std::uint32_t mode = model.ledMode <= kMaxLedMode ? model.ledMode : 0;
-    const ordered_json document{
-        {"format", kProfileDocumentFormat},
-        {"version", kProfileDocumentVersion},
-        {"name", ToUtf8(model.profileName)},
-        {"program", ToUtf8(entry.programPath)},
-        {"buttons", buttons},
-        {"sensitivity", {{"levels", model.dpiLevels}}},
-        {"reportRate", rate->second},
-        {"lighting",
-         {{"mode", mode},
-          {"useCustomColor", model.ledUseCustom != 0},
-          {"customColor", ColorText(model.ledCustomColor)},
-          {"presetIndex", model.ledPresetIndex},
-          {"presetColor", ColorText(model.ledPresetColor)},
-          {"brightness", model.ledBrightness},
-          {"speed", model.ledSpeed}}},
-        {"pointer", {{"speed", model.pointerSpeed}, {"enhancedPrecision", model.pointerPrecision != 0}}},
-    };
-    return document.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
-  } catch (const Refused& refused) {
-    return refused.error;
-  }
-}
-
 std::variant<TravellingProfile, DocumentError> ReadProfileDocument(std::string_view text, const SettingsModel& base,
                                                                    const LanguageTable& language,
                                                                    KeyboardLayoutPort& layout) {
@@ -472,67 +267,6 @@ std::variant<TravellingProfile, DocumentError> ReadProfileDocument(std::string_v
   } catch (const std::exception& e) {
     return DocumentError{"", std::string("not a profile document (") + e.what() + ")"};
   }
-}
-
-std::optional<std::uint32_t> FreshMacroId(std::uint32_t seed, const std::function<bool(std::uint32_t)>& taken) {
-  for (std::uint32_t n = 0; n < 0xFFFFFF; ++n) {
-    const std::uint32_t id = (seed + n) % 0xFFFFFF + 1;  // 1 to 0xFFFFFF: 0 means no macro
-    if (!taken(id)) return id;
-  }
-  return std::nullopt;
-}
-
-std::optional<DocumentError> ImportTravellingProfile(const TravellingProfile& profile, SettingsState& settings,
-                                                     MacroStore& macros, std::uint32_t idSeed) {
-  if (profile.program && !profile.program->empty()) {
-    for (std::size_t k = 0; k < kProfileCount; ++k)
-      if (k != settings.currentProfile && settings.profiles.entries[k].programPath == *profile.program)
-        return DocumentError{"program", ToUtf8(*profile.program) + " is bound to Profile " + std::to_string(k + 1)};
-  }
-
-  // Equal macros are stored once; every id is new, so no stored macro is overwritten.
-  std::array<std::uint32_t, kButtonCount> ids{};
-  std::vector<std::uint32_t> stored;
-  std::set<std::uint32_t> referenced;
-  for (const auto& entry : settings.profiles.entries) referenced.insert(entry.macroIds.begin(), entry.macroIds.end());
-  const auto undo = [&] {
-    for (const std::uint32_t id : stored) macros.DeleteMacro(id);
-  };
-  for (std::size_t i = 0; i < kButtonCount; ++i) {
-    if (!profile.macros[i]) continue;
-    const MacroRecord& record = *profile.macros[i];
-    for (std::size_t j = 0; j < i && ids[i] == 0; ++j) {
-      const auto& earlier = profile.macros[j];
-      if (earlier && earlier->name == record.name && earlier->loopCount == record.loopCount && earlier->events == record.events)
-        ids[i] = ids[j];
-    }
-    if (ids[i] != 0) continue;
-    const auto id = FreshMacroId(idSeed, [&](std::uint32_t candidate) {
-      return referenced.contains(candidate) || macros.HasSubKey(candidate);
-    });
-    MacroRecord copy = record;
-    if (id) copy.macroId = *id;
-    if (!id || !macros.WriteMacro(copy)) {
-      undo();
-      return DocumentError{"buttons[" + std::to_string(i) + "].macro", "the macro could not be stored"};
-    }
-    ids[i] = *id;
-    referenced.insert(*id);
-    stored.push_back(*id);
-  }
-
-  const std::uint8_t trailing = settings.trailingByte;
-  settings.model = profile.model;
-  settings.trailingByte = trailing;
-  ProfileEntry& entry = settings.Current();
-  if (profile.hasButtons)
-    for (std::size_t i = 0; i < kButtonCount; ++i)
-      entry.macroIds[i] = profile.model.buttons[i].kind == kKindMacro ? ids[i] : 0;
-  if (profile.program) {
-    entry.programPath = *profile.program;
-    entry.autoSwitch = profile.program->empty() ? 0 : 1;
-  }
-  return std::nullopt;
 }
 
 }  // namespace tarn

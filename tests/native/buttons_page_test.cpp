@@ -1,3 +1,6 @@
+// The button page's logic without its window: the left-click guard, the function menu's groups and macro
+// items, software actions, the combination key and the hover link.
+
 #include <gtest/gtest.h>
 
 #include "core/app/modal_count.h"

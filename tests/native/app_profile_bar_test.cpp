@@ -1,3 +1,5 @@
+// The profile bar: loading a Profile's tab, binding programs and switching on them, apply and reset.
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
