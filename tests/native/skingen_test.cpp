@@ -79,7 +79,7 @@ class Skingen : public ::testing::Test {
     ASSERT_EQ(Run(root / "a"), 0);
   }
   static int Run(const fs::path& out) {
-    std::string command = std::string(TARN_SKINGEN) + " '" + (out / "res").string() + "' '" + (out / "skins").string() + "'";
+    std::string command = std::string(TARN_SKINGEN) + " '" + (out / "res").string() + "' '" + out.string() + "'";
     return std::system(command.c_str());
   }
   static const Picture& Bitmap(int id) {
@@ -142,7 +142,7 @@ TEST_F(Skingen, SkinFolderFilesExistWithTheirSizes) {
       EXPECT_EQ(bytes[25], 6) << "RGBA, so transparency survives " << path;
     }
   };
-  fs::path skins = root / "a" / "skins";
+  fs::path skins = root / "a" / F::kRoot;
   png(skins / F::kIconFolder / F::kSliderThumb, F::kSliderThumbSize.width, F::kSliderThumbSize.height);
   png(skins / F::kProgressFolder / F::kProgressNormal, L::progress::kSize.width, L::progress::kSize.height, false);
   png(skins / F::kProgressFolder / F::kProgressOver, L::progress::kSize.width, L::progress::kSize.height, false);

@@ -242,9 +242,9 @@ void CListBoxEx::DrawRow(const DRAWITEMSTRUCT& draw) {
   SetBkMode(dc, TRANSPARENT);
   const unsigned code = static_cast<unsigned>(draw.itemData) >> 24;
   if (code >= 2 && code <= 4) {
-    std::wstring name;
-    for (const char* c = layout::skin_files::kEventIcons[code - 2][selected ? 1 : 0]; *c; ++c) name += *c;
-    auto icon = LoadPicture(programFolder + L"skins\\Macro_editor\\" + name);
+    namespace F = layout::skin_files;
+    const char* name = F::kEventIcons[code - 2][selected ? 1 : 0];
+    auto icon = LoadPicture(F::SkinPath(programFolder, F::kMacroEditorFolder, name));
     if (icon) {
       Gdiplus::Graphics graphics(dc);
       graphics.DrawImage(icon.get(), r.left + 5, r.top + 1, iconWidth, iconHeight);
