@@ -18,6 +18,7 @@
 #include "core/layout/main_window.h"
 #include "core/layout/pages.h"
 #include "core/layout/skin_files.h"
+#include "win/res/event_icons.h"
 #include "win/res/resource.h"
 
 namespace fs = std::filesystem;
@@ -159,6 +160,22 @@ TEST_F(Skingen, SkinFolderFilesExistWithTheirSizes) {
   }
 }
 
+// The lists draw their event icons from the resources: the same pictures, transparency included, as the
+// skin folder's files.
+TEST_F(Skingen, EventIconResourcesAreTheSkinFolderIcons) {
+  namespace F = L::skin_files;
+  for (int kind = 0; kind < 3; ++kind) {
+    for (int selected = 0; selected < 2; ++selected) {
+      const int id = tarn::resources::kEventIconIds[kind][selected];
+      const auto resource = ReadAll(root / "a" / "res" / ("bitmap" + std::to_string(id) + ".png"));
+      ASSERT_GE(resource.size(), 26u) << id;
+      EXPECT_EQ(resource[25], 6) << "RGBA " << id;
+      EXPECT_EQ(resource, ReadAll(root / "a" / F::kRoot / F::kMacroEditorFolder / F::kEventIcons[kind][selected]))
+          << id;
+    }
+  }
+}
+
 TEST_F(Skingen, OutputIsTheSameOnEveryRun) {
   ASSERT_EQ(Run(root / "b"), 0);
   size_t compared = 0;
@@ -168,7 +185,7 @@ TEST_F(Skingen, OutputIsTheSameOnEveryRun) {
     EXPECT_EQ(ReadAll(entry.path()), ReadAll(twin)) << entry.path();
     ++compared;
   }
-  EXPECT_EQ(compared, 27u + 3u + 1u + 15u);  // bitmaps, icons, the installer's picture, skin files
+  EXPECT_EQ(compared, 27u + 6u + 3u + 1u + 15u);  // bitmaps, event icons, icons, the installer's picture, skin files
 }
 
 TEST_F(Skingen, SwatchesShowTheirPresetColoursAndTheSpectrumIsPureHue) {

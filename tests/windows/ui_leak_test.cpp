@@ -69,7 +69,6 @@ void OneRound(HostWindow& host, HBITMAP page, Gdiplus::Bitmap* progressPicture) 
     CListBoxEx list;
     list.Create(WS_CHILD | WS_VISIBLE | LBS_NOTIFY | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS, RECT{98, 44, 307, 288},
                 host, 256);
-    list.programFolder = StageFolder();
     list.SetBackgroundBrush(Brush(CreateSolidBrush(RGB(0, 0, 0))));
     list.AddRow(0x41, L"A", 3, false);
     list.AddRow(50, L"50  ms", 4, true);  // with the name editor open

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   };
 
   for (const auto& picture : skingen::ResourceBitmaps()) {
-    skingen::Canvas canvas(picture.size.width, picture.size.height);
+    skingen::Canvas canvas(picture.size.width, picture.size.height, picture.transparent);
     picture.paint(canvas);
     // Compressed in the program's resources; the program decodes them with GDI+.
     fs::path path = resources / ("bitmap" + std::to_string(picture.id) + ".png");

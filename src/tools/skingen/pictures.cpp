@@ -9,6 +9,7 @@
 #include "core/layout/skin_files.h"
 #include "tools/skingen/mouse_picture.h"
 #include "tools/skingen/widgets.h"
+#include "win/res/event_icons.h"
 #include "win/res/resource.h"
 
 namespace skingen {
@@ -413,7 +414,7 @@ std::vector<BitmapPicture> ResourceBitmaps() {
                 performance = L::performance_page::kSize, lighting = L::lighting_page::kSize,
                 box = L::info_box::kSize, macros = L::macro_page::kSize, combo = L::combo_dialog::kSize,
                 picker = L::macro_picker::kSize;
-  return {
+  std::vector<BitmapPicture> pictures{
       {IDB_MAIN_PRESSED, main, At(MainWindow, P)},
       {IDB_MAIN_NORMAL, main, At(MainWindow, N)},
       {IDB_MAIN_HOVER, main, At(MainWindow, H)},
@@ -442,6 +443,14 @@ std::vector<BitmapPicture> ResourceBitmaps() {
       {IDB_PICKER_PRESSED, picker, At(MacroPicker, P)},
       {IDB_PICKER_NORMAL, picker, At(MacroPicker, N)},
   };
+  // The same icons as the skin folder's, for the lists to draw without reading files.
+  for (int kind = 2; kind <= 4; ++kind) {
+    for (int selected = 0; selected < 2; ++selected) {
+      pictures.push_back({tarn::resources::kEventIconIds[kind - 2][selected], L::skin_files::kEventIconSize,
+                          [kind, selected](Canvas& c) { EventIcon(c, kind, selected != 0); }, true});
+    }
+  }
+  return pictures;
 }
 
 std::vector<IconPicture> ResourceIcons() {

@@ -14,6 +14,7 @@ struct BitmapPicture {
   int id;  // the program's resource id (win/res/resource.h)
   tarn::layout::Size size;
   std::function<void(Canvas&)> paint;
+  bool transparent = false;  // else opaque, 24 bits a pixel
 };
 std::vector<BitmapPicture> ResourceBitmaps();
 

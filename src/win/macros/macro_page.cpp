@@ -162,7 +162,6 @@ void CMacroDlg::CreateLists() {
   } lists[2] = {{macroList_, K::kMacroList, kMacroListId, true}, {eventList_, K::kEventList, kEventListId, false}};
   for (const auto& l : lists) {
     if (!l.list.Create(kListStyle, ToRect(l.rect), hwnd_, l.id)) continue;
-    l.list.programFolder = ToWide(services_.app.appDirectory);
     l.list.itemHeight = K::kListRowHeight;
     l.list.textColour = ToColorRef(palette::kText);
     l.list.selectedTextColour = ToColorRef(palette::kAccent);
