@@ -11,13 +11,17 @@ trap e2e_stop_all EXIT
 e2e_load_layout || { echo "fail layout: tarnctl layout gave no layout" | tee -a "$E2E_OUT/scenarios.txt" >&2; exit 1; }
 
 MAIN='Kelvo Tarn Mouse Driver Program'
-# Points outside the layout tables: a window's own top-left corner (inside any window, on no control), the
-# program's icon in Wine's tray window, and Exit, the fourth item of the tray menu (22 pixels each, below a
-# 3-pixel frame: Open, Export profile, Import profile, Exit).
+# Points outside the layout tables: a window's own top-left corner (inside any window, on no control) and
+# the program's icon in Wine's tray window.
 WINDOW_CORNER=(4 4)
 TRAY_ICON=(10 10)
-TRAY_EXIT=(40 80)
-TRAY_MENU_HEIGHT=$((3 + 4 * 22 + 3))
+# The tray menu: its four items (Open, Export profile, Import profile, Exit) inside Wine's 3-pixel frame.
+TRAY_FRAME=3
+TRAY_ITEM_HEIGHT=${LAYOUT_tray_menu_itemSize[1]}
+TRAY_MENU_HEIGHT=$((TRAY_FRAME + 4 * TRAY_ITEM_HEIGHT + TRAY_FRAME))
+# A point in the middle of item $1 (0 = Open) of the tray menu, in the menu's own window: "x y".
+tray_item() { echo "40 $((TRAY_FRAME + $1 * TRAY_ITEM_HEIGHT + TRAY_ITEM_HEIGHT / 2))"; }
+TRAY_EXIT=($(tray_item 3))
 BOX='KelvoTarnInfoDlg'
 failures=0
 tarnctl() { "$TARN_WINE" "$E2E_PROGRAM/tarnctl.exe" "$@"; }

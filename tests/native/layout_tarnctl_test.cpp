@@ -53,6 +53,10 @@ TEST(TarnctlLayout, RectanglesAreTheHeaderConstants) {
   EXPECT_EQ(all["lighting_page"]["rects"]["swatch"].size(), std::size_t(layout::lighting_page::kSwatchCount));
   EXPECT_EQ(all["main_window"]["sizes"]["size"], (json{{"width", 822}, {"height", 544}}));
   EXPECT_EQ(all["performance_page"]["numbers"]["speedClickRight"], layout::performance_page::kSpeedClickRight);
+  // Row heights the scripts count rows by: the windows draw them, no rectangle holds them.
+  EXPECT_EQ(all["button_page"]["numbers"]["menuItemHeight"], layout::button_page::kMenuItemHeight);
+  EXPECT_EQ(all["macro_page"]["numbers"]["listRowHeight"], layout::macro_page::kListRowHeight);
+  EXPECT_EQ(all["macro_picker"]["numbers"]["listRowHeight"], layout::macro_picker::kListRowHeight);
   EXPECT_EQ(all["main_window"]["outlines"]["profileTabs"][1].size(), std::size_t(layout::main_window::kProfileTabs[1].count));
 }
 

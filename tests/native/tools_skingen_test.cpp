@@ -18,6 +18,8 @@
 #include "core/layout/main_window.h"
 #include "core/layout/pages.h"
 #include "core/layout/skin_files.h"
+#include "win/res/event_icons.h"
+#include "win/res/resource.h"
 
 namespace fs = std::filesystem;
 namespace L = tarn::layout;
@@ -78,7 +80,7 @@ class Skingen : public ::testing::Test {
     ASSERT_EQ(Run(root / "a"), 0);
   }
   static int Run(const fs::path& out) {
-    std::string command = std::string(TARN_SKINGEN) + " '" + (out / "res").string() + "' '" + (out / "skins").string() + "'";
+    std::string command = std::string(TARN_SKINGEN) + " '" + (out / "res").string() + "' '" + out.string() + "'";
     return std::system(command.c_str());
   }
   static const Picture& Bitmap(int id) {
@@ -94,14 +96,23 @@ class Skingen : public ::testing::Test {
 fs::path Skingen::root;
 
 TEST_F(Skingen, EveryResourceBitmapHasItsSizeIn24Bits) {
-  struct Case { int first, last, width, height; };
-  const Case cases[] = {{129, 131, 822, 544}, {133, 135, 822, 342}, {137, 139, 822, 342}, {141, 143, 822, 342},
-                        {144, 149, 330, 160}, {154, 156, 822, 458}, {159, 161, 349, 185}, {163, 165, 242, 257}};
+  struct Case { std::vector<int> ids; L::Size size; };
+  const Case cases[] = {
+      {{IDB_MAIN_PRESSED, IDB_MAIN_NORMAL, IDB_MAIN_HOVER}, L::main_window::kSize},
+      {{IDB_BUTTON_PAGE_HOVER, IDB_BUTTON_PAGE_PRESSED, IDB_BUTTON_PAGE_NORMAL}, L::button_page::kSize},
+      {{IDB_PERFORMANCE_HOVER, IDB_PERFORMANCE_PRESSED, IDB_PERFORMANCE_NORMAL}, L::performance_page::kSize},
+      {{IDB_LIGHTING_HOVER, IDB_LIGHTING_PRESSED, IDB_LIGHTING_NORMAL}, L::lighting_page::kSize},
+      {{IDB_INFO_ONE_HOVER, IDB_INFO_TWO_PRESSED, IDB_INFO_ONE_PRESSED, IDB_INFO_TWO_NORMAL, IDB_INFO_ONE_NORMAL,
+        IDB_INFO_TWO_HOVER},
+       L::info_box::kSize},
+      {{IDB_MACRO_PAGE_HOVER, IDB_MACRO_PAGE_PRESSED, IDB_MACRO_PAGE_NORMAL}, L::macro_page::kSize},
+      {{IDB_COMBO_HOVER, IDB_COMBO_PRESSED, IDB_COMBO_NORMAL}, L::combo_dialog::kSize},
+      {{IDB_PICKER_HOVER, IDB_PICKER_PRESSED, IDB_PICKER_NORMAL}, L::macro_picker::kSize}};
   for (const Case& c : cases) {
-    for (int id = c.first; id <= c.last; ++id) {
+    for (int id : c.ids) {
       const Picture& bmp = Bitmap(id);
-      EXPECT_EQ(bmp.width, c.width) << id;
-      EXPECT_EQ(bmp.height, c.height) << id;
+      EXPECT_EQ(bmp.width, c.size.width) << id;
+      EXPECT_EQ(bmp.height, c.size.height) << id;
       EXPECT_EQ(bmp.bits, 24) << id;
     }
   }
@@ -112,7 +123,7 @@ TEST_F(Skingen, EveryResourceBitmapHasItsSizeIn24Bits) {
   EXPECT_EQ(wizard[18] | (wizard[19] << 8), 164);
   EXPECT_EQ(wizard[22] | (wizard[23] << 8), 314);
   EXPECT_EQ(wizard[28], 24);
-  for (int id : {128, 152, 153}) {
+  for (int id : {IDI_MAIN, IDI_TRAY_EXIT, IDI_TRAY_CONFIG}) {
     auto icon = ReadAll(root / "a" / "res" / ("icon" + std::to_string(id) + ".ico"));
     ASSERT_GE(icon.size(), 6u) << id;
     EXPECT_EQ(icon[2] | (icon[3] << 8), 1) << "an icon resource " << id;
@@ -132,12 +143,13 @@ TEST_F(Skingen, SkinFolderFilesExistWithTheirSizes) {
       EXPECT_EQ(bytes[25], 6) << "RGBA, so transparency survives " << path;
     }
   };
-  fs::path skins = root / "a" / "skins";
+  fs::path skins = root / "a" / F::kRoot;
   png(skins / F::kIconFolder / F::kSliderThumb, F::kSliderThumbSize.width, F::kSliderThumbSize.height);
   png(skins / F::kProgressFolder / F::kProgressNormal, L::progress::kSize.width, L::progress::kSize.height, false);
   png(skins / F::kProgressFolder / F::kProgressOver, L::progress::kSize.width, L::progress::kSize.height, false);
   for (const auto& pair : F::kEventIcons)
-    for (const char* name : pair) png(skins / F::kMacroEditorFolder / name, 16, 16);
+    for (const char* name : pair)
+      png(skins / F::kMacroEditorFolder / name, F::kEventIconSize.width, F::kEventIconSize.height);
   for (const char* name : F::kMenuPictures) {
     // The menu's pictures stay 24-bit BMP files.
     const auto bytes = ReadAll(skins / F::kMenuFolder / name);
@@ -145,6 +157,22 @@ TEST_F(Skingen, SkinFolderFilesExistWithTheirSizes) {
     EXPECT_EQ(bytes[0], 'B') << name;
     EXPECT_EQ(static_cast<int>(bytes[18] | (bytes[19] << 8)), F::kMenuPictureSize.width) << name;
     EXPECT_EQ(bytes[28] | (bytes[29] << 8), 24) << name;
+  }
+}
+
+// The lists draw their event icons from the resources: the same pictures, transparency included, as the
+// skin folder's files.
+TEST_F(Skingen, EventIconResourcesAreTheSkinFolderIcons) {
+  namespace F = L::skin_files;
+  for (int kind = 0; kind < 3; ++kind) {
+    for (int selected = 0; selected < 2; ++selected) {
+      const int id = tarn::resources::kEventIconIds[kind][selected];
+      const auto resource = ReadAll(root / "a" / "res" / ("bitmap" + std::to_string(id) + ".png"));
+      ASSERT_GE(resource.size(), 26u) << id;
+      EXPECT_EQ(resource[25], 6) << "RGBA " << id;
+      EXPECT_EQ(resource, ReadAll(root / "a" / F::kRoot / F::kMacroEditorFolder / F::kEventIcons[kind][selected]))
+          << id;
+    }
   }
 }
 
@@ -157,12 +185,12 @@ TEST_F(Skingen, OutputIsTheSameOnEveryRun) {
     EXPECT_EQ(ReadAll(entry.path()), ReadAll(twin)) << entry.path();
     ++compared;
   }
-  EXPECT_EQ(compared, 27u + 3u + 1u + 15u);  // bitmaps, icons, the installer's picture, skin files
+  EXPECT_EQ(compared, 27u + 6u + 3u + 1u + 15u);  // bitmaps, event icons, icons, the installer's picture, skin files
 }
 
 TEST_F(Skingen, SwatchesShowTheirPresetColoursAndTheSpectrumIsPureHue) {
   namespace G = L::lighting_page;
-  const Picture& page = Bitmap(143);
+  const Picture& page = Bitmap(IDB_LIGHTING_NORMAL);
   for (int k = 0; k < G::kSwatchCount; ++k) {
     L::Rect r = G::Swatch(k);
     unsigned ref = G::kPresetColours[k];
@@ -183,40 +211,52 @@ TEST_F(Skingen, SwatchesShowTheirPresetColoursAndTheSpectrumIsPureHue) {
 }
 
 TEST_F(Skingen, NormalHoverAndPressedLooksDifferAtEveryButton) {
-  struct Case { const char* what; int normal, hover, pressed; L::Rect rect; };
+  struct Looks { int normal, hover, pressed; };
+  const Looks window{IDB_MAIN_NORMAL, IDB_MAIN_HOVER, IDB_MAIN_PRESSED},
+      buttons{IDB_BUTTON_PAGE_NORMAL, IDB_BUTTON_PAGE_HOVER, IDB_BUTTON_PAGE_PRESSED},
+      performance{IDB_PERFORMANCE_NORMAL, IDB_PERFORMANCE_HOVER, IDB_PERFORMANCE_PRESSED},
+      lighting{IDB_LIGHTING_NORMAL, IDB_LIGHTING_HOVER, IDB_LIGHTING_PRESSED},
+      macros{IDB_MACRO_PAGE_NORMAL, IDB_MACRO_PAGE_HOVER, IDB_MACRO_PAGE_PRESSED},
+      infoOne{IDB_INFO_ONE_NORMAL, IDB_INFO_ONE_HOVER, IDB_INFO_ONE_PRESSED},
+      infoTwo{IDB_INFO_TWO_NORMAL, IDB_INFO_TWO_HOVER, IDB_INFO_TWO_PRESSED},
+      combo{IDB_COMBO_NORMAL, IDB_COMBO_HOVER, IDB_COMBO_PRESSED},
+      picker{IDB_PICKER_NORMAL, IDB_PICKER_HOVER, IDB_PICKER_PRESSED};
+  struct Case { const char* what; Looks looks; L::Rect rect; };
   const Case cases[] = {
-      {"apply", 130, 131, 129, L::main_window::kApply},
-      {"close", 130, 131, 129, L::main_window::kClose},
-      {"auto-switch box", 130, 131, 129, L::main_window::kAutoSwitchBox},
-      {"page tab", 130, 131, 129, L::main_window::kPageTabs[2]},
-      {"profile tab", 130, 131, 129, L::Rect{200, 445, 300, 460}},
-      {"label", 135, 133, 134, L::button_page::kLabels[3]},
-      {"hot spot", 135, 133, 134, L::button_page::kHotSpots[4]},
-      {"sensitivity box", 139, 137, 138, L::performance_page::kSensitivityBoxes[0]},
-      {"rate", 139, 137, 138, L::performance_page::kRates[2]},
-      {"swatch", 143, 141, 142, L::lighting_page::Swatch(25)},
-      {"mode", 143, 141, 142, L::lighting_page::kModes[3]},
-      {"record", 156, 154, 155, L::macro_page::kRecord},
-      {"new macro", 156, 154, 155, L::macro_page::kNewMacro},
-      {"info ok", 148, 144, 146, L::info_box::kOkAlone},
-      {"info cancel", 147, 149, 145, L::info_box::kCancel},
-      {"ctrl indicator", 161, 159, 160, L::combo_dialog::kIndicators[0]},
-      {"picker ok", 165, 163, 164, L::macro_picker::kOk},
+      {"apply", window, L::main_window::kApply},
+      {"close", window, L::main_window::kClose},
+      {"auto-switch box", window, L::main_window::kAutoSwitchBox},
+      {"page tab", window, L::main_window::kPageTabs[2]},
+      {"profile tab", window, L::Rect{200, 445, 300, 460}},
+      {"label", buttons, L::button_page::kLabels[3]},
+      {"hot spot", buttons, L::button_page::kHotSpots[4]},
+      {"sensitivity box", performance, L::performance_page::kSensitivityBoxes[0]},
+      {"rate", performance, L::performance_page::kRates[2]},
+      {"swatch", lighting, L::lighting_page::Swatch(25)},
+      {"mode", lighting, L::lighting_page::kModes[3]},
+      {"record", macros, L::macro_page::kRecord},
+      {"new macro", macros, L::macro_page::kNewMacro},
+      {"info ok", infoOne, L::info_box::kOkAlone},
+      {"info cancel", infoTwo, L::info_box::kCancel},
+      {"ctrl indicator", combo, L::combo_dialog::kIndicators[0]},
+      {"picker ok", picker, L::macro_picker::kOk},
   };
   for (const Case& c : cases) {
-    const Picture &normal = Bitmap(c.normal), &hover = Bitmap(c.hover), &pressed = Bitmap(c.pressed);
+    const Picture &normal = Bitmap(c.looks.normal), &hover = Bitmap(c.looks.hover),
+                  &pressed = Bitmap(c.looks.pressed);
     EXPECT_GT(normal.Difference(hover, c.rect), 4.0) << c.what;
     EXPECT_GT(normal.Difference(pressed, c.rect), 4.0) << c.what;
     EXPECT_GT(hover.Difference(pressed, c.rect), 4.0) << c.what;
   }
   // Away from the controls the three pictures agree, so a button cut from any of them matches its background.
-  EXPECT_LT(Bitmap(130).Difference(Bitmap(131), L::Rect{300, 200, 500, 300}), 0.01);
+  EXPECT_LT(Bitmap(IDB_MAIN_NORMAL).Difference(Bitmap(IDB_MAIN_HOVER), L::Rect{300, 200, 500, 300}), 0.01);
 }
 
 TEST_F(Skingen, ButtonPageLightsEachControlInsideItsHotSpotOnly) {
   namespace B = L::button_page;
   namespace M = L::button_mouse;
-  const Picture &normal = Bitmap(135), &hover = Bitmap(133), &pressed = Bitmap(134);
+  const Picture &normal = Bitmap(IDB_BUTTON_PAGE_NORMAL), &hover = Bitmap(IDB_BUTTON_PAGE_HOVER),
+                &pressed = Bitmap(IDB_BUTTON_PAGE_PRESSED);
   // Outside the labels and hot spots the three looks agree, so no cut picture shows a seam or a stray light.
   auto onControl = [](int x, int y) {
     for (const L::Rect& r : B::kLabels)
@@ -246,7 +286,7 @@ TEST_F(Skingen, ButtonPageLightsEachControlInsideItsHotSpotOnly) {
 TEST_F(Skingen, MacroPagePanelsShowTheBareGroup) {
   // The two panels show the hover picture while they cover the insert and modify editor: no control of the
   // editor may stand there, and the group's frame line runs on through them.
-  const Picture &normal = Bitmap(156), &hover = Bitmap(154);
+  const Picture &normal = Bitmap(IDB_MACRO_PAGE_NORMAL), &hover = Bitmap(IDB_MACRO_PAGE_HOVER);
   EXPECT_LT(normal.Difference(hover, L::Rect{532, 160, 556, 300}), 0.01) << "frame line";
   const L::Rect ok = L::macro_page::kOk;
   double difference = 0;  // the OK button's and value edit's places against the empty panel beside them

@@ -98,7 +98,7 @@ TEST(InfoBox, KeysAnswerAndSpaceDoesNothing) {
 
 TEST(ProgressDialog, ValuesOutsideTheRangeShowAnEmptyBar) {
   const auto language = Texts();
-  tarn::win::CProgressDlg dialog(nullptr, language, tarn::win::StageFolder() + L"skins\\Progress_Bar\\");
+  tarn::win::CProgressDlg dialog(nullptr, language, tarn::win::StageFolder());
   ASSERT_TRUE(dialog.Create(nullptr));
   dialog.ShowWindow(SW_SHOWNORMAL);
   EXPECT_EQ(FindWindowW(nullptr, tarn::win::kProgressDlgTitle), dialog.GetSafeHwnd());

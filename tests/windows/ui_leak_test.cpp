@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "core/layout/main_window.h"
+#include "core/layout/skin_files.h"
 #include "win/controls/bitmap_edit.h"
 #include "win/controls/color_btn.h"
 #include "win/controls/gdi_bitmap_btn.h"
@@ -15,6 +16,7 @@
 #include "windows/ui_test_support.h"
 
 using namespace tarn::win;
+namespace F = tarn::layout::skin_files;
 
 namespace {
 
@@ -45,7 +47,7 @@ void OneRound(HostWindow& host, HBITMAP page, Gdiplus::Bitmap* progressPicture) 
   }
   {
     CPngHSliderBar slider;
-    slider.Create(StageFolder() + L"skins\\Icon\\Slider.png", host, 0x301, RECT{496, 73, 662, 88});
+    slider.Create(F::SkinPath(StageFolder(), F::kIconFolder, F::kSliderThumb), host, 0x301, RECT{496, 73, 662, 88});
     slider.SetBackground(CopyBitmapArea(page, 496, 73, 166, 15));
     Canvas canvas(166, 15);
     SendMessageW(slider, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
@@ -67,7 +69,6 @@ void OneRound(HostWindow& host, HBITMAP page, Gdiplus::Bitmap* progressPicture) 
     CListBoxEx list;
     list.Create(WS_CHILD | WS_VISIBLE | LBS_NOTIFY | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS, RECT{98, 44, 307, 288},
                 host, 256);
-    list.programFolder = StageFolder();
     list.SetBackgroundBrush(Brush(CreateSolidBrush(RGB(0, 0, 0))));
     list.AddRow(0x41, L"A", 3, false);
     list.AddRow(50, L"50  ms", 4, true);  // with the name editor open
@@ -95,7 +96,7 @@ TEST(ControlLifetimes, AThousandLivesLeaveNoGdiObjectOrWindowBehind) {
   HostWindow host;
   ASSERT_TRUE(host.Open());
   Bitmap page = LoadResourceBitmap(IDB_LIGHTING_NORMAL);
-  auto progressPicture = LoadPicture(StageFolder() + L"skins\\Progress_Bar\\Progress_Over.png");
+  auto progressPicture = LoadPicture(F::SkinPath(StageFolder(), F::kProgressFolder, F::kProgressOver));
   ASSERT_TRUE(page);
   ASSERT_TRUE(progressPicture);
   // The main window holds its pictures while its tabs come and go.

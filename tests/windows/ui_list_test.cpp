@@ -25,7 +25,6 @@ class EventList : public ::testing::Test {
     list.selectedTextColour = RGB(21, 140, 185);
     list.selectionColour = RGB(20, 20, 20);
     list.SetBackgroundBrush(Brush(CreateSolidBrush(RGB(0, 0, 0))));
-    list.programFolder = StageFolder();
     list.renameEnabled = true;
     for (const wchar_t* name : {L"Alpha", L"Bravo", L"Charlie"}) list.AddRow(0x11, name, 0, false);
     host.received.clear();
@@ -107,8 +106,8 @@ TEST_F(EventList, RowsDrawTheirIconAndTextFromTheirColumn) {
   }
 }
 
-TEST_F(EventList, MissingIconFileStillDrawsTheText) {
-  list.programFolder = L"Z:\\no\\such\\folder\\";
+TEST_F(EventList, MissingIconStillDrawsTheText) {
+  list.iconModule = GetModuleHandleW(L"kernel32.dll");  // a module without the icons
   list.AddRow(0x41, L"IIII", 4, false);
   Canvas canvas(209, 18);
   DRAWITEMSTRUCT draw{ODT_LISTBOX, 256, 3, ODA_DRAWENTIRE, 0, list, canvas.Dc(), RECT{0, 0, 209, 18},

@@ -18,7 +18,8 @@ class Slider : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(host.Open());
-    ASSERT_TRUE(bar.Create(StageFolder() + L"skins\\Icon\\Slider.png", host, 0x302, RECT{496, 73, 662, 88}));
+    ASSERT_TRUE(
+        bar.Create(F::SkinPath(StageFolder(), F::kIconFolder, F::kSliderThumb), host, 0x302, RECT{496, 73, 662, 88}));
     bar.clickLeft = 500, bar.clickRight = 657;
     bar.minimum = 0, bar.maximum = 255;
     bar.thumb.minimum = bar.thumb.lowerLimit = 0;

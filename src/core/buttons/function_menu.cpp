@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/i18n/language_table.h"
+#include "core/layout/skin_files.h"
 #include "core/macros/macro_store.h"
 
 namespace tarn {
@@ -94,12 +95,13 @@ Bytes EncodeMenuItems(const std::vector<MenuItem>& items) {
 }
 
 std::array<std::u16string, 8> MenuSkinPaths(std::u16string_view appDirectory) {
-  static constexpr std::u16string_view kFiles[] = {u"MenuNor.BMP",        u"MenuOver.BMP",        u"MenuDown.BMP",
-                                                   u"MenuNor.BMP",        u"MenuNorHaveSub.BMP",  u"MenuOverHaveSub.BMP",
-                                                   u"MenuDownHaveSub.BMP", u"MenuNorHaveSub.BMP"};
+  namespace F = layout::skin_files;
+  // The library's eight slots by the menu picture each shows: plain items' normal, hover, pressed and
+  // disabled looks, then the same for items that open a sub-menu (disabled shows the normal picture).
+  static constexpr int kPictureOfSlot[8] = {0, 1, 2, 0, 3, 4, 5, 3};
   std::array<std::u16string, 8> paths;
   for (std::size_t i = 0; i < paths.size(); ++i)
-    paths[i] = std::u16string(appDirectory) + u"skins\\Menu\\" + std::u16string(kFiles[i]);
+    paths[i] = F::SkinPath(appDirectory, F::kMenuFolder, F::kMenuPictures[kPictureOfSlot[i]]);
   return paths;
 }
 

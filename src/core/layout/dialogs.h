@@ -37,6 +37,7 @@ inline constexpr Size kSize{242, 257};
 inline constexpr Rect kOk{163, 224, 229, 256};
 inline constexpr Rect kClose{211, 0, 241, 27};
 inline constexpr Rect kList{5, 30, 234, 219};
+inline constexpr int kListRowHeight = 16;
 inline constexpr Rect kTitle{10, 6, 100, 26};
 }  // namespace macro_picker
 

@@ -1,5 +1,5 @@
 #pragma once
-// Geometry of the main window (822 x 544) and its profile bar.
+// Geometry of the main window (822 x 544), its profile bar and its tray menu.
 
 #include "core/layout/rect.h"
 
@@ -47,3 +47,8 @@ inline constexpr Rect kPageArea{0, 96, 820, 459};
 inline constexpr Rect kMacroPageArea{0, 93, 820, 543};
 
 }  // namespace tarn::layout::main_window
+
+// The tray icon's menu: the size of each item (a long text widens it).
+namespace tarn::layout::tray_menu {
+inline constexpr Size kItemSize{75, 22};
+}  // namespace tarn::layout::tray_menu

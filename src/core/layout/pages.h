@@ -20,6 +20,8 @@ inline constexpr int kNumberLeft = 116, kNumberRight = 130;
 // The leader lines run from each label to this x, and on to its hot spot.
 inline constexpr int kLeaderBend = 300;
 // The mouse drawn under the hot spots is in button_mouse.h.
+// The height of the rows of the function menu a label opens (Flyout.dll draws them).
+inline constexpr int kMenuItemHeight = 26;
 }  // namespace button_page
 
 namespace performance_page {
@@ -118,6 +120,8 @@ inline constexpr Rect kValueEdit{585, 235, 667, 256};
 inline constexpr Rect kOk{672, 233, 724, 259};
 inline constexpr Rect kMacroList{98, 44, 307, 288};
 inline constexpr Rect kEventList{318, 44, 527, 288};
+// The height of the two lists' rows.
+inline constexpr int kListRowHeight = 18;
 inline constexpr Rect kMacroListTitle{95, 17, 309, 39};
 inline constexpr Rect kEventListTitle{316, 17, 529, 39};
 // Texts painted on the page beside their controls.

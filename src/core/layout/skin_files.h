@@ -1,10 +1,15 @@
 #pragma once
 // Names and sizes of the pictures in the skin folder beside the program.
 
+#include <string>
+#include <string_view>
+
 #include "core/layout/rect.h"
 
 namespace tarn::layout::skin_files {
 
+// The folder beside the program that holds the skin, one sub-folder per kind of picture.
+inline constexpr const char* kRoot = "skins";
 inline constexpr const char* kIconFolder = "Icon";
 inline constexpr const char* kMenuFolder = "Menu";
 inline constexpr const char* kMacroEditorFolder = "Macro_editor";
@@ -26,5 +31,18 @@ inline constexpr Size kEventIconSize{16, 16};
 inline constexpr const char* kMenuPictures[6] = {"MenuNor.BMP",        "MenuOver.BMP",        "MenuDown.BMP",
                                                  "MenuNorHaveSub.BMP", "MenuOverHaveSub.BMP", "MenuDownHaveSub.BMP"};
 inline constexpr Size kMenuPictureSize{160, 24};
+
+// programFolder (which ends in a backslash) + "skins\<folder>\<file>"; with no file, the folder with its
+// trailing backslash. For the core's and the Windows side's strings alike (std::u16string, std::wstring).
+template <class Text>
+auto SkinPath(const Text& programFolder, std::string_view folder, std::string_view file = {}) {
+  std::basic_string<typename Text::value_type> path(programFolder);
+  for (std::string_view part : {std::string_view(kRoot), folder}) {
+    path.append(part.begin(), part.end());
+    path += '\\';
+  }
+  path.append(file.begin(), file.end());
+  return path;
+}
 
 }  // namespace tarn::layout::skin_files

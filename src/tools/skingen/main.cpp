@@ -1,22 +1,23 @@
 // skingen: renders every picture of the program from the layout tables the windows use.
-//   skingen RESOURCE_DIR SKIN_DIR
+//   skingen RESOURCE_DIR PROGRAM_DIR
 // writes RESOURCE_DIR/bitmap<id>.png and icon<id>.ico for the resource compiler, the installer's pictures
-// (RESOURCE_DIR/setup-wizard.bmp), and the skin folder's files
-// into SKIN_DIR/<sub-folder>/<name>. The same input always gives the same bytes.
+// (RESOURCE_DIR/setup-wizard.bmp), and the skin folder's files into PROGRAM_DIR/skins/<sub-folder>/<name>,
+// where the program looks for them. The same input always gives the same bytes.
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "core/layout/skin_files.h"
 #include "tools/skingen/pictures.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: skingen RESOURCE_DIR SKIN_DIR\n");
+    std::fprintf(stderr, "usage: skingen RESOURCE_DIR PROGRAM_DIR\n");
     return 2;
   }
   namespace fs = std::filesystem;
-  const fs::path resources = argv[1], skins = argv[2];
+  const fs::path resources = argv[1], skins = fs::path(argv[2]) / tarn::layout::skin_files::kRoot;
   std::error_code error;
   fs::create_directories(resources, error);
   int failures = 0;
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
   };
 
   for (const auto& picture : skingen::ResourceBitmaps()) {
-    skingen::Canvas canvas(picture.width, picture.height);
+    skingen::Canvas canvas(picture.size.width, picture.size.height, picture.transparent);
     picture.paint(canvas);
     // Compressed in the program's resources; the program decodes them with GDI+.
     fs::path path = resources / ("bitmap" + std::to_string(picture.id) + ".png");

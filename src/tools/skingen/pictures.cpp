@@ -9,6 +9,8 @@
 #include "core/layout/skin_files.h"
 #include "tools/skingen/mouse_picture.h"
 #include "tools/skingen/widgets.h"
+#include "win/res/event_icons.h"
+#include "win/res/resource.h"
 
 namespace skingen {
 
@@ -408,25 +410,52 @@ void SetupWizardSide(Canvas& c) {
 std::vector<BitmapPicture> ResourceBitmaps() {
   const Look N = Look::kNormal, H = Look::kHover, P = Look::kPressed;
   auto info = [](bool two) { return [two](Canvas& c, Look look) { InfoBox(c, look, two); }; };
-  return {
-      {129, 822, 544, At(MainWindow, P)},       {130, 822, 544, At(MainWindow, N)},
-      {131, 822, 544, At(MainWindow, H)},       {133, 822, 342, At(ButtonPage, H)},
-      {134, 822, 342, At(ButtonPage, P)},       {135, 822, 342, At(ButtonPage, N)},
-      {137, 822, 342, At(PerformancePage, H)},  {138, 822, 342, At(PerformancePage, P)},
-      {139, 822, 342, At(PerformancePage, N)},  {141, 822, 342, At(LightingPage, H)},
-      {142, 822, 342, At(LightingPage, P)},     {143, 822, 342, At(LightingPage, N)},
-      {144, 330, 160, At(info(false), H)},      {145, 330, 160, At(info(true), P)},
-      {146, 330, 160, At(info(false), P)},      {147, 330, 160, At(info(true), N)},
-      {148, 330, 160, At(info(false), N)},      {149, 330, 160, At(info(true), H)},
-      {154, 822, 458, At(MacroPage, H)},        {155, 822, 458, At(MacroPage, P)},
-      {156, 822, 458, At(MacroPage, N)},        {159, 349, 185, At(ComboDialog, H)},
-      {160, 349, 185, At(ComboDialog, P)},      {161, 349, 185, At(ComboDialog, N)},
-      {163, 242, 257, At(MacroPicker, H)},      {164, 242, 257, At(MacroPicker, P)},
-      {165, 242, 257, At(MacroPicker, N)},
+  const L::Size main = L::main_window::kSize, buttons = L::button_page::kSize,
+                performance = L::performance_page::kSize, lighting = L::lighting_page::kSize,
+                box = L::info_box::kSize, macros = L::macro_page::kSize, combo = L::combo_dialog::kSize,
+                picker = L::macro_picker::kSize;
+  std::vector<BitmapPicture> pictures{
+      {IDB_MAIN_PRESSED, main, At(MainWindow, P)},
+      {IDB_MAIN_NORMAL, main, At(MainWindow, N)},
+      {IDB_MAIN_HOVER, main, At(MainWindow, H)},
+      {IDB_BUTTON_PAGE_HOVER, buttons, At(ButtonPage, H)},
+      {IDB_BUTTON_PAGE_PRESSED, buttons, At(ButtonPage, P)},
+      {IDB_BUTTON_PAGE_NORMAL, buttons, At(ButtonPage, N)},
+      {IDB_PERFORMANCE_HOVER, performance, At(PerformancePage, H)},
+      {IDB_PERFORMANCE_PRESSED, performance, At(PerformancePage, P)},
+      {IDB_PERFORMANCE_NORMAL, performance, At(PerformancePage, N)},
+      {IDB_LIGHTING_HOVER, lighting, At(LightingPage, H)},
+      {IDB_LIGHTING_PRESSED, lighting, At(LightingPage, P)},
+      {IDB_LIGHTING_NORMAL, lighting, At(LightingPage, N)},
+      {IDB_INFO_ONE_HOVER, box, At(info(false), H)},
+      {IDB_INFO_TWO_PRESSED, box, At(info(true), P)},
+      {IDB_INFO_ONE_PRESSED, box, At(info(false), P)},
+      {IDB_INFO_TWO_NORMAL, box, At(info(true), N)},
+      {IDB_INFO_ONE_NORMAL, box, At(info(false), N)},
+      {IDB_INFO_TWO_HOVER, box, At(info(true), H)},
+      {IDB_MACRO_PAGE_HOVER, macros, At(MacroPage, H)},
+      {IDB_MACRO_PAGE_PRESSED, macros, At(MacroPage, P)},
+      {IDB_MACRO_PAGE_NORMAL, macros, At(MacroPage, N)},
+      {IDB_COMBO_HOVER, combo, At(ComboDialog, H)},
+      {IDB_COMBO_PRESSED, combo, At(ComboDialog, P)},
+      {IDB_COMBO_NORMAL, combo, At(ComboDialog, N)},
+      {IDB_PICKER_HOVER, picker, At(MacroPicker, H)},
+      {IDB_PICKER_PRESSED, picker, At(MacroPicker, P)},
+      {IDB_PICKER_NORMAL, picker, At(MacroPicker, N)},
   };
+  // The same icons as the skin folder's, for the lists to draw without reading files.
+  for (int kind = 2; kind <= 4; ++kind) {
+    for (int selected = 0; selected < 2; ++selected) {
+      pictures.push_back({tarn::resources::kEventIconIds[kind - 2][selected], L::skin_files::kEventIconSize,
+                          [kind, selected](Canvas& c) { EventIcon(c, kind, selected != 0); }, true});
+    }
+  }
+  return pictures;
 }
 
-std::vector<IconPicture> ResourceIcons() { return {{128, AppIcon}, {152, ExitIcon}, {153, ConfigIcon}}; }
+std::vector<IconPicture> ResourceIcons() {
+  return {{IDI_MAIN, AppIcon}, {IDI_TRAY_EXIT, ExitIcon}, {IDI_TRAY_CONFIG, ConfigIcon}};
+}
 
 std::vector<InstallerPicture> InstallerPictures() { return {{"setup-wizard", 164, 314, SetupWizardSide}}; }
 

@@ -1,23 +1,25 @@
 #pragma once
-// Every picture of the program: the resource bitmaps by number, the icons, and the skin-folder files.
+// Every picture of the program: the resource bitmaps by their ids, the icons, and the skin-folder files.
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/layout/rect.h"
 #include "tools/skingen/canvas.h"
 
 namespace skingen {
 
 struct BitmapPicture {
-  int id;
-  int width, height;
+  int id;  // the program's resource id (win/res/resource.h)
+  tarn::layout::Size size;
   std::function<void(Canvas&)> paint;
+  bool transparent = false;  // else opaque, 24 bits a pixel
 };
 std::vector<BitmapPicture> ResourceBitmaps();
 
 struct IconPicture {
-  int id;
+  int id;  // the program's resource id
   std::function<void(Canvas&)> paint;  // drawn at each icon size
 };
 std::vector<IconPicture> ResourceIcons();

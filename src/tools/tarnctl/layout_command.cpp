@@ -116,9 +116,13 @@ int LayoutCommand(const Args& args) {
                 kVersionLabel, kAutoSwitchLabel, kProfileNameLabel, kPageArea, kMacroPageArea, kProfileTabs, kMakerName,
                 kProductName, kTagline, kTabStrip, kProfileBar);
   });
+  out["tray_menu"] = Window([](Group& g) {
+    using namespace layout::tray_menu;
+    TARN_LAYOUT(g, kItemSize);
+  });
   out["button_page"] = Window([](Group& g) {
     using namespace layout::button_page;
-    TARN_LAYOUT(g, kSize, kLabels, kHotSpots, kLabelGroup);
+    TARN_LAYOUT(g, kSize, kLabels, kHotSpots, kLabelGroup, kMenuItemHeight);
   });
   // The mouse drawn under the button page's hot spots, in the drawing's own frame (button_mouse.h).
   out["button_mouse"] = Window([](Group& g) {
@@ -145,7 +149,7 @@ int LayoutCommand(const Args& args) {
     TARN_LAYOUT(g, kSize, kRecord, kNewMacro, kDeleteMacro, kInsertEvent, kDeleteEvent, kModifyEvent, kNoDelayCheck,
                 kKeyChoice, kDelayChoice, kUpperPanel, kLowerPanel, kLoopEdit, kValueEdit, kOk, kMacroList, kEventList,
                 kMacroListTitle, kEventListTitle, kNoDelayLabel, kKeyChoiceLabel, kDelayChoiceLabel, kLoopLabel, kHint,
-                kGroups);
+                kGroups, kListRowHeight);
   });
   out["info_box"] = Window([](Group& g) {
     using namespace layout::info_box;
@@ -157,7 +161,7 @@ int LayoutCommand(const Args& args) {
   });
   out["macro_picker"] = Window([](Group& g) {
     using namespace layout::macro_picker;
-    TARN_LAYOUT(g, kSize, kOk, kClose, kList, kTitle);
+    TARN_LAYOUT(g, kSize, kOk, kClose, kList, kTitle, kListRowHeight);
   });
   out["progress"] = Window([](Group& g) {
     using namespace layout::progress;

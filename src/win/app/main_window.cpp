@@ -26,7 +26,7 @@ constexpr std::u16string_view kProgramVersion = u"" TARN_VERSION;
 CHalmMouseDlg::CHalmMouseDlg(AppContext& context)
     : CPaintedDialog(IDD_MAIN),
       context_(context),
-      progress_(nullptr, context.language, ToWide(context.appDirectory) + L"skins\\Progress_Bar\\"),
+      progress_(nullptr, context.language, ToWide(context.appDirectory)),
       dialogs_(nullptr, context.language),
       session_(SessionPorts{context.registry, context.files, context.notifications, dialogs_, context.device.driver,
                             context.device.semaphores, context.hidLibrary, context.device.presence, context.clock,

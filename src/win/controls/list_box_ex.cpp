@@ -1,9 +1,9 @@
 #include "win/controls/list_box_ex.h"
 
-#include "core/layout/skin_files.h"
 #include "win/controls/control_messages.h"
 #include "win/framework/gdiplus_util.h"
 #include "win/framework/win_util.h"
+#include "win/res/event_icons.h"
 
 namespace tarn::win {
 
@@ -11,13 +11,6 @@ namespace {
 
 // One name editor in the whole program at a time.
 const CListBoxEx* openEditorOwner = nullptr;
-
-std::wstring ExecutableFolder() {
-  wchar_t path[MAX_PATH];
-  DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder(path, length);
-  return folder.substr(0, folder.find_last_of(L"\\/") + 1);
-}
 
 unsigned ItemData(unsigned code, unsigned value) { return (code << 24) | (value & 0xFFFFFF); }
 
@@ -61,9 +54,13 @@ class CListBoxEx::NameEditor : public CEdit {
   CListBoxEx& list_;
 };
 
+// The six event icons, decoded at the first row that shows one and kept while the list lives.
+struct CListBoxEx::EventIcons {
+  std::unique_ptr<Gdiplus::Bitmap> pictures[3][2];
+};
+
 CListBoxEx::CListBoxEx()
-    : programFolder(ExecutableFolder()),
-      selectedTextColour(GetSysColor(COLOR_HIGHLIGHTTEXT)),
+    : selectedTextColour(GetSysColor(COLOR_HIGHLIGHTTEXT)),
       textColour(GetSysColor(COLOR_WINDOWTEXT)),
       selectionColour(GetSysColor(COLOR_HIGHLIGHT)) {}
 
@@ -242,17 +239,24 @@ void CListBoxEx::DrawRow(const DRAWITEMSTRUCT& draw) {
   SetBkMode(dc, TRANSPARENT);
   const unsigned code = static_cast<unsigned>(draw.itemData) >> 24;
   if (code >= 2 && code <= 4) {
-    std::wstring name;
-    for (const char* c = layout::skin_files::kEventIcons[code - 2][selected ? 1 : 0]; *c; ++c) name += *c;
-    auto icon = LoadPicture(programFolder + L"skins\\Macro_editor\\" + name);
-    if (icon) {
+    if (Gdiplus::Bitmap* icon = EventIcon(code, selected)) {
       Gdiplus::Graphics graphics(dc);
-      graphics.DrawImage(icon.get(), r.left + 5, r.top + 1, iconWidth, iconHeight);
+      graphics.DrawImage(icon, r.left + 5, r.top + 1, iconWidth, iconHeight);
     }
   }
   RECT textRect{code == 0 ? r.left + 5 : r.left + iconWidth + 10, r.top, r.right, r.bottom};
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
             DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOCLIP);
+}
+
+Gdiplus::Bitmap* CListBoxEx::EventIcon(unsigned code, bool selected) {
+  if (!icons_) {
+    icons_ = std::make_unique<EventIcons>();
+    for (int kind = 0; kind < 3; ++kind)
+      for (int look = 0; look < 2; ++look)
+        icons_->pictures[kind][look] = LoadResourcePicture(resources::kEventIconIds[kind][look], iconModule);
+  }
+  return icons_->pictures[code - 2][selected ? 1 : 0].get();
 }
 
 LRESULT CListBoxEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -8,6 +8,10 @@
 #include "win/framework/gdi.h"
 #include "win/framework/wnd.h"
 
+namespace Gdiplus {
+class Bitmap;
+}
+
 namespace tarn::win {
 
 class CListBoxEx : public CListBox {
@@ -28,7 +32,7 @@ class CListBoxEx : public CListBox {
   int EditingRow() const { return editingRow_; }
   HWND EditorWindow() const;
 
-  std::wstring programFolder;  // base of the event icons, with a trailing backslash
+  HINSTANCE iconModule = nullptr;  // the module whose resources hold the event icons; null: the program
   int itemHeight = 20;
   COLORREF selectedTextColour, textColour, selectionColour;
   int iconWidth = 16, iconHeight = 16;
@@ -47,7 +51,11 @@ class CListBoxEx : public CListBox {
   void CancelRename();
   void CloseEditor();
   std::wstring RowText(int row) const;
+  // The icon of an event row (code 2 to 4), or null when it is missing.
+  Gdiplus::Bitmap* EventIcon(unsigned code, bool selected);
 
+  struct EventIcons;
+  std::unique_ptr<EventIcons> icons_;
   Font font_;
   Brush backgroundBrush_;
   std::unique_ptr<NameEditor> editor_;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/layout/main_window.h"
 #include "win/framework/gdi.h"
 #include "win/framework/win_util.h"
 #include "win/framework/wnd.h"
@@ -19,7 +20,8 @@ struct MenuItemLook : MenuItemBase {
 
 class CXPMenu : public CMenu {
  public:
-  static constexpr int kItemWidth = 75, kItemHeight = 22;
+  static constexpr int kItemWidth = layout::tray_menu::kItemSize.width;
+  static constexpr int kItemHeight = layout::tray_menu::kItemSize.height;
   // The text starts right of the icon column; a long one keeps this much room on its right.
   static constexpr int kTextLeft = 33, kTextRightMargin = 12;
   static constexpr COLORREF kSelectedFill = ToColorRef(palette::kMenuSelectedFill);

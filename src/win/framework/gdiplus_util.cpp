@@ -61,24 +61,59 @@ Bitmap ToDib24(Gdiplus::Bitmap& picture) {
   return dib;
 }
 
-}  // namespace
-
-Bitmap LoadResourceBitmap(int id, HINSTANCE module) {
+// Decodes a PNG resource and hands the picture to `use` while the stream it reads from lives; does nothing
+// when the resource is missing or unreadable.
+template <class Use>
+void DecodeResource(int id, HINSTANCE module, Use use) {
   if (!module) module = GetModuleHandleW(nullptr);
   HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), kPictureResourceType);
   HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
   const DWORD size = found ? SizeofResource(module, found) : 0;
   const void* bytes = loaded ? LockResource(loaded) : nullptr;
-  if (!bytes || size == 0 || !EnsureGdiplus()) return Bitmap();
+  if (!bytes || size == 0 || !EnsureGdiplus()) return;
   // GDI+ reads from a stream, which it may go back to until the picture is gone.
   IStream* stream = SHCreateMemStream(static_cast<const BYTE*>(bytes), size);
-  if (!stream) return Bitmap();
-  Bitmap result;
+  if (!stream) return;
   {
     std::unique_ptr<Gdiplus::Bitmap> picture(Gdiplus::Bitmap::FromStream(stream, FALSE));
-    if (picture && picture->GetLastStatus() == Gdiplus::Ok) result = ToDib24(*picture);
+    if (picture && picture->GetLastStatus() == Gdiplus::Ok) use(*picture);
   }
   stream->Release();
+}
+
+// A copy of the picture's pixels in its own pixel format (so drawing it gives the same pixels), free of the
+// stream it was decoded from.
+std::unique_ptr<Gdiplus::Bitmap> CopyPicture(Gdiplus::Bitmap& picture) {
+  const INT width = static_cast<INT>(picture.GetWidth()), height = static_cast<INT>(picture.GetHeight());
+  if (width == 0 || height == 0) return nullptr;
+  Gdiplus::PixelFormat format = picture.GetPixelFormat();
+  if (Gdiplus::IsIndexedPixelFormat(format)) format = PixelFormat32bppARGB;  // the copy would lack the palette
+  auto copy = std::make_unique<Gdiplus::Bitmap>(width, height, format);
+  if (copy->GetLastStatus() != Gdiplus::Ok) return nullptr;
+  Gdiplus::Rect area(0, 0, width, height);
+  Gdiplus::BitmapData target{};
+  if (copy->LockBits(&area, Gdiplus::ImageLockModeWrite, format, &target) != Gdiplus::Ok) return nullptr;
+  // The picture's pixels are read straight into the copy's.
+  Gdiplus::BitmapData source = target;
+  const bool read = picture.LockBits(&area, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf, format,
+                                     &source) == Gdiplus::Ok;
+  if (read) picture.UnlockBits(&source);
+  copy->UnlockBits(&target);
+  if (!read) return nullptr;
+  return copy;
+}
+
+}  // namespace
+
+Bitmap LoadResourceBitmap(int id, HINSTANCE module) {
+  Bitmap result;
+  DecodeResource(id, module, [&result](Gdiplus::Bitmap& picture) { result = ToDib24(picture); });
+  return result;
+}
+
+std::unique_ptr<Gdiplus::Bitmap> LoadResourcePicture(int id, HINSTANCE module) {
+  std::unique_ptr<Gdiplus::Bitmap> result;
+  DecodeResource(id, module, [&result](Gdiplus::Bitmap& picture) { result = CopyPicture(picture); });
   return result;
 }
 

@@ -20,7 +20,6 @@ namespace K = layout::macro_page;
 namespace {
 
 constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS;
-constexpr int kListRowHeight = 18;
 constexpr int kEditLimit = 5;
 
 std::wstring ListText(HWND list, int row) {
@@ -163,8 +162,7 @@ void CMacroDlg::CreateLists() {
   } lists[2] = {{macroList_, K::kMacroList, kMacroListId, true}, {eventList_, K::kEventList, kEventListId, false}};
   for (const auto& l : lists) {
     if (!l.list.Create(kListStyle, ToRect(l.rect), hwnd_, l.id)) continue;
-    l.list.programFolder = ToWide(services_.app.appDirectory);
-    l.list.itemHeight = kListRowHeight;
+    l.list.itemHeight = K::kListRowHeight;
     l.list.textColour = ToColorRef(palette::kText);
     l.list.selectedTextColour = ToColorRef(palette::kAccent);
     l.list.selectionColour = ToColorRef(palette::kListSelection);

@@ -18,8 +18,6 @@ namespace {
 
 namespace L = tarn::layout::macro_picker;
 
-constexpr int kRowHeight = 16;
-
 }  // namespace
 
 CDlgMacro::CDlgMacro(HWND owner, const LanguageTable& language, MacroStore& macros)
@@ -51,7 +49,7 @@ BOOL CDlgMacro::OnInitDialog() {
 
   if (list_.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS,
                    ToRect(L::kList), hwnd_, kMacroPickerListId)) {
-    list_.itemHeight = kRowHeight;
+    list_.itemHeight = L::kListRowHeight;
     list_.textColour = ToColorRef(palette::kPickerText);
     list_.selectedTextColour = ToColorRef(palette::kAccent);
     list_.selectionColour = ToColorRef(palette::kPickerSelection);

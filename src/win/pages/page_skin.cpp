@@ -1,7 +1,5 @@
 #include "win/pages/page_skin.h"
 
-#include <string_view>
-
 #include "core/i18n/language_table.h"
 #include "core/layout/skin_files.h"
 #include "win/framework/win_util.h"
@@ -21,9 +19,7 @@ void PageSkin::CreateSlider(CPngHSliderBar& slider, const std::u16string& appDir
                             const layout::Rect& rect, int minimum, int maximum, int clickLeft,
                             int clickRight) const {
   namespace F = layout::skin_files;
-  auto wide = [](std::string_view name) { return std::wstring(name.begin(), name.end()); };
-  const std::wstring thumb =
-      ToWide(appDirectory) + L"skins\\" + wide(F::kIconFolder) + L"\\" + wide(F::kSliderThumb);
+  const std::wstring thumb = ToWide(F::SkinPath(appDirectory, F::kIconFolder, F::kSliderThumb));
   if (!slider.Create(thumb, owner, id, ToRect(rect))) return;
   slider.clickLeft = clickLeft;
   slider.clickRight = clickRight;

@@ -49,3 +49,11 @@
 #define IDB_PICKER_HOVER 163
 #define IDB_PICKER_PRESSED 164
 #define IDB_PICKER_NORMAL 165
+
+// Event icons of the macro lists, normal and selected, with transparency (event_icons.h orders them).
+#define IDB_EVENT_UP_NORMAL 166
+#define IDB_EVENT_UP_SELECTED 167
+#define IDB_EVENT_DOWN_NORMAL 168
+#define IDB_EVENT_DOWN_SELECTED 169
+#define IDB_EVENT_DELAY_NORMAL 170
+#define IDB_EVENT_DELAY_SELECTED 171

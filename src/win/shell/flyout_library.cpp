@@ -1,5 +1,6 @@
 #include "win/shell/flyout_library.h"
 
+#include "core/layout/pages.h"
 #include "win/framework/win_util.h"
 
 namespace tarn::win {
@@ -7,7 +8,7 @@ namespace tarn::win {
 namespace {
 
 // The menu's look: item height, no minimum width, text, highlighted text and accent colours.
-constexpr int kItemHeight = 26;
+constexpr int kItemHeight = layout::button_page::kMenuItemHeight;
 constexpr int kMinimumWidth = 0;
 constexpr COLORREF kText = ToColorRef(palette::kText);
 constexpr COLORREF kHighlightText = ToColorRef(palette::kLit);

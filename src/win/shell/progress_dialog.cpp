@@ -2,6 +2,7 @@
 
 #include "core/i18n/language_table.h"
 #include "core/layout/dialogs.h"
+#include "core/layout/skin_files.h"
 #include "win/framework/win_util.h"
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
@@ -15,8 +16,8 @@ struct CProgressDlg::Images {
   std::unique_ptr<Gdiplus::Bitmap> normal, over;
 };
 
-CProgressDlg::CProgressDlg(HWND parent, const LanguageTable& language, std::wstring skinFolder)
-    : CPaintedDialog(IDD_PROGRESS, parent), language_(language), skinFolder_(std::move(skinFolder)),
+CProgressDlg::CProgressDlg(HWND parent, const LanguageTable& language, std::wstring programFolder)
+    : CPaintedDialog(IDD_PROGRESS, parent), language_(language), programFolder_(std::move(programFolder)),
       images_(std::make_unique<Images>()) {}
 
 CProgressDlg::~CProgressDlg() = default;
@@ -24,8 +25,9 @@ CProgressDlg::~CProgressDlg() = default;
 BOOL CProgressDlg::OnInitDialog() {
   CPaintedDialog::OnInitDialog();
   SetWindowText(kProgressDlgTitle);
-  images_->normal = LoadPicture(skinFolder_ + L"Progress_Normal.png");
-  images_->over = LoadPicture(skinFolder_ + L"Progress_Over.png");
+  namespace F = layout::skin_files;
+  images_->normal = LoadPicture(F::SkinPath(programFolder_, F::kProgressFolder, F::kProgressNormal));
+  images_->over = LoadPicture(F::SkinPath(programFolder_, F::kProgressFolder, F::kProgressOver));
   int width = L::kSize.width, height = L::kSize.height;
   if (images_->normal) {
     width = int(images_->normal->GetWidth());
@@ -85,7 +87,7 @@ void CProgressDlg::DoPaint(HDC dc) {
 }
 
 void WindowProgress::Open() {
-  dialog_ = MakeWindow<CProgressDlg>(parent_, language_, skinFolder_);
+  dialog_ = MakeWindow<CProgressDlg>(parent_, language_, programFolder_);
   if (!dialog_->Create(parent_)) {
     dialog_.reset();
     return;

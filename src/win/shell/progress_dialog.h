@@ -20,8 +20,8 @@ inline constexpr wchar_t kProgressDlgTitle[] = L"KelvoTarnProcessDlg";
 
 class CProgressDlg : public CPaintedDialog {
  public:
-  // `skinFolder` is AppDirectory + "skins\Progress_Bar\".
-  CProgressDlg(HWND parent, const LanguageTable& language, std::wstring skinFolder);
+  // `programFolder` is AppDirectory (ending in a backslash), beside which the skin folder holds the pictures.
+  CProgressDlg(HWND parent, const LanguageTable& language, std::wstring programFolder);
   ~CProgressDlg() override;
   // 0 to 100; anything else shows the bar empty. Repaints at once.
   void SetProgress(int value);
@@ -34,7 +34,7 @@ class CProgressDlg : public CPaintedDialog {
  private:
 
   const LanguageTable& language_;
-  std::wstring skinFolder_;
+  std::wstring programFolder_;
   struct Images;
   std::unique_ptr<Images> images_;
   CPngHProgressBar bar_;
@@ -44,8 +44,8 @@ class CProgressDlg : public CPaintedDialog {
 // The writer's progress port: opens a CProgressDlg over the parent for each write.
 class WindowProgress final : public ProgressPort {
  public:
-  WindowProgress(HWND parent, const LanguageTable& language, std::wstring skinFolder)
-      : parent_(parent), language_(language), skinFolder_(std::move(skinFolder)) {}
+  WindowProgress(HWND parent, const LanguageTable& language, std::wstring programFolder)
+      : parent_(parent), language_(language), programFolder_(std::move(programFolder)) {}
   void SetParent(HWND parent) { parent_ = parent; }
   void Open() override;
   void SetProgress(int percent) override;
@@ -58,7 +58,7 @@ class WindowProgress final : public ProgressPort {
   HWND parent_;
   std::uint32_t lastCloseMs_ = 0;
   const LanguageTable& language_;
-  std::wstring skinFolder_;
+  std::wstring programFolder_;
   WindowPtr<CProgressDlg> dialog_;
 };
 

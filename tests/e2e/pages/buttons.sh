@@ -3,16 +3,16 @@
 
 # Centre of label i (0..6) in the main window's client area.
 button_label() { page_point $(centre "button_page_labels_$1"); }
-# The menu's rows are Flyout.dll's own drawing: the item height the program hands it (flyout_library.cpp),
-# and a point well inside a row's text.
-FLYOUT_ROW=26
+# The menu's rows are Flyout.dll's own drawing, at the item height the program hands it; and a point well
+# inside a row's text.
+FLYOUT_ROW=$LAYOUT_button_page_menuItemHeight
 FLYOUT_ROW_X=40
 # Left of the labels, on no control of the button page.
 BUTTON_PAGE_BARE=(40 300)
 # Inside the combination dialog, on none of its controls.
 COMBO_BARE=(200 30)
-# The macro picker's list rows (macro_picker.cpp), and a point inside a row's text.
-PICKER_ROW=16
+# The macro picker's list rows, and a point inside a row's text.
+PICKER_ROW=$LAYOUT_macro_picker_listRowHeight
 PICKER_ROW_X=60
 
 # The open menu's windows, leftmost first: the top level, then its open sub-menu. They are the program's

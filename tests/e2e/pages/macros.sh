@@ -2,8 +2,8 @@
 # key-hook library, editing its events and loop count, and what reaches the registry.
 
 MACRO_PAGE_TOP=${LAYOUT_main_window_macroPageArea[1]}  # the page's top in the main window
-# The lists' rows are the page's own drawing (macro_page.cpp), not layout rectangles.
-MACRO_ROW=18
+# The lists' rows are the page's own drawing, not layout rectangles: only their height is in the layout.
+MACRO_ROW=$LAYOUT_macro_page_listRowHeight
 # Right of the panels, on no control of the page.
 MACRO_PAGE_BARE=(805 200)
 

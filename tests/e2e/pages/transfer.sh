@@ -2,9 +2,9 @@
 # Profile and applied gives the mouse the same state; tarnctl.exe applies the same document and tells
 # whether the mouse is there.
 
-# Items of the tray menu (22 pixels each, below a 3-pixel frame): Open, Export, Import, Exit.
-TRAY_EXPORT=(40 36)
-TRAY_IMPORT=(40 58)
+# The tray menu's Export and Import items.
+TRAY_EXPORT=($(tray_item 1))
+TRAY_IMPORT=($(tray_item 2))
 
 # The centre of Profile tab $1 (0..4), from its outline's corner points.
 profile_tab() {

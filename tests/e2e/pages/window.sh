@@ -2,11 +2,11 @@
 # tray menu's open item.
 
 # The first item of the tray menu (the program's window), in the menu's own window.
-TRAY_OPEN=(40 13)
+TRAY_OPEN=($(tray_item 0))
 # A point of the background of the window's title strip, on no control.
 TITLE_BARE=(300 20)
-# Inside the outline of the second profile tab (main_window.h).
-PROFILE_TAB_2=(260 452)
+# Inside the outline of the second profile tab: the middle of its bounding rectangle.
+PROFILE_TAB_2=($(centre main_window_profileTabs_1))
 
 # A layout rectangle of the main window photographed in $1 (an artefact), as pixels: one checksum.
 region_sum() {

@@ -10,6 +10,7 @@
 
 #include "core/layout/main_window.h"
 #include "core/layout/pages.h"
+#include "core/layout/skin_files.h"
 #include "win/controls/bitmap_edit.h"
 #include "win/controls/color_btn.h"
 #include "win/controls/gdi_bitmap_btn.h"
@@ -23,6 +24,7 @@
 
 using namespace tarn::win;
 namespace L = tarn::layout;
+namespace F = tarn::layout::skin_files;
 #include "core/i18n/language_table.h"
 #include "win/shell/message_box.h"
 #include "win/shell/progress_dialog.h"
@@ -193,7 +195,7 @@ bool Gallery::Open(UINT exitAfter) {
   Title(L"Sliders: 0, 128, 255; pointer speed 10 of 20", 20, 400);
   auto& lightView = *views_.emplace_back(std::make_unique<PictureWindow>());
   lightView.Create(hwnd_, IDB_LIGHTING_NORMAL, 20, 418, 290, 90, 440, 65);
-  const std::wstring thumb = ProgramFolder() + L"skins\\Icon\\Slider.png";
+  const std::wstring thumb = F::SkinPath(ProgramFolder(), F::kIconFolder, F::kSliderThumb);
   for (int i = 0; i < 3; ++i) {
     auto slider = std::make_unique<CPngHSliderBar>();
     const L::Rect& r = G::kSliders[i];
@@ -246,8 +248,8 @@ bool Gallery::Open(UINT exitAfter) {
 
   // Progress bars at 0, 50 and 100 percent.
   Title(L"Progress bar: 0, 50, 100", 20, 520);
-  progressNormal_ = LoadPicture(ProgramFolder() + L"skins\\Progress_Bar\\Progress_Normal.png");
-  progressOver_ = LoadPicture(ProgramFolder() + L"skins\\Progress_Bar\\Progress_Over.png");
+  progressNormal_ = LoadPicture(F::SkinPath(ProgramFolder(), F::kProgressFolder, F::kProgressNormal));
+  progressOver_ = LoadPicture(F::SkinPath(ProgramFolder(), F::kProgressFolder, F::kProgressOver));
   for (int i = 0; i < 3; ++i) {
     auto bar = std::make_unique<CPngHProgressBar>();
     bar->Create(hwnd_, RECT{20, 540 + i * 16, 280, 549 + i * 16});
@@ -334,7 +336,7 @@ int ShowDialogs(UINT exitAfter) {
   GetModuleFileNameW(nullptr, exe, MAX_PATH);
   std::wstring folder(exe);
   folder.erase(folder.find_last_of(L'\\') + 1);
-  tarn::win::CProgressDlg progress(nullptr, language, folder + L"skins\\Progress_Bar\\");
+  tarn::win::CProgressDlg progress(nullptr, language, folder);
   progress.Create(nullptr);
   progress.ShowWindow(SW_SHOWNORMAL);
   progress.MoveWindow(40, 40, 330, 76);
