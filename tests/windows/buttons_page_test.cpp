@@ -34,7 +34,6 @@
 #include "win/shell/hook_library.h"
 #include "win/shell/win_dialogs.h"
 #include "windows/buttons_test_support.h"
-#include "windows/key_input.h"
 #include "windows/ui_test_support.h"
 
 namespace tarn::win {
