@@ -26,6 +26,7 @@ class PauseTally final : public ClockPort {
     inner_.Sleep(milliseconds);
   }
   std::uint32_t TickCount() override { return inner_.TickCount(); }
+  std::uint64_t Microseconds() override { return inner_.Microseconds(); }
   // Milliseconds of pauses asked for so far.
   std::uint64_t Paused() const { return paused_; }
 

@@ -45,7 +45,7 @@ void DeviceCommands::SendLedMode(std::uint8_t m, std::uint8_t p, std::uint8_t q)
 bool DeviceCommands::SendSensitivityTable(const SensitivityTable& table) {
   if (!channel_.IsOpen()) return false;
   if (!channel_.SendReport(SensitivityTableReport())) return false;
-  clock_.Sleep(kPauseAfterAnnounce);
+  PauseAtLeast(clock_, kPauseAfterAnnounce);
   // Small enough for one data request.
   return channel_.SendDataBlock(table);
 }
@@ -62,7 +62,7 @@ bool DeviceCommands::SendMacroBlock(std::uint32_t slot, const MacroBlock& block)
 bool DeviceCommands::SendAnnounced(const Report& report, ByteView data) {
   if (!channel_.IsOpen()) return false;
   if (!channel_.SendReport(report)) return false;
-  clock_.Sleep(kPauseAfterAnnounce);
+  PauseAtLeast(clock_, kPauseAfterAnnounce);
   return SendChunked(data);
 }
 
@@ -71,7 +71,7 @@ bool DeviceCommands::SendChunked(ByteView data) {
   if (data.empty()) return true;
   if (!channel_.IsOpen()) return false;
   for (std::size_t at = 0; at < data.size(); at += kChunkSize) {
-    clock_.Sleep(kPauseBeforePiece);
+    PauseAtLeast(clock_, kPauseBeforePiece);
     if (!channel_.SendDataBlock(data.subspan(at, kChunkSize))) return false;
   }
   return true;

@@ -14,6 +14,8 @@ class FakeClock final : public ClockPort {
   explicit FakeClock(std::uint32_t start = 0) : now_(start) {}
   void Sleep(std::uint32_t milliseconds) override { now_ += milliseconds; }
   std::uint32_t TickCount() override { return now_; }
+  // Virtual time moves in whole milliseconds; the reading wraps with the tick count.
+  std::uint64_t Microseconds() override { return std::uint64_t(now_) * 1000; }
   void Advance(std::uint32_t milliseconds) { now_ += milliseconds; }
 
  private:
