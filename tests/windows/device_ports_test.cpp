@@ -53,6 +53,24 @@ TEST(Win32DevicePorts, WithoutTheDriverTheChannelStaysClosed) {
   EXPECT_FALSE(channel.EventThreadRunning());
 }
 
+// The reading minimum waits are measured by: microseconds that never go back and agree with the tick count,
+// and a minimum wait that has really passed by it.
+TEST(Win32DevicePorts, TheClockMeasuresMinimumWaitsInMicroseconds) {
+  Win32Clock clock;
+  const std::uint64_t start = clock.Microseconds();
+  const std::uint32_t startTick = clock.TickCount();
+  for (std::uint32_t wait : {1u, 10u, 20u}) {
+    const std::uint64_t before = clock.Microseconds();
+    PauseAtLeast(clock, wait);
+    EXPECT_GE(clock.Microseconds() - before, std::uint64_t(wait) * 1000) << wait << " ms";
+  }
+  const std::uint64_t passed = clock.Microseconds() - start;
+  const std::uint32_t ticks = clock.TickCount() - startTick;
+  // The tick count steps coarsely (15.6 ms on Windows): the two agree within two of its steps.
+  EXPECT_LE(passed / 1000, std::uint64_t(ticks) + 32);
+  EXPECT_GE(passed / 1000 + 32, std::uint64_t(ticks));
+}
+
 TEST(Win32DevicePorts, TheMouseIsNotPresent) {
   Win32Presence presence;
   for (const auto& id : presence.FirstHardwareIds()) EXPECT_FALSE(id.empty());
