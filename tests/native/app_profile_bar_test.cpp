@@ -258,7 +258,7 @@ TEST_F(ProfileBarTest, TheProgramChooserCountsAsAnOpenDialog) {
     int viewShown;
   };
   std::vector<Seen> seen;
-  dialogs.whileChooserOpen = [&] {
+  dialogs.whileOpen = [&] {
     bar.AutoSwitchTick();
     seen.push_back({modal.Open(), bar.View().autoSwitchChecked, settings.currentProfile, viewShown});
   };
@@ -276,7 +276,7 @@ TEST_F(ProfileBarTest, TheProgramChooserCountsAsAnOpenDialog) {
   EXPECT_EQ(settings.profiles.entries[0].programPath, u"other.exe");
   EXPECT_FALSE(modal.Open());
 
-  dialogs.whileChooserOpen = nullptr;
+  dialogs.whileOpen = nullptr;
   bar.AutoSwitchTick();
   EXPECT_EQ(settings.currentProfile, 1u) << "the first tick after the chooser closed switches";
 }

@@ -119,7 +119,6 @@ TEST_F(SessionTest, ApplySendsWhatTarnctlShowsForTheSavedProfile) {
 TEST_F(SessionTest, BoxesAndChoosersCountAsOpenWhileTheyRun) {
   std::vector<bool> seen;
   dialogs.whileOpen = [&] { seen.push_back(session.Modal().Open()); };
-  dialogs.whileChooserOpen = nullptr;
   session.Dialogs().ShowInfoBox(u"Box", tarn::InfoBoxMode::OkOnly);
   session.Dialogs().ChooseFile({});
   session.Dialogs().RunComboKeyDialog();

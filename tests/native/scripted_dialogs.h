@@ -31,7 +31,6 @@ class ScriptedDialogs final : public DialogsPort {
   }
   std::optional<std::u16string> ChooseFile(const FileChooser& chooser) override {
     fileChoosers.push_back(chooser);
-    if (whileChooserOpen) whileChooserOpen();
     if (whileOpen) whileOpen();
     return Next(files, "file");
   }
@@ -41,9 +40,8 @@ class ScriptedDialogs final : public DialogsPort {
   }
   std::optional<std::u16string> ChooseFolder() override { return Next(folders, "folder"); }
 
-  // Runs while a file chooser is open, as the timers of its message loop would.
-  std::function<void()> whileChooserOpen;
-  // Runs while a box, a file chooser or the combination dialog is open.
+  // Runs while a box, a file chooser or the combination dialog is open, as the timers of its message loop
+  // would.
   std::function<void()> whileOpen;
   bool infoAnswer = true;
   std::vector<std::u16string> infoBoxes;

@@ -4,9 +4,7 @@ namespace tarn {
 
 Session::Session(const SessionPorts& ports, SettingsState& settings, const LanguageTable& language,
                  const std::u16string& appDirectory)
-    : settings_(settings),
-      language_(language),
-      dialogs_(ports.dialogs, modal_),
+    : dialogs_(ports.dialogs, modal_),
       notifications_(ports.notifications, modal_),
       pauses_(ports.clock),
       channel_(ports.driver, ports.semaphores, ports.hidLibrary),

@@ -66,8 +66,6 @@ class Session {
   // Then the settings: the first-run marker and the five Profiles.
   void LoadSettings();
 
-  SettingsState& Settings() { return settings_; }
-  const LanguageTable& Language() const { return language_; }
   // Boxes and choosers shown through these two count as open.
   DialogsPort& Dialogs() { return dialogs_; }
   NotificationPort& Notifications() { return notifications_; }
@@ -75,7 +73,6 @@ class Session {
   // Every pause of a write (the commands' and the writer's) goes through it.
   PauseTally& Pauses() { return pauses_; }
   DriverChannel& Channel() { return channel_; }
-  DeviceCommands& Commands() { return commands_; }
   MacroStore& Macros() { return macros_; }
   SettingsStore& Store() { return store_; }
   MouseSettingsWriter& Writer() { return writer_; }
@@ -83,8 +80,6 @@ class Session {
   ProfileTransfer& Transfer() { return transfer_; }
 
  private:
-  SettingsState& settings_;
-  const LanguageTable& language_;
   ModalCount modal_;
   CountedDialogs dialogs_;
   CountedNotifications notifications_;

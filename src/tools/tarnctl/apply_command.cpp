@@ -194,12 +194,13 @@ int StatusCommand(const Args& args) {
   const tarn::LanguageTable language;
   tarn::SettingsState settings;
   CommandSession command(device, settings, language, tarn::ExecutableFolder());
-  tarn::DriverChannel& channel = command.Get().Channel();
+  tarn::Session& session = command.Get();
   bool open = false;
   if (present) {
-    channel.StartDriverLink({});
-    open = channel.OpenDriver();
-    channel.CloseDriver();
+    // Only whether the driver opens: no setup request, nothing written.
+    session.StartDriverLink({});
+    open = session.Channel().OpenDriver();
+    session.Channel().CloseDriver();
   }
   std::cout << nlohmann::ordered_json{{"mousePresent", present}, {"driverOpen", open}}.dump(2) << "\n";
   if (!present) return Fail(kNotPlugged);

@@ -30,7 +30,6 @@ class CommandTable {
     }
     return false;
   }
-  void Clear() { entries_.clear(); }
 
  private:
   std::vector<std::pair<HWND, std::function<void()>>> entries_;
