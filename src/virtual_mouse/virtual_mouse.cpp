@@ -87,7 +87,7 @@ DriverHandle VirtualMouse::Open(std::u16string_view path) {
     return 0;
   }
   // The driver's control device exists only while its mouse is there.
-  if (!plugged_) return 0;
+  if (!plugged_ || !driverInstalled_) return 0;
   const DriverHandle handle = nextHandle_;
   nextHandle_ += 4;
   handles_[handle] = HandleState{};
@@ -287,6 +287,11 @@ void VirtualMouse::Unplug() {
 void VirtualMouse::Plug() {
   std::lock_guard lock(mutex_);
   plugged_ = true;
+}
+
+void VirtualMouse::SetDriverInstalled(bool installed) {
+  std::lock_guard lock(mutex_);
+  driverInstalled_ = installed;
 }
 
 bool VirtualMouse::Plugged() const {

@@ -67,6 +67,9 @@ class VirtualMouse final : public DriverPort, public PresencePort {
   void Unplug();
   void Plug();
   bool Plugged() const;
+  // A driver that is not installed, or that Windows blocked, while the mouse stays on USB: opening its
+  // control device fails. Handles already open stay as they are.
+  void SetDriverInstalled(bool installed);
 
   // A press of the button at a button-table position (0 to 15). True when it was reported to the
   // program: the button holds a host-event code and a semaphore is registered.
@@ -124,6 +127,7 @@ class VirtualMouse final : public DriverPort, public PresencePort {
   SemaphorePort& semaphores_;
   mutable std::mutex mutex_;
   bool plugged_ = true;
+  bool driverInstalled_ = true;
   bool checkPacing_ = true;
   State state_;
   std::map<DriverHandle, HandleState> handles_;

@@ -25,11 +25,12 @@ namespace fs = std::filesystem;
 
 class CountingWriter final : public tarn::SettingsWriter {
  public:
-  bool WriteSettingsToMouse(bool showProgress) override {
+  tarn::WriteResult Write(bool showProgress) override {
     writes.push_back(showProgress);
-    return true;
+    return {failure, true, true};
   }
   std::vector<bool> writes;
+  tarn::WriteFailure failure = tarn::WriteFailure::None;
 };
 
 class ScriptedForeground final : public tarn::ForegroundPort {

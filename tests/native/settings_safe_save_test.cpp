@@ -65,15 +65,16 @@ TEST_F(SafeSaveTest, AWriteCutShortAnywhereLeavesTheOldOrTheNewFileWhole) {
     bool crash;
   };
   for (const Mode mode : {Mode{"write fails", false}, Mode{"program crashes", true}}) {
-    std::vector<std::size_t> mixed, notRead, leftOver;
+    std::vector<std::size_t> mixed, notRead, leftOver, wrongResult;
     for (std::size_t k = 0; k <= newFile.size(); ++k) {
       files.files = {{kProfile1, oldFile}};
       files.crashed = false;
       files.crashWhenSpent = mode.crash;
       files.writeBudget = k;
-      store.SaveCurrentProfileFile();
+      const bool saved = store.SaveCurrentProfileFile();
       const tarn::Bytes& now = files.files[kProfile1];
       const bool complete = k >= newFile.size();
+      if (!mode.crash && saved != complete) wrongResult.push_back(k);
       if (now != (complete ? newFile : oldFile)) mixed.push_back(k);
       if (!mode.crash && files.Exists(kNewFile)) leftOver.push_back(k);
       files.writeBudget.reset();
@@ -89,8 +90,11 @@ TEST_F(SafeSaveTest, AWriteCutShortAnywhereLeavesTheOldOrTheNewFileWhole) {
                                   << (leftOver.empty() ? 0 : leftOver.front());
     EXPECT_TRUE(notRead.empty()) << mode.name << ": the next start did not read the whole file (or kept the "
                                  << "new file), first at " << (notRead.empty() ? 0 : notRead.front());
+    EXPECT_TRUE(wrongResult.empty()) << mode.name << ": the save's result is not what the file holds, first at "
+                                     << (wrongResult.empty() ? 0 : wrongResult.front());
   }
-  EXPECT_TRUE(notifications.shown.empty()) << "no start took a Profile file for a damaged one";
+  for (const auto& shown : notifications.shown)
+    EXPECT_EQ(shown.text.find(u"is not a settings file"), std::u16string::npos) << "a start took a damaged file";
 }
 
 TEST_F(SafeSaveTest, AStrayNewFileIsIgnoredAndRemovedAtStart) {

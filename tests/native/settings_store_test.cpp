@@ -230,15 +230,17 @@ TEST_F(SettingsStoreTest, TrailingByteIsWrittenBack) {
   EXPECT_EQ(tarn::DecodeSettingsModel(saved).reportRate, 8u);
 }
 
-TEST_F(SettingsStoreTest, ReadOnlyProfileTwoFailsSilently) {
+TEST_F(SettingsStoreTest, ReadOnlyProfileTwoIsToldNotSaved) {
   PutConfigInfo(TableWithCurrent(1));
   const tarn::Bytes mine = UserFile(u"Mine");
   WriteHost(ProfileHostPath(2), mine);
   store.LoadProfiles();
   files.MakeReadOnly(ProfilePath(2));
   state.model.reportRate = 8;
-  store.SaveCurrentProfileFile();
-  EXPECT_TRUE(notifications.shown.empty());
+  EXPECT_FALSE(store.SaveCurrentProfileFile());
+  // Only Profile 1 has a fallback; for the others the user hears that the settings were not saved.
+  ASSERT_EQ(notifications.shown.size(), 1u);
+  EXPECT_EQ(notifications.shown[0].text, tarn::SubstituteText(language.Text("str_msg5"), ProfilePath(2)));
   EXPECT_FALSE(registry.Get(kKey, u"DefaultSetting"));
   EXPECT_FALSE(state.defaultSettingInUse);
   EXPECT_EQ(ReadHost(ProfileHostPath(2)), mine);

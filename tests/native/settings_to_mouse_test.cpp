@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <functional>
 #include <set>
 
 #include "core/app/settings_writer.h"
@@ -276,10 +277,61 @@ TEST_F(SettingsToMouseTest, AFaultAtEveryRequestOfAWriteWithThreeMacros) {
   // the mouse, so the faulty writes are not held to the protocol; the clean one above is.)
 }
 
-TEST_F(SettingsToMouseTest, ClosedChannelFailsAtOnce) {
-  channel.CloseDriver();
-  EXPECT_FALSE(writer.WriteSettingsToMouse(false));
-  EXPECT_EQ(ConfigInfo()->data, Bytes(8000, 0));
+// Each way a write ends, as its callers need to tell the user: the result, whether anything was saved and
+// whether the progress dialog pretended to work.
+TEST_F(SettingsToMouseTest, EachWayAWriteEndsIsTold) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    tarn::WriteFailure failure;
+  };
+  const Case cases[] = {
+      {"written", [] {}, tarn::WriteFailure::None},
+      {"unplugged", [&] { mouse.Unplug(); }, tarn::WriteFailure::MouseAbsent},
+      {"driver closed since, still there: opened again",
+       [&] { channel.CloseDriver(); }, tarn::WriteFailure::None},
+      {"driver closed and not installed",
+       [&] {
+         channel.CloseDriver();
+         mouse.SetDriverInstalled(false);
+       },
+       tarn::WriteFailure::DriverUnavailable},
+      {"button table refused", [&] { mouse.FailRequest(1); }, tarn::WriteFailure::Refused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mouse.Plug();
+    mouse.SetDriverInstalled(true);
+    if (!channel.IsOpen()) OpenChannel();
+    settings.model.profileName = tarn::Widen(c.name).substr(0, 20);
+    const Bytes fileBefore = ProfileFile();
+    progress.steps.clear();
+    c.arrange();
+    const tarn::WriteResult result = writer.Write(true);
+    EXPECT_EQ(result.failure, c.failure);
+    EXPECT_EQ(result.Written(), c.failure == tarn::WriteFailure::None);
+    EXPECT_EQ(result.tableSaved, result.Written());
+    EXPECT_EQ(result.fileSaved, result.Written());
+    EXPECT_EQ(ProfileFile() != fileBefore, result.Written()) << "saved only what reached the mouse";
+    const bool tried = c.failure == tarn::WriteFailure::None || c.failure == tarn::WriteFailure::Refused;
+    EXPECT_EQ(!progress.steps.empty(), tried) << "the progress dialog shows only for a write that is tried";
+  }
+  EXPECT_TRUE(notifications.shown.empty());
+}
+
+TEST_F(SettingsToMouseTest, ASaveThatFailsAfterTheMouseTookTheSettingsIsTold) {
+  // The registry refuses writes (a standard user's HKEY_LOCAL_MACHINE) and the Profile file is read-only:
+  // the mouse has the settings, the disk does not, and the store says so.
+  registry.RefuseWrites(true);
+  files.MakeReadOnly(settings.Current().filePath);
+  const Bytes fileBefore = ProfileFile();
+  settings.model.profileName = u"Unsaved";
+  const tarn::WriteResult result = writer.Write(false);
+  EXPECT_TRUE(result.Written());
+  EXPECT_FALSE(result.tableSaved);
+  EXPECT_FALSE(result.fileSaved);
+  EXPECT_EQ(ProfileFile(), fileBefore);
+  EXPECT_EQ(notifications.shown.size(), 1u) << "one box for the file that could not be written";
 }
 
 }  // namespace

@@ -36,8 +36,14 @@ class ProgressScope {
 
 }  // namespace
 
-bool MouseSettingsWriter::WriteSettingsToMouse(bool showProgress) {
-  if (!IsMousePresent(presence_)) return false;
+WriteResult MouseSettingsWriter::Write(bool showProgress) {
+  if (!IsMousePresent(presence_)) return {WriteFailure::MouseAbsent};
+  // The driver may have been missing or blocked when the program started, or installed since: each write
+  // tries it again. Without it nothing below could reach the mouse, so no progress is pretended.
+  if (!channel_.IsOpen()) {
+    if (!channel_.OpenDriver() || !channel_.IsOpen()) return {WriteFailure::DriverUnavailable};
+    channel_.SendSetupRequest();
+  }
   ProgressScope progress(showProgress ? progress_ : nullptr);
   progress.Set(0);
   progress.Set(10);
@@ -69,7 +75,7 @@ bool MouseSettingsWriter::WriteSettingsToMouse(bool showProgress) {
     }
   }
   table[kSensitivityButtonPosition] = kSensitivityCycleCode;
-  if (!commands_.SendButtonTable(table)) return false;
+  if (!commands_.SendButtonTable(table)) return {WriteFailure::Refused};
 
   commands_.SendLedColor(model.ledUseCustom ? model.ledCustomColor : model.ledPresetColor);
   const auto mode = LedModeBytes(model);
@@ -78,13 +84,14 @@ bool MouseSettingsWriter::WriteSettingsToMouse(bool showProgress) {
   if (channel_.IsOpen()) channel_.SendReport(ReportRateReport(std::uint8_t(model.reportRate)));
   pointer_.ApplyPointerSettings(model.pointerPrecision != 0, model.pointerSpeed);
 
-  store_.SaveConfigInfo();
-  store_.SaveCurrentProfileFile();
+  WriteResult result;
+  result.tableSaved = store_.SaveConfigInfo();
+  result.fileSaved = store_.SaveCurrentProfileFile();
   if (progress) {
     progress.Set(100);
     clock_.Sleep(700);
   }
-  return true;
+  return result;
 }
 
 }  // namespace tarn

@@ -35,12 +35,30 @@ class PauseTally final : public ClockPort {
   std::uint64_t paused_ = 0;
 };
 
+// Why a write did not reach the mouse.
+enum class WriteFailure {
+  None,
+  MouseAbsent,        // no mouse on USB: nothing was tried
+  DriverUnavailable,  // the mouse is there, its driver cannot be opened
+  Refused,            // the driver is open, the mouse did not take the button table
+};
+
+// What became of one write. Nothing is saved unless the mouse took the settings.
+struct WriteResult {
+  WriteFailure failure = WriteFailure::None;
+  // After the mouse took them: whether the Profile table reached the registry and the model its file.
+  bool tableSaved = false;
+  bool fileSaved = false;
+  bool Written() const { return failure == WriteFailure::None; }
+};
+
 // Writes the settings into the mouse and saves them (the only way settings are saved).
 class SettingsWriter {
  public:
   virtual ~SettingsWriter() = default;
+  virtual WriteResult Write(bool showProgress) = 0;
   // True when the button table reached the mouse.
-  virtual bool WriteSettingsToMouse(bool showProgress) = 0;
+  bool WriteSettingsToMouse(bool showProgress) { return Write(showProgress).Written(); }
 };
 
 class MouseSettingsWriter final : public SettingsWriter {
@@ -51,7 +69,7 @@ class MouseSettingsWriter final : public SettingsWriter {
       : settings_(settings), store_(store), macros_(macros), channel_(channel), commands_(commands),
         presence_(presence), clock_(clock), pointer_(pointer), progress_(progress) {}
 
-  bool WriteSettingsToMouse(bool showProgress) override;
+  WriteResult Write(bool showProgress) override;
 
  private:
   SettingsState& settings_;

@@ -186,7 +186,7 @@ bool SettingsStore::CreateDefaultProfileFile(std::u16string_view path, std::u16s
   return file->Write(FileImage());
 }
 
-void SettingsStore::SaveCurrentProfileFile() {
+bool SettingsStore::SaveCurrentProfileFile() {
   const ProfileEntry& current = state_.Current();
   FileError error = FileError::None;
   if (auto file = files_.OpenForReadingAndWriting(current.filePath, error)) {
@@ -201,27 +201,36 @@ void SettingsStore::SaveCurrentProfileFile() {
     file.reset();
     // Rewriting the file in place would leave a mix of old and new bytes after a crash or power loss,
     // which the next start takes for a damaged file and replaces with the factory settings.
-    if (WriteWholeFile(current.filePath, image) != FileWrite::NoNewFile) return;
-    // No new file can be made beside it (a folder that refuses new files): write in place, as before.
-    if (auto again = files_.OpenForReadingAndWriting(current.filePath, error)) again->Write(image);
-    return;
+    const FileWrite whole = WriteWholeFile(current.filePath, image);
+    if (whole == FileWrite::Written) return true;
+    if (whole == FileWrite::NoNewFile) {
+      // No new file can be made beside it (a folder that refuses new files): write in place, as before.
+      auto again = files_.OpenForReadingAndWriting(current.filePath, error);
+      if (again && again->Write(image) && again->Flush()) return true;
+    }
+    // The old file stands; the user must hear that the settings are not in it.
+    notifications_.ShowMessage(SubstituteText(language_.Text("str_msg5"), current.filePath), kInfoCaption,
+                               MessageButtons::Ok);
+    return false;
   }
   if (error == FileError::NotFound) {
     notifications_.ShowMessage(SubstituteText(language_.Text("str_msg2"), current.filePath), kInfoCaption,
                                MessageButtons::Ok);
-    return;
+    return false;
   }
-  if (error != FileError::AccessDenied || current.displayName != language_.Text("str_profile1")) return;
-
-  if (RegKey key = RegKey::Open(registry_, kSettingsKeyPath)) {
+  // Profile 1 may fall back to the registry; any other failure leaves the settings unsaved, which the
+  // user must hear rather than find out at the next start.
+  const bool fallBack = error == FileError::AccessDenied && current.displayName == language_.Text("str_profile1");
+  if (RegKey key = fallBack ? RegKey::Open(registry_, kSettingsKeyPath) : RegKey{}) {
     if (registry_.SetValue(key.handle(), kDefaultSetting, kRegBinary, EncodeSettingsModel(state_.model)) ==
         RegStatus::Ok) {
       state_.defaultSettingInUse = true;
-      return;
+      return true;
     }
   }
   notifications_.ShowMessage(SubstituteText(language_.Text("str_msg5"), current.filePath), kInfoCaption,
                              MessageButtons::Ok);
+  return false;
 }
 
 bool SettingsStore::SaveConfigInfo() {

@@ -49,7 +49,8 @@ class SettingsStore {
   // Writes a factory-settings file named `name`; the factory settings stay in the model.
   bool CreateDefaultProfileFile(std::u16string_view path, std::u16string_view name);
   // Writes the model into the current Profile's file, falling back to DefaultSetting for Profile 1.
-  void SaveCurrentProfileFile();
+  // False when the settings were saved nowhere (the user has been told).
+  bool SaveCurrentProfileFile();
   // Writes the Profile table as ConfigInfo into the existing settings key; false when the key is missing
   // or not writable.
   bool SaveConfigInfo();
