@@ -188,31 +188,74 @@ apply_writes_factory() {
 
 config_info() { "$TARN_WINE" reg query 'HKLM\Software\KELVO\TarnMouse' /v ConfigInfo 2>/dev/null | tr -d '\r'; }
 
-# The mouse refuses one request of an Apply (vmouse fail K; a write of the factory settings makes 8: the
-# button table's report and two data pieces, colour, mode, the sensitivity table's report and data, rate).
-# Without the button table nothing is saved and the next Apply writes the mouse whole; a refused colour
-# report does not stop the saving.
+# The mouse refuses one request of an Apply (vmouse fail K; a write makes 8: the button table's report and
+# two data pieces, colour, mode, the sensitivity table's report and data, rate). Without the button table
+# nothing is saved, a box says so, the page keeps the edit (the report rate) and the next Apply writes the
+# mouse whole with it; a refused colour report does not stop the saving.
 apply_fault_then_recover() {
   start_fresh || why "no main window" || return 1
-  local expected file table k
-  expected=$(factory_mouse) || why "tarnctl traffic failed" || return 1
+  local file table k rate box
   apply_and_wait || why "the first Apply saved nothing" || return 1
+  e2e_click "$MAIN_ID" $(centre main_window_pageTabs_1)  # performance tab
   for k in 1 3; do
+    # A new rate each time (125 Hz is 8, 500 Hz is 2), so that the mouse shows whether it got it.
+    if [ $k = 1 ]; then page_press performance_page_rates_0; rate=8; else page_press performance_page_rates_1; rate=2; fi
     sleep 1  # a new save is told by the file's time, in seconds
     file=$(md5sum <"$E2E_PROGRAM/Profile/Profile1.cfg")
     table=$(config_info)
     e2e_vmouse fail $k >/dev/null || why "vmouse fail $k" || return 1
-    ! apply_and_wait || why "Apply saved although request $k failed" || return 1
+    e2e_click "$MAIN_ID" $(centre main_window_apply)
+    box=$(e2e_wait_window "$BOX" 20) || why "no box told that request $k was refused" || return 1
+    [ $k = 1 ] && e2e_shot "$box" write-refused-box
     [ "$(md5sum <"$E2E_PROGRAM/Profile/Profile1.cfg")" = "$file" ] || why "request $k failed: Profile1.cfg changed" ||
       return 1
     [ "$(config_info)" = "$table" ] || why "request $k failed: ConfigInfo changed" || return 1
+    [ "$(state_field rate)" != $rate ] || why "request $k failed, yet the mouse has the new rate" || return 1
+    box_keys "$box" Return
+    e2e_wait_gone "$BOX" 10 || why "the box did not close" || return 1
     apply_and_wait || why "the Apply after request $k failed saved nothing" || return 1
-    [ "$(mouse_state)" = "$expected" ] || why "after request $k failed: mouse state $(mouse_state)" || return 1
+    [ "$(state_field rate)" = $rate ] || why "the edit did not stay on the page: mouse rate $(state_field rate)" ||
+      return 1
+    [ "$(mouse_state)" = "$(profile_mouse)" ] || why "after request $k failed: mouse state $(mouse_state)" || return 1
   done
+  page_shot write-refused-edits-kept
   sleep 1
   e2e_vmouse fail 4 >/dev/null || why "vmouse fail 4" || return 1
   apply_and_wait || why "a refused colour report stopped the saving" || return 1
-  [ "$(mouse_state)" = "$expected" ] || why "after the colour report failed: mouse state $(mouse_state)" || return 1
+  ! xdotool search --onlyvisible --name "^$BOX\$" >/dev/null || why "a box for a write that reached the mouse" || return 1
+  [ "$(mouse_state)" = "$(profile_mouse)" ] || why "after the colour report failed: mouse state $(mouse_state)" || return 1
+}
+
+# The mouse's driver cannot be opened at start (not installed, or blocked by Windows): the program runs,
+# says so once, says it again for an Apply, and writes the Profile with the user's edit as soon as the
+# driver is there, without a restart or a plug.
+driver_missing_then_installed() {
+  e2e_fresh
+  TARN_VIRTUAL_NO_DRIVER=1 e2e_start TarnConfigVirtual.exe
+  PROGRAM_PID=$E2E_LAST_PID
+  MAIN_ID=$(e2e_wait_window "$MAIN" 30) || why "no main window" || return 1
+  local box
+  box=$(e2e_wait_window "$BOX" 20) || why "the missing driver was not told" || return 1
+  sleep 0.5
+  e2e_shot "$box" driver-missing-box
+  box_keys "$box" Return
+  e2e_wait_gone "$BOX" 10 || why "the box did not close" || return 1
+  sleep 6  # longer than the retry period: the driver is still missing, and nothing is told again
+  ! xdotool search --onlyvisible --name "^$BOX\$" >/dev/null || why "the missing driver was told twice" || return 1
+  e2e_click "$MAIN_ID" $(centre main_window_pageTabs_1)  # performance tab
+  page_press performance_page_rates_0  # 125Hz: rate 8
+  e2e_click "$MAIN_ID" $(centre main_window_apply)
+  box=$(e2e_wait_window "$BOX" 20) || why "an Apply without the driver told nothing" || return 1
+  box_keys "$box" Return
+  e2e_wait_gone "$BOX" 10 || why "the box did not close" || return 1
+  [ "$(state_field rate)" != 8 ] || why "the mouse has the rate without a driver" || return 1
+  e2e_vmouse driver on >/dev/null || why "vmouse driver on" || return 1
+  local i
+  for i in $(seq 30); do [ "$(state_field rate)" = 8 ] && break; sleep 0.5; done
+  [ "$(state_field rate)" = 8 ] || why "the driver opened, the Profile was not written: rate $(state_field rate)" ||
+    return 1
+  [ "$(profile_field reportRate)" = 8 ] || why "the written Profile was not saved" || return 1
+  ! xdotool search --onlyvisible --name "^$BOX\$" >/dev/null || why "a box for a write that succeeded" || return 1
 }
 
 saved_name() {  # the profile name in Profile1.cfg; fails when the file is not a readable Profile file
@@ -370,6 +413,26 @@ tray_start() {
   e2e_shot "$MAIN_ID" main-window-from-tray
 }
 
+# The start at logon without the mouse: no box, no window, no tray icon; plugging the mouse in starts the
+# program into the tray as if it had been there.
+tray_start_without_mouse() {
+  e2e_fresh
+  TARN_VIRTUAL_UNPLUGGED=1 e2e_start TarnConfigVirtual.exe /tray
+  PROGRAM_PID=$E2E_LAST_PID
+  sleep 5
+  kill -0 "$PROGRAM_PID" 2>/dev/null || why "the program ended instead of waiting" || return 1
+  ! xdotool search --onlyvisible --name "^$BOX\$" >/dev/null || why "a box at a start at logon" || return 1
+  [ -z "$(tray_window)" ] || why "a tray icon before the mouse came" || return 1
+  [ ! -f "$E2E_PROGRAM/Profile/Profile1.cfg" ] || why "the program started without the mouse" || return 1
+  e2e_vmouse plug >/dev/null || why "vmouse plug failed" || return 1
+  local tray="" i
+  for i in $(seq 150); do tray=$(tray_window) && [ -n "$tray" ] && break; sleep 0.2; done
+  [ -n "$tray" ] || why "no tray icon after the mouse came" || return 1
+  ! xdotool search --onlyvisible --name "^$MAIN\$" >/dev/null || why "the window showed" || return 1
+  for i in $(seq 25); do [ -f "$E2E_PROGRAM/Profile/Profile1.cfg" ] && break; sleep 0.2; done
+  [ -f "$E2E_PROGRAM/Profile/Profile1.cfg" ] || why "no Profile1.cfg after the mouse came" || return 1
+}
+
 real_build_without_mouse() {
   e2e_fresh
   e2e_start TarnConfig.exe
@@ -388,8 +451,9 @@ done
 # The long runs, kept short here; bench/soak runs them long.
 source tests/e2e/soak.sh || exit 1
 
-for name in ${E2E_ONLY:-startup_centred apply_writes_factory apply_fault_then_recover apply_killed_at_random reset_cancel keys_and_name second_instance \
-    unplug_and_plug tray_exit tray_start absent_at_start missing_hook_library real_build_without_mouse $PAGE_SCENARIOS \
+for name in ${E2E_ONLY:-startup_centred apply_writes_factory apply_fault_then_recover driver_missing_then_installed \
+    apply_killed_at_random reset_cancel keys_and_name second_instance unplug_and_plug tray_exit tray_start \
+    tray_start_without_mouse absent_at_start missing_hook_library real_build_without_mouse $PAGE_SCENARIOS \
     $SOAK_SCENARIOS}; do
   scenario "$name"
 done

@@ -9,6 +9,7 @@
 #include "core/app/modal_count.h"
 #include "core/app/profile_bar.h"
 #include "core/app/settings_writer.h"
+#include "core/app/write_notices.h"
 #include "core/i18n/language_table.h"
 #include "core/macros/macro_store.h"
 #include "core/platform/foreground_port.h"
@@ -81,7 +82,8 @@ class ProfileBarTest : public ::testing::Test {
   // Every box and chooser is counted as open, as the session counts them.
   tarn::ModalCount modal;
   tarn::CountedDialogs counted{dialogs, modal};
-  tarn::ProfileBar bar{settings, store, writer, macros, foreground, counted, language, modal};
+  tarn::WriteNotices notices{counted, language};
+  tarn::ProfileBar bar{settings, store, writer, notices, macros, foreground, counted, language, modal};
   int refreshes = 0;
 };
 
@@ -193,7 +195,8 @@ class ReenteringNotifications final : public tarn::NotificationPort {
 TEST_F(ProfileBarTest, TickDoesNotStackMessagesOfADamagedBoundFile) {
   ReenteringNotifications reentering;
   tarn::SettingsStore storeWithBoxes{settings, registry, files, reentering, language, u"C:\\Tarn\\"};
-  tarn::ProfileBar reentrant{settings, storeWithBoxes, writer, macros, foreground, counted, language, modal};
+  tarn::ProfileBar reentrant{settings, storeWithBoxes, writer, notices, macros, foreground, counted, language,
+                             modal};
   reentering.bar = &reentrant;
   tarn::Bytes garbage(100, 0x33);
   std::ofstream(root / "C" / "Tarn" / "Profile" / "Profile2.cfg", std::ios::binary)
@@ -309,6 +312,55 @@ TEST_F(ProfileBarTest, ApplyAndReset) {
   EXPECT_EQ(bar.View().programCaption, u"");
   EXPECT_EQ(writer.writes.size(), 2u);
   EXPECT_FALSE(modal.Open());
+}
+
+// A write that does not reach the mouse is told (a box each time the user asked, once for the program's own
+// writes until one succeeds) and the window keeps what the user did.
+TEST_F(ProfileBarTest, FailedWritesAreToldAndTheEditsStay) {
+  std::vector<std::u16string> unasked;
+  notices.OnUnasked([&](const std::u16string& text) { unasked.push_back(text); });
+  const std::u16string refused = tarn::WriteFailureText(language, tarn::WriteFailure::Refused);
+  const std::u16string noDriver = tarn::WriteFailureText(language, tarn::WriteFailure::DriverUnavailable);
+  ASSERT_FALSE(refused.empty());
+  ASSERT_NE(refused, noDriver);
+
+  writer.failure = tarn::WriteFailure::Refused;
+  settings.model.dpiLevels = {3000, 0, 0};
+  bar.Apply(u"Edited");
+  bar.Apply(u"Edited");
+  EXPECT_EQ(dialogs.infoBoxes, (std::vector<std::u16string>{refused, refused})) << "every Apply is answered";
+  EXPECT_EQ(settings.model.dpiLevels[0], 3000u) << "the edits stay";
+  EXPECT_EQ(settings.model.profileName, u"Edited");
+  EXPECT_FALSE(modal.Open());
+
+  // The program's own writes: an automatic switch to each of two bound Profiles, back and forth.
+  Bind(1, u"game.exe");
+  Bind(3, u"editor.exe");
+  writer.failure = tarn::WriteFailure::DriverUnavailable;
+  for (const char16_t* program : {u"game.exe", u"editor.exe", u"game.exe"}) {
+    foreground.name = program;
+    bar.AutoSwitchTick();
+  }
+  EXPECT_EQ(unasked, (std::vector<std::u16string>{noDriver})) << "told once, not at every switch";
+  EXPECT_EQ(settings.currentProfile, 1u) << "the window shows the Profile in front";
+  EXPECT_EQ(dialogs.infoBoxes.size(), 2u) << "no box of its own for a write the user did not ask for";
+
+  // Once a write succeeds, the next failure is news again; an unplugged mouse is the user's doing.
+  writer.failure = tarn::WriteFailure::None;
+  foreground.name = u"editor.exe";
+  bar.AutoSwitchTick();
+  writer.failure = tarn::WriteFailure::MouseAbsent;
+  foreground.name = u"game.exe";
+  bar.AutoSwitchTick();
+  writer.failure = tarn::WriteFailure::Refused;
+  foreground.name = u"editor.exe";
+  bar.AutoSwitchTick();
+  EXPECT_EQ(unasked, (std::vector<std::u16string>{noDriver, refused}));
+
+  // Reset asked for by the user and refused: told with the box too.
+  dialogs.infoAnswer = true;
+  bar.Reset();
+  EXPECT_EQ(dialogs.infoBoxes.back(), refused);
 }
 
 TEST_F(ProfileBarTest, MacroNamesAreRenewed) {

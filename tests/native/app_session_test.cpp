@@ -92,6 +92,47 @@ TEST_F(SessionTest, WithoutTheMouseTheDeviceDoesNotOpenAndNothingIsSent) {
   for (const auto& request : mouse.Log()) EXPECT_NE(request.requestType, tarn::kSetupRequest);
 }
 
+// A driver missing at start (not installed, or blocked by Windows) is told once, Apply says it again, and
+// the current Profile reaches the mouse as soon as the driver opens; the retries in between send nothing.
+TEST_F(SessionTest, ADriverMissingAtStartIsToldAndTheProfileWrittenWhenItOpens) {
+  std::vector<std::u16string> unasked;
+  session.Notices().OnUnasked([&](const std::u16string& text) { unasked.push_back(text); });
+  mouse.SetDriverInstalled(false);
+  ASSERT_TRUE(session.StartDriverLink({}));
+  EXPECT_FALSE(session.OpenDevice());
+  session.LoadSettings();
+  EXPECT_TRUE(session.DriverMissing());
+  session.Notices().DriverMissingAtStart();
+  const std::u16string noDriver = tarn::WriteFailureText(language, tarn::WriteFailure::DriverUnavailable);
+  EXPECT_EQ(unasked, (std::vector<std::u16string>{noDriver}));
+
+  settings.model.dpiLevels = {2500, 0, 0};
+  session.Bar().Apply(u"Waiting");
+  EXPECT_EQ(dialogs.infoBoxes, (std::vector<std::u16string>{noDriver})) << "the user asked: the box again";
+  EXPECT_FALSE(session.RetryDriver());
+  EXPECT_EQ(unasked.size(), 1u) << "a retry that finds no driver says nothing more";
+  EXPECT_TRUE(mouse.Log().empty()) << "nothing reached a driver that is not there";
+  EXPECT_FALSE(fs::exists(dir / "C" / "Tarn" / "Profile" / "Profile1.cfg.new"));
+
+  mouse.SetDriverInstalled(true);
+  EXPECT_TRUE(session.RetryDriver());
+  EXPECT_FALSE(session.DriverMissing());
+  EXPECT_TRUE(mouse.Violations().empty());
+  const auto state = nlohmann::json::parse(mouse.StateJson());
+  EXPECT_EQ(state["sensitivity"].get<std::string>().substr(0, 2), "25") << mouse.StateJson();
+  EXPECT_EQ(settings.model.profileName, u"Waiting") << "the edits were kept and are what was written";
+  EXPECT_FALSE(session.Writer().WriteOwed());
+
+  // Opened again later (a device arrival): no write is owed, only the setup request goes out.
+  const std::size_t before = mouse.Log().size();
+  EXPECT_TRUE(session.RetryDriver());
+  const auto log = mouse.Log();
+  ASSERT_GT(log.size(), before);
+  EXPECT_EQ(log.back().requestType, tarn::kSetupRequest);
+  for (std::size_t i = before; i < log.size(); ++i)
+    EXPECT_NE(log[i].requestType, tarn::kReportRequest) << "nothing written to the mouse";
+}
+
 // Apply of the window and `tarnctl traffic` (the same write `tarnctl apply` makes) send the same requests
 // for the same Profile: both are the session's one write.
 TEST_F(SessionTest, ApplySendsWhatTarnctlShowsForTheSavedProfile) {

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <random>
 
+#include "core/app/write_notices.h"
 #include "core/i18n/language_loader.h"
 #include "core/platform/portable/folder_files.h"
 #include "core/platform/portable/iconv_code_pages.h"
@@ -121,6 +122,10 @@ TEST_F(LanguageFile, EnglishFileHasEveryTextAndSafeFormats) {
   MarkupDocument doc;
   const LanguageTable table = Load(doc);
   EXPECT_TRUE(doc.Parse()) << tarn::ToUtf8(doc.Diagnostic());
+  // The program's own English for a file without the later keys is the file's.
+  for (const auto failure : {tarn::WriteFailure::MouseAbsent, tarn::WriteFailure::DriverUnavailable,
+                             tarn::WriteFailure::Refused})
+    EXPECT_EQ(tarn::WriteFailureText(LanguageTable{}, failure), tarn::WriteFailureText(table, failure));
   for (std::size_t i = 0; i < tarn::kLanguageKeyCount; ++i) {
     const std::string text = tarn::ToUtf8(table.Text(i));
     const std::string key(tarn::kLanguageKeys[i]);

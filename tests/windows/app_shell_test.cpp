@@ -137,11 +137,25 @@ TEST_F(VirtualControlTest, AnswersEveryCommandAndRefusesBadOnes) {
       {"press 16", "error"},           {"press", "error"},  {"press -1", "error"}, {"press 99999999999", "error"},
       {"fail 1", "ok"},                {"fail 0", "error"}, {"fail x", "error"},   {"state", "ok {"},
       {"log", "ok ["},                 {"", "error"},       {"reboot", "error"},
+      {"driver off", "ok"},            {"driver on", "ok"}, {"driver", "error"},   {"driver maybe", "error"},
   };
   for (const Case& c : cases) {
     const std::string answer = control.Execute(c.command);
     EXPECT_EQ(answer.rfind(c.answerStart, 0), 0u) << c.command << " -> " << answer;
   }
+  EXPECT_TRUE(window.notices.empty());
+}
+
+// A missing driver keeps the mouse on USB (presence, no notification) while its control device cannot be
+// opened; installed again, it opens.
+TEST_F(VirtualControlTest, TheDriverCanBeMissingWhileTheMouseIsPlugged) {
+  EXPECT_EQ(control.Execute("driver off"), "ok");
+  EXPECT_TRUE(IsMousePresent(mouse));
+  EXPECT_EQ(mouse.Open(kDriverDevicePath), 0u);
+  EXPECT_EQ(control.Execute("driver on"), "ok");
+  const DriverHandle handle = mouse.Open(kDriverDevicePath);
+  EXPECT_NE(handle, 0u);
+  mouse.Close(handle);
   EXPECT_TRUE(window.notices.empty());
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/app/modal_count.h"
 #include "core/app/settings_writer.h"
+#include "core/app/write_notices.h"
 #include "core/i18n/language_table.h"
 #include "core/macros/macro_store.h"
 #include "core/platform/dialogs_port.h"
@@ -64,7 +65,9 @@ bool ProfileBar::SelectProfile(int k, bool writeToMouse) {
   view_.tabsChecked.fill(false);
   view_.tabsChecked[std::size_t(k)] = true;
   view_.currentProfileIndex = k;
-  if (writeToMouse) writer_.WriteSettingsToMouse(false);
+  // A switch that does not reach the mouse still shows its Profile: the files are as they were, and the
+  // user hears once that the mouse kept the previous settings.
+  if (writeToMouse) notices_.Unasked(writer_.Write(false));
   RefreshFromModel();
   return true;
 }
@@ -150,7 +153,7 @@ void ProfileBar::ProgramButtonClicked() {
 
 void ProfileBar::Apply(const std::u16string& nameEdit) {
   settings_.model.profileName = FitTextField(nameEdit);
-  writer_.WriteSettingsToMouse(true);
+  notices_.Asked(writer_.Write(true));
 }
 
 void ProfileBar::Reset() {
@@ -160,7 +163,7 @@ void ProfileBar::Reset() {
   settings_.profiles.entries[std::size_t(view_.currentProfileIndex)].programPath.clear();
   settings_.model.profileName = settings_.Current().displayName;
   RefreshFromModel();
-  writer_.WriteSettingsToMouse(true);
+  notices_.Asked(writer_.Write(true));
 }
 
 void ProfileBar::RefreshMacroNames() {

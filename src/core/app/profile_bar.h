@@ -16,6 +16,7 @@ class MacroStore;
 class SettingsStore;
 class SettingsWriter;
 class ModalCount;
+class WriteNotices;
 struct SettingsState;
 
 inline constexpr std::size_t kNameEditLimit = 50;
@@ -32,10 +33,11 @@ struct ProfileBarView {
 
 class ProfileBar {
  public:
-  ProfileBar(SettingsState& settings, SettingsStore& store, SettingsWriter& writer, MacroStore& macros,
-             ForegroundPort& foreground, DialogsPort& dialogs, const LanguageTable& language, const ModalCount& modal)
-      : settings_(settings), store_(store), writer_(writer), macros_(macros), foreground_(foreground),
-        dialogs_(dialogs), language_(language), modal_(modal) {}
+  ProfileBar(SettingsState& settings, SettingsStore& store, SettingsWriter& writer, WriteNotices& notices,
+             MacroStore& macros, ForegroundPort& foreground, DialogsPort& dialogs, const LanguageTable& language,
+             const ModalCount& modal)
+      : settings_(settings), store_(store), writer_(writer), notices_(notices), macros_(macros),
+        foreground_(foreground), dialogs_(dialogs), language_(language), modal_(modal) {}
 
   // Called whenever the window and pages must show the settings again (the pages refresh themselves).
   void OnRefresh(std::function<void()> refreshPages) { refreshPages_ = std::move(refreshPages); }
@@ -57,7 +59,8 @@ class ProfileBar {
   bool AutoSwitchArmed() const;
   void AutoSwitchBoxClicked();
   void ProgramButtonClicked();
-  // Apply with the name edit's text.
+  // Apply with the name edit's text. A write that fails is told, and the window keeps the edits: they
+  // stay in the model until another Profile is chosen or a later write succeeds.
   void Apply(const std::u16string& nameEdit);
   void Reset();
   // Renews the labels of macro buttons from the stored macros' names.
@@ -75,6 +78,7 @@ class ProfileBar {
   SettingsState& settings_;
   SettingsStore& store_;
   SettingsWriter& writer_;
+  WriteNotices& notices_;
   MacroStore& macros_;
   ForegroundPort& foreground_;
   DialogsPort& dialogs_;

@@ -1,10 +1,13 @@
 #include "core/app/session.h"
 
+#include "core/device/device_presence.h"
+
 namespace tarn {
 
 Session::Session(const SessionPorts& ports, SettingsState& settings, const LanguageTable& language,
                  const std::u16string& appDirectory)
-    : dialogs_(ports.dialogs, modal_),
+    : presence_(ports.presence),
+      dialogs_(ports.dialogs, modal_),
       notifications_(ports.notifications, modal_),
       pauses_(ports.clock),
       channel_(ports.driver, ports.semaphores, ports.hidLibrary),
@@ -12,7 +15,8 @@ Session::Session(const SessionPorts& ports, SettingsState& settings, const Langu
       macros_(ports.registry, ports.debug),
       store_(settings, ports.registry, ports.files, ports.notifications, language, appDirectory),
       writer_(settings, store_, macros_, channel_, commands_, ports.presence, pauses_, ports.pointer, ports.progress),
-      bar_(settings, store_, writer_, macros_, ports.foreground, dialogs_, language, modal_),
+      notices_(dialogs_, language),
+      bar_(settings, store_, writer_, notices_, macros_, ports.foreground, dialogs_, language, modal_),
       transfer_(settings, macros_, ports.files, dialogs_, language, ports.keyboardLayout, ports.clock) {}
 
 bool Session::StartDriverLink(DriverChannel::EventCallback onEvent) {
@@ -21,10 +25,28 @@ bool Session::StartDriverLink(DriverChannel::EventCallback onEvent) {
 
 bool Session::OpenDevice() {
   channel_.OpenHidHandle();
-  if (!channel_.OpenDriver()) return false;
+  if (!channel_.OpenDriver()) {
+    // The mouse keeps what it had, which may not be the current Profile: it is written once the driver opens.
+    if (IsMousePresent(presence_)) writer_.OweWrite();
+    return false;
+  }
   channel_.SendSetupRequest();
   return true;
 }
+
+bool Session::DeviceArrived() {
+  if (!channel_.OpenDriver()) return false;
+  if (writer_.WriteOwed()) notices_.Unasked(writer_.Write(false));
+  return true;
+}
+
+bool Session::RetryDriver() {
+  if (!channel_.OpenDriver() || !channel_.IsOpen() || !channel_.SendSetupRequest()) return false;
+  if (writer_.WriteOwed()) notices_.Unasked(writer_.Write(false));
+  return true;
+}
+
+bool Session::DriverMissing() const { return !channel_.IsOpen() && IsMousePresent(presence_); }
 
 void Session::LoadSettings() {
   store_.EnsureFirstRunMarker();

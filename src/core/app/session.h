@@ -10,6 +10,7 @@
 #include "core/app/profile_bar.h"
 #include "core/app/profile_transfer.h"
 #include "core/app/settings_writer.h"
+#include "core/app/write_notices.h"
 #include "core/device/device_commands.h"
 #include "core/device/driver_channel.h"
 #include "core/macros/macro_store.h"
@@ -61,10 +62,20 @@ class Session {
   // the HID library; false when the library or its open function is missing.
   bool StartDriverLink(DriverChannel::EventCallback onEvent);
   // Then the device: the HID handle, the driver and, once it opened, the setup request. True when the
-  // driver opened.
+  // driver opened. When it did not while the mouse is there (a driver missing or blocked), a write of the
+  // current Profile is owed for when it opens.
   bool OpenDevice();
   // Then the settings: the first-run marker and the five Profiles.
   void LoadSettings();
+
+  // The mouse arrived: opens the driver, then makes the owed write (a failure told once). True when the
+  // driver opened.
+  bool DeviceArrived();
+  // The retry timers: opens the driver and sends the setup request, then makes the owed write. True when
+  // the driver is open.
+  bool RetryDriver();
+  // Whether the mouse is on USB while its driver cannot be opened.
+  bool DriverMissing() const;
 
   // Boxes and choosers shown through these two count as open.
   DialogsPort& Dialogs() { return dialogs_; }
@@ -76,10 +87,12 @@ class Session {
   MacroStore& Macros() { return macros_; }
   SettingsStore& Store() { return store_; }
   MouseSettingsWriter& Writer() { return writer_; }
+  WriteNotices& Notices() { return notices_; }
   ProfileBar& Bar() { return bar_; }
   ProfileTransfer& Transfer() { return transfer_; }
 
  private:
+  PresencePort& presence_;
   ModalCount modal_;
   CountedDialogs dialogs_;
   CountedNotifications notifications_;
@@ -89,6 +102,7 @@ class Session {
   MacroStore macros_;
   SettingsStore store_;
   MouseSettingsWriter writer_;
+  WriteNotices notices_;
   ProfileBar bar_;
   ProfileTransfer transfer_;
 };

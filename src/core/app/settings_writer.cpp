@@ -41,7 +41,10 @@ WriteResult MouseSettingsWriter::Write(bool showProgress) {
   // The driver may have been missing or blocked when the program started, or installed since: each write
   // tries it again. Without it nothing below could reach the mouse, so no progress is pretended.
   if (!channel_.IsOpen()) {
-    if (!channel_.OpenDriver() || !channel_.IsOpen()) return {WriteFailure::DriverUnavailable};
+    if (!channel_.OpenDriver() || !channel_.IsOpen()) {
+      owed_ = true;
+      return {WriteFailure::DriverUnavailable};
+    }
     channel_.SendSetupRequest();
   }
   ProgressScope progress(showProgress ? progress_ : nullptr);
@@ -84,6 +87,7 @@ WriteResult MouseSettingsWriter::Write(bool showProgress) {
   if (channel_.IsOpen()) channel_.SendReport(ReportRateReport(std::uint8_t(model.reportRate)));
   pointer_.ApplyPointerSettings(model.pointerPrecision != 0, model.pointerSpeed);
 
+  owed_ = false;
   WriteResult result;
   result.tableSaved = store_.SaveConfigInfo();
   result.fileSaved = store_.SaveCurrentProfileFile();

@@ -71,6 +71,11 @@ class MouseSettingsWriter final : public SettingsWriter {
 
   WriteResult Write(bool showProgress) override;
 
+  // Whether the mouse may lack the current settings because its driver could not be opened (at start or
+  // at a write); cleared by a write that reaches the mouse.
+  bool WriteOwed() const { return owed_; }
+  void OweWrite() { owed_ = true; }
+
  private:
   SettingsState& settings_;
   SettingsStore& store_;
@@ -81,6 +86,7 @@ class MouseSettingsWriter final : public SettingsWriter {
   ClockPort& clock_;
   PointerSettingsPort& pointer_;
   ProgressPort* progress_;
+  bool owed_ = false;
 };
 
 }  // namespace tarn

@@ -9,7 +9,7 @@
 
 namespace tarn {
 
-inline constexpr std::size_t kLanguageKeyCount = 142;
+inline constexpr std::size_t kLanguageKeyCount = 145;
 
 inline constexpr std::array<std::string_view, kLanguageKeyCount> kLanguageKeys = {
     // program and tray
@@ -63,6 +63,8 @@ inline constexpr std::array<std::string_view, kLanguageKeyCount> kLanguageKeys =
     "str_led_range",
     // profile documents (tray menu)
     "str_export_profile", "str_import_profile", "str_export_failed", "str_import_failed",
+    // a write that did not reach the mouse
+    "str_write_absent", "str_write_no_driver", "str_write_refused",
 };
 
 // Index of a key in kLanguageKeys, or nothing for a name that is not a key.

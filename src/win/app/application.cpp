@@ -7,6 +7,7 @@
 #include "core/platform/debug_output_port.h"
 #include "win/app/com_apartment.h"
 #include "win/app/main_window.h"
+#include "win/app/mouse_arrival.h"
 #include "win/framework/gdiplus_util.h"
 #include "win/platform/win_clock.h"
 #include "win/platform/win_code_pages.h"
@@ -68,8 +69,13 @@ bool CHalmMouseApp::InitInstance() {
   language_ = LoadLanguageTable(appDirectory_ + u"language.xml", files, codePages);
 
   if (!IsMousePresent(device_.presence, kMouseHardwareId)) {
-    ShowInfoBox(nullptr, language_, language_.Text("str_msg6"), InfoBoxMode::OkOnly);
-    return false;
+    if (!options_.tray) {
+      ShowInfoBox(nullptr, language_, language_.Text("str_msg6"), InfoBoxMode::OkOnly);
+      return false;
+    }
+    // The start at logon without the mouse (a laptop away from its desk) says nothing: a box at every
+    // logon would be noise. It waits for the mouse and then starts as if the mouse had been there.
+    if (!WaitForMouseArrival(device_.presence, device_.deviceWindowRegistered)) return false;
   }
 
   // Held, never closed, for the life of the process: it marks the running copy.

@@ -43,6 +43,7 @@ CHalmMouseDlg::CHalmMouseDlg(AppContext& context)
       if (page) page->RefreshFromModel();
     }
   });
+  session_.Notices().OnUnasked([this](const std::u16string& text) { TellUnasked(text); });
   // A chooser is about to run its own loop: the box it belongs to shows its new state first.
   bar_.OnViewChanged([this] {
     SyncProfileBar();
@@ -81,7 +82,7 @@ BOOL CHalmMouseDlg::OnInitDialog() {
   // Without the HID library the window stays bare: no controls, tray icon or timers.
   if (!usb_.StartDriverLink(session_, hwnd_)) return TRUE;
   linkStarted_ = true;
-  session_.OpenDevice();
+  const bool driverOpened = session_.OpenDevice();
 
   CreateControls();
   session_.LoadSettings();
@@ -100,6 +101,9 @@ BOOL CHalmMouseDlg::OnInitDialog() {
   SyncProfileBar();
   // Started into the tray: nothing shows until the user opens the window, so no picture is held.
   if (StartsHidden()) FollowVisibility(false);
+  // A driver that is not installed, or that Windows blocks, is told once the start is done: in a box over
+  // the window, or from the tray icon when started hidden.
+  if (!driverOpened && session_.DriverMissing()) PostMessage(kDriverNoticeMessage, StartsHidden() ? 1 : 0, 0);
   return TRUE;
 }
 
@@ -221,6 +225,7 @@ void CHalmMouseDlg::ShowPage(PageId page) {
 }
 
 void CHalmMouseDlg::FollowVisibility(bool windowShown) {
+  FollowDriverWatch(windowShown);
   if (windowShown) {
     skin_.Hold();
   } else {
@@ -262,13 +267,16 @@ void CHalmMouseDlg::FollowAutoSwitchBindings() {
   // The timer runs while some Profile is bound to a program: without one no tick can switch, and its
   // wake-ups would be most of what the program costs while it waits in the tray. Every change of a
   // binding (box, program button, Reset, a Profile loaded or imported) ends in SyncProfileBar.
-  const bool armed = bar_.AutoSwitchArmed();
-  if (armed == autoSwitchTimerRunning_) return;
-  if (armed) {
-    autoSwitchTimerRunning_ = SetTimer(kAutoSwitchTimer, kAutoSwitchPeriod) != 0;
+  FollowTimer(kAutoSwitchTimer, kAutoSwitchPeriod, bar_.AutoSwitchArmed(), autoSwitchTimerRunning_);
+}
+
+void CHalmMouseDlg::FollowTimer(UINT_PTR timer, UINT period, bool wanted, bool& running) {
+  if (wanted == running) return;
+  if (wanted) {
+    running = SetTimer(timer, period) != 0;
   } else {
-    KillTimer(kAutoSwitchTimer);
-    autoSwitchTimerRunning_ = false;
+    KillTimer(timer);
+    running = false;
   }
 }
 
@@ -282,6 +290,7 @@ void CHalmMouseDlg::Apply() {
   const std::uint64_t pausedBefore = pauses.Paused();
   bar_.Apply(FromWide(nameEdit_.GetWindowText()));
   QueryPerformanceCounter(&end);
+  FollowDriverWatch(true);
   if (context_.device.applyMeasured && frequency.QuadPart > 0) {
     const auto elapsed = std::uint32_t((end.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart);
     context_.device.applyMeasured(elapsed, std::uint32_t(pauses.Paused() - pausedBefore), progress_.LastCloseMs());
@@ -291,6 +300,15 @@ void CHalmMouseDlg::Apply() {
 void CHalmMouseDlg::Reset() {
   bar_.Reset();
   Invalidate();
+  FollowDriverWatch(true);
+}
+
+void CHalmMouseDlg::TellUnasked(const std::u16string& text) {
+  if (::IsWindowVisible(hwnd_) && !IsIconic(hwnd_)) {
+    session_.Dialogs().ShowInfoBox(text, InfoBoxMode::OkOnly);
+  } else {
+    tray_.ShowBalloon(context_.language.Text("str_program_title"), text);
+  }
 }
 
 bool CHalmMouseDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -398,6 +416,11 @@ LRESULT CHalmMouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         OnDriverRetry();
         return 0;
       }
+      if (wParam == kDriverWatchTimer) {
+        session_.RetryDriver();
+        FollowDriverWatch(true);
+        return 0;
+      }
       break;
     case kTrayMessage:
       return OnTrayMessage(lParam);
@@ -412,6 +435,12 @@ LRESULT CHalmMouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case kDeviceEventMessage:
       OnDeviceEvent(static_cast<std::uint32_t>(wParam));
+      return 0;
+    case kDriverNoticeMessage:
+      // Posted from the start, before the modal loop showed the window: the box belongs over it.
+      if (wParam == 0 && !::IsWindowVisible(hwnd_)) ShowWindow(SW_SHOWNORMAL);
+      if (session_.DriverMissing()) session_.Notices().DriverMissingAtStart();
+      FollowDriverWatch(::IsWindowVisible(hwnd_) && !IsIconic(hwnd_));
       return 0;
     default:
       break;

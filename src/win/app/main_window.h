@@ -54,6 +54,7 @@ class CHalmMouseDlg : public CPaintedDialog {
   bool ModalOpen() const { return session_.Modal().Open(); }
   DriverChannel& Channel() { return session_.Channel(); }
   bool DriverRetryRunning() const { return retryRunning_; }
+  bool DriverWatchRunning() const { return driverWatchRunning_; }
   bool AutoSwitchTimerRunning() const { return autoSwitchTimerRunning_; }
 
  protected:
@@ -75,6 +76,8 @@ class CHalmMouseDlg : public CPaintedDialog {
   void SyncProfileBar();
   // Starts or stops the automatic switch's timer as the bindings ask.
   void FollowAutoSwitchBindings();
+  // Starts or stops a timer of the window; `running` tracks it.
+  void FollowTimer(UINT_PTR timer, UINT period, bool wanted, bool& running);
   void Reset();
   void Apply();
   // Tells the pages whether the window can be seen (shown and not minimised).
@@ -91,6 +94,11 @@ class CHalmMouseDlg : public CPaintedDialog {
   void RegisterDeviceNotifications();
   void OnDeviceChange(WPARAM event, LPARAM data);
   void OnDriverRetry();
+  // Runs the missing driver's slow retry while the window can be seen and the driver is missing.
+  void FollowDriverWatch(bool windowShown);
+  // A write the program made on its own did not reach the mouse: a box while the window can be seen, a
+  // balloon from the tray icon while it waits hidden.
+  void TellUnasked(const std::u16string& text);
   void OnDeviceEvent(std::uint32_t eventWord);
   bool MousePresent();
 
@@ -125,6 +133,7 @@ class CHalmMouseDlg : public CPaintedDialog {
   HDEVNOTIFY deviceNotification_ = nullptr;
   WINDOWPLACEMENT savedPlacement_{};
   bool retryRunning_ = false;
+  bool driverWatchRunning_ = false;
   bool autoSwitchTimerRunning_ = false;
 };
 

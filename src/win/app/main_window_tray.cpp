@@ -7,19 +7,13 @@
 
 #include "core/device/device_presence.h"
 #include "core/i18n/language_table.h"
+#include "win/app/mouse_arrival.h"
 #include "win/controls/xp_menu.h"
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
 #include "win/shell/app_messages.h"
 
 namespace tarn::win {
-
-namespace {
-
-// {A5DCBF10-6530-11D2-901F-00C04FB951ED}: every USB device interface.
-constexpr GUID kUsbDeviceInterface = {0xA5DCBF10, 0x6530, 0x11D2, {0x90, 0x1F, 0x00, 0xC0, 0x4F, 0xB9, 0x51, 0xED}};
-
-}  // namespace
 
 void CHalmMouseDlg::CreateTrayIcon() {
   tray_.Create(hwnd_, kTrayMessage, smallIcon_ ? smallIcon_ : icon_, context_.language.Text("str_program_title"));
@@ -102,31 +96,17 @@ void CHalmMouseDlg::OnExternalShow() {
 }
 
 void CHalmMouseDlg::RegisterDeviceNotifications() {
-  DEV_BROADCAST_DEVICEINTERFACE_W filter{};
-  filter.dbcc_size = sizeof(filter);
-  filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
-  filter.dbcc_classguid = kUsbDeviceInterface;
-  deviceNotification_ = RegisterDeviceNotificationW(hwnd_, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
+  deviceNotification_ = RegisterUsbInterfaceNotifications(hwnd_);
   if (context_.device.deviceWindowRegistered) context_.device.deviceWindowRegistered(hwnd_);
 }
 
 void CHalmMouseDlg::OnDeviceChange(WPARAM event, LPARAM data) {
   if (event != DBT_DEVICEARRIVAL && event != DBT_DEVICEREMOVECOMPLETE) return;
-  const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(data);
-  if (!header || header->dbch_devicetype != DBT_DEVTYP_DEVICEINTERFACE) return;
-  const auto* broadcast = reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE_W*>(header);
-  // The name is bounded by the broadcast's own size, never read past it.
-  const std::size_t nameOffset = offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name);
-  if (header->dbch_size <= nameOffset) return;
-  const std::size_t limit = (header->dbch_size - nameOffset) / sizeof(wchar_t);
-  std::size_t length = 0;
-  while (length < limit && broadcast->dbcc_name[length] != L'\0') ++length;
-  const std::u16string name = FromWide(std::wstring_view(broadcast->dbcc_name, length));
-  if (!ContainsIgnoringCase(name, kMouseHardwareId)) return;
+  if (!NamesTheMouse(data)) return;
 
   if (event == DBT_DEVICEARRIVAL) {
     if (!linkStarted_) return;
-    if (!session_.Channel().OpenDriver() && !retryRunning_) {
+    if (!session_.DeviceArrived() && !retryRunning_) {
       SetTimer(kDriverRetryTimer, kDriverRetryPeriod);
       retryRunning_ = true;
     }
@@ -137,11 +117,16 @@ void CHalmMouseDlg::OnDeviceChange(WPARAM event, LPARAM data) {
 }
 
 void CHalmMouseDlg::OnDriverRetry() {
-  DriverChannel& channel = session_.Channel();
-  if (channel.OpenDriver() && channel.IsOpen() && channel.SendSetupRequest()) {
+  if (session_.RetryDriver()) {
     KillTimer(kDriverRetryTimer);
     retryRunning_ = false;
   }
+}
+
+void CHalmMouseDlg::FollowDriverWatch(bool windowShown) {
+  // Hidden, the window waits for the device arrival instead: no timer wakes the processor in the tray.
+  const bool wanted = windowShown && linkStarted_ && !session_.Channel().IsOpen() && MousePresent();
+  FollowTimer(kDriverWatchTimer, kDriverWatchPeriod, wanted, driverWatchRunning_);
 }
 
 void CHalmMouseDlg::CloseAllPopups() {
@@ -164,6 +149,7 @@ bool CHalmMouseDlg::QuitProgram() {
   KillTimer(kAutoSwitchTimer);
   autoSwitchTimerRunning_ = false;
   if (retryRunning_) KillTimer(kDriverRetryTimer);
+  FollowDriverWatch(false);
   RemoveTrayIcon();
   if (deviceNotification_) {
     UnregisterDeviceNotification(deviceNotification_);

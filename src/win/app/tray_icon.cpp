@@ -62,6 +62,17 @@ void TrayIcon::Remove() {
   created_ = false;
 }
 
+void TrayIcon::ShowBalloon(std::u16string_view title, std::u16string_view text) {
+  if (!added_) return;
+  // A copy: the kept record re-adds the icon quietly, without this balloon.
+  NOTIFYICONDATAW notice = record_;
+  notice.uFlags = NIF_INFO;
+  CopyBounded(notice.szInfo, text);
+  CopyBounded(notice.szInfoTitle, title);
+  notice.dwInfoFlags = NIIF_WARNING;
+  notify_(NIM_MODIFY, &notice);
+}
+
 bool TrayIcon::HandleMessage(UINT message, WPARAM wParam) {
   if (!created_) return false;
   if (message == taskbarCreated_ && taskbarCreated_ != 0) {

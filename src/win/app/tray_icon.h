@@ -23,6 +23,8 @@ class TrayIcon {
   // the callback from Explorer, which runs with lower rights than this program may.
   void Create(HWND owner, UINT callbackMessage, HICON icon, std::u16string_view title);
   void Remove();
+  // A notice from the icon while the window waits hidden; nothing when the icon is not there.
+  void ShowBalloon(std::u16string_view title, std::u16string_view text);
   bool Added() const { return added_; }
   bool RetryRunning() const { return retryRunning_; }
   UINT TaskbarCreatedMessage() const { return taskbarCreated_; }

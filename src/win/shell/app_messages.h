@@ -11,6 +11,7 @@ namespace tarn::win {
 
 inline constexpr UINT kTrayMessage = WM_USER + 108;          // 0x46C
 inline constexpr UINT kDeviceEventMessage = WM_USER + 1003;  // 0x7EB
+inline constexpr UINT kDriverNoticeMessage = WM_USER + 1004;  // a driver missing at start, told once started
 inline constexpr UINT kExternalHideMessage = WM_USER + 774;  // 0x706
 inline constexpr UINT kExternalShowMessage = WM_USER + 775;  // 0x707
 inline constexpr UINT kKeyHookMessage = kHarpinKeyMessage;     // 0x40A, from the key-hook library
@@ -21,6 +22,8 @@ inline constexpr UINT_PTR kAutoSwitchTimer = 18;
 inline constexpr UINT kAutoSwitchPeriod = 1300;
 inline constexpr UINT_PTR kDriverRetryTimer = 200;
 inline constexpr UINT kDriverRetryPeriod = 2000;
+inline constexpr UINT_PTR kDriverWatchTimer = 202;  // a missing driver, tried while the window can be seen
+inline constexpr UINT kDriverWatchPeriod = 5000;
 inline constexpr UINT_PTR kTrayRetryTimer = 201;  // the tray icon's add, until the taskbar takes it
 inline constexpr UINT kTrayRetryPeriod = 2000;
 inline constexpr UINT_PTR kHoverTimer = 17;  // button page

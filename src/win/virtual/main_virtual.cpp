@@ -1,6 +1,6 @@
 // TarnConfigVirtual.exe: the program with the virtual mouse behind its driver and presence, and a pipe
 // through which scripts drive that mouse (vmouse.exe). TARN_VIRTUAL_UNPLUGGED=1 starts with the mouse
-// unplugged.
+// unplugged, TARN_VIRTUAL_NO_DRIVER=1 with its driver missing.
 
 #include <windows.h>
 
@@ -19,6 +19,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
   mouse.SetCheckPacing(false);
   wchar_t unplugged[4] = {};
   if (GetEnvironmentVariableW(L"TARN_VIRTUAL_UNPLUGGED", unplugged, 4) == 1 && unplugged[0] == L'1') mouse.Unplug();
+  wchar_t noDriver[4] = {};
+  if (GetEnvironmentVariableW(L"TARN_VIRTUAL_NO_DRIVER", noDriver, 4) == 1 && noDriver[0] == L'1')
+    mouse.SetDriverInstalled(false);
 
   tarn::win::VirtualControl control(mouse);
   control.Start();

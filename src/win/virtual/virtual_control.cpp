@@ -268,6 +268,14 @@ std::string VirtualControl::Execute(const std::string& command) {
     Notify(DBT_DEVICEREMOVECOMPLETE);
     return "ok";
   }
+  if (verb == "driver") {
+    // The driver installed (or allowed by Windows) or not, with the mouse on USB: no device notification.
+    std::string state;
+    in >> state;
+    if (state != "on" && state != "off") return "error: driver takes on or off";
+    mouse_.SetDriverInstalled(state == "on");
+    return "ok";
+  }
   if (verb == "press") {
     if (!ParseNumber(in, number) || number > 15) return "error: press takes a button-table position 0 to 15";
     return mouse_.PressButton(number) ? "ok reported" : "ok not reported";
@@ -288,7 +296,7 @@ std::string VirtualControl::Execute(const std::string& command) {
   // The latest requests only: the answer stays far below the pipe's buffer.
   if (verb == "log") return "ok " + mouse_.LogJson(kLoggedRequestsShown);
   if (verb == "stats") return "ok " + Stats();
-  return "error: unknown command \"" + verb + "\" (plug, unplug, press N, fail K, state, log, timing, stats)";
+  return "error: unknown command \"" + verb + "\" (plug, unplug, driver on|off, press N, fail K, state, log, timing, stats)";
 }
 
 std::string VirtualControl::Stats() {

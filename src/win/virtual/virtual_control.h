@@ -46,7 +46,8 @@ class VirtualControl {
   // to "timing".
   void SetLastApply(std::uint32_t elapsed, std::uint32_t paused, std::uint32_t closing);
 
-  // One command line ("plug", "unplug", "press N", "fail K", "state", "log", "timing", "stats"); the answer,
+  // One command line ("plug", "unplug", "driver on|off", "press N", "fail K", "state", "log", "timing",
+  // "stats"); the answer,
   // with "ok" or "error".
   std::string Execute(const std::string& command);
 
