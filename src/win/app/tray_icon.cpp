@@ -39,11 +39,20 @@ void TrayIcon::Create(HWND owner, UINT callbackMessage, HICON icon, std::u16stri
   for (UINT message : {taskbarCreated_, callbackMessage}) {
     if (message != 0) ChangeWindowMessageFilterEx(owner, message, MSGFLT_ALLOW, nullptr);
   }
-  Add();
+  Add(false);
 }
 
-void TrayIcon::Add() {
-  added_ = notify_(NIM_ADD, &record_) != FALSE;
+void TrayIcon::Add(bool again) {
+  // An add can report a timeout although Explorer did add the icon, and then every later add of it fails: an
+  // add tried again first modifies the icon, which succeeds just when Explorer holds it. That icon came with
+  // the first add's balloon, so the modify carries none.
+  bool added = false;
+  if (again) {
+    NOTIFYICONDATAW quiet = record_;
+    quiet.uFlags &= ~static_cast<UINT>(NIF_INFO);
+    added = notify_(NIM_MODIFY, &quiet) != FALSE;
+  }
+  added_ = added || notify_(NIM_ADD, &record_) != FALSE;
   if (added_) {
     // The balloon belongs to the start; an icon added again later comes back quietly.
     record_.uFlags &= ~static_cast<UINT>(NIF_INFO);
@@ -65,12 +74,12 @@ void TrayIcon::Remove() {
 bool TrayIcon::HandleMessage(UINT message, WPARAM wParam) {
   if (!created_) return false;
   if (message == taskbarCreated_ && taskbarCreated_ != 0) {
-    // The new Explorer has no icon of ours, whatever the old one had.
-    Add();
+    // A new Explorer has no icon of ours, whatever the old one had: the modify fails and the icon is added.
+    Add(true);
     return true;
   }
   if (message == WM_TIMER && wParam == kTrayRetryTimer) {
-    Add();
+    Add(true);
     return true;
   }
   return false;

@@ -1,7 +1,8 @@
 #pragma once
 // The program's icon in the notification area, kept there: added again when Explorer restarts (it tells
 // every top-level window with the registered "TaskbarCreated" message, and a new Explorer knows no icon of
-// the old one), and retried every 2 s when an add fails because the taskbar is not up yet, as at logon.
+// the old one), and retried every 2 s when an add fails because the taskbar is not up yet, as at logon. An add
+// tried again first modifies the icon, in case Explorer holds it already.
 
 #include <windows.h>
 #include <shellapi.h>
@@ -32,7 +33,7 @@ class TrayIcon {
   bool HandleMessage(UINT message, WPARAM wParam);
 
  private:
-  void Add();
+  void Add(bool again);
 
   NotifyFunction notify_;
   NOTIFYICONDATAW record_{};
