@@ -1,6 +1,7 @@
 // The tray icon stays in the notification area: added again after Explorer restarts ("TaskbarCreated"
 // broadcast), and retried while the taskbar refuses it (at logon, before the taskbar is up) or after an add
-// that timed out although Explorer took the icon. The "Running" balloon shows once.
+// that timed out although Explorer took the icon. The "Running" balloon shows once, and never at a start at
+// logon.
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -13,6 +14,7 @@
 namespace {
 
 using tarn::win::TrayIcon;
+using Balloon = TrayIcon::Balloon;
 
 constexpr UINT kCallback = WM_APP + 7;
 
@@ -107,9 +109,9 @@ class ScriptedTray : public ::testing::Test {
   void SetUp() override { explorer = ScriptedExplorer{}; }
   void TearDown() override { tray_.Remove(); }
 
-  void Create() {
+  void Create(Balloon balloon) {
     ASSERT_NE(owner_.window(), nullptr);
-    tray_.Create(owner_.window(), kCallback, LoadIconW(nullptr, IDI_APPLICATION), u"Tarn tray test");
+    tray_.Create(owner_.window(), kCallback, LoadIconW(nullptr, IDI_APPLICATION), u"Tarn tray test", balloon);
   }
   // Ticks of the retry timer until the icon is added (at most `most`); how many it took.
   int TicksUntilAdded(int most) {
@@ -140,7 +142,7 @@ TEST(TrayIcon, ABroadcastTaskbarCreatedAddsTheIconAgain) {
   TrayIcon tray;
   OwnerWindow owner(tray);
   ASSERT_NE(owner.window(), nullptr);
-  tray.Create(owner.window(), kCallback, LoadIconW(nullptr, IDI_APPLICATION), u"Tarn tray test");
+  tray.Create(owner.window(), kCallback, LoadIconW(nullptr, IDI_APPLICATION), u"Tarn tray test", Balloon::Show);
   ASSERT_TRUE(tray.Added());
   ASSERT_TRUE(IconShown(owner.window()));
 
@@ -164,7 +166,7 @@ TEST(TrayIcon, AnAddTheTaskbarRefusesIsRetried) {
   refusalsLeft = 2;
   TrayIcon tray(RefusingNotify);
   OwnerWindow owner(tray);
-  tray.Create(owner.window(), kCallback, LoadIconW(nullptr, IDI_APPLICATION), u"Tarn tray test");
+  tray.Create(owner.window(), kCallback, LoadIconW(nullptr, IDI_APPLICATION), u"Tarn tray test", Balloon::Show);
   EXPECT_FALSE(tray.Added());
   EXPECT_TRUE(tray.RetryRunning());
   EXPECT_TRUE(PumpUntil([&] { return tray.Added(); }, 3 * tarn::win::kTrayRetryPeriod + 2000));
@@ -179,19 +181,23 @@ TEST_F(ScriptedTray, EachExplorerEndsWithTheIconAddedAndTheRetryStopped) {
     const char* explorer;
     int refusals;
     int timeouts;
+    Balloon balloon;
     int ticks;     // of the retry timer until the icon is in
     int balloons;  // shown by Explorer
   };
   const Case cases[] = {
-      {"takes the first add", 0, 0, 0, 1},
-      {"refuses two adds before the taskbar is up", 2, 0, 2, 1},
-      {"takes the first add but answers with a timeout", 0, 1, 1, 1},
-      {"refuses an add, then takes one with a timeout", 1, 1, 2, 1},
+      {"takes the first add", 0, 0, Balloon::Show, 0, 1},
+      {"refuses two adds before the taskbar is up", 2, 0, Balloon::Show, 2, 1},
+      {"takes the first add but answers with a timeout", 0, 1, Balloon::Show, 1, 1},
+      {"refuses an add, then takes one with a timeout", 1, 1, Balloon::Show, 2, 1},
+      {"takes the first add, at logon", 0, 0, Balloon::Quiet, 0, 0},
+      {"refuses two adds, at logon", 2, 0, Balloon::Quiet, 2, 0},
+      {"answers the first add with a timeout, at logon", 0, 1, Balloon::Quiet, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.explorer);
     explorer = ScriptedExplorer{c.refusals, c.timeouts};
-    Create();
+    Create(c.balloon);
     EXPECT_EQ(tray_.RetryRunning(), c.ticks > 0);
     EXPECT_EQ(TicksUntilAdded(c.ticks + 3), c.ticks);
     EXPECT_TRUE(tray_.Added());
@@ -215,7 +221,7 @@ TEST_F(ScriptedTray, TaskbarCreatedLeavesTheIconInWithoutABalloon) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.explorer);
     explorer = ScriptedExplorer{};
-    Create();
+    Create(Balloon::Show);
     ASSERT_TRUE(tray_.Added());
     ASSERT_NE(tray_.TaskbarCreatedMessage(), 0u);
     explorer.holdsIcon = c.holdsIcon;

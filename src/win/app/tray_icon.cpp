@@ -19,12 +19,13 @@ void CopyBounded(wchar_t (&field)[N], std::u16string_view text) {
 
 TrayIcon::TrayIcon(NotifyFunction notify) : notify_(notify) {}
 
-void TrayIcon::Create(HWND owner, UINT callbackMessage, HICON icon, std::u16string_view title) {
+void TrayIcon::Create(HWND owner, UINT callbackMessage, HICON icon, std::u16string_view title, Balloon balloon) {
   record_ = NOTIFYICONDATAW{};
   record_.cbSize = sizeof(record_);
   record_.hWnd = owner;
   record_.uID = 0;
-  record_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_INFO;
+  record_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  if (balloon == Balloon::Show) record_.uFlags |= NIF_INFO;
   record_.uCallbackMessage = callbackMessage;
   record_.hIcon = icon;
   CopyBounded(record_.szTip, title);

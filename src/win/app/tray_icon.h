@@ -19,10 +19,14 @@ class TrayIcon {
   TrayIcon(const TrayIcon&) = delete;
   TrayIcon& operator=(const TrayIcon&) = delete;
 
+  // Whether the first add shows the "Running" balloon. A start at logon stays quiet: Windows 10 and 11 keep
+  // the balloon as a notification, one at every logon.
+  enum class Balloon { Show, Quiet };
+
   // Fills the record (icon id 0, callback message, icon, tip and the "Running" balloon, both `title`) and
-  // adds the icon; the balloon shows with the first add only. Also lets the owner hear "TaskbarCreated" and
-  // the callback from Explorer, which runs with lower rights than this program may.
-  void Create(HWND owner, UINT callbackMessage, HICON icon, std::u16string_view title);
+  // adds the icon; the balloon, when asked for, shows with the first add only. Also lets the owner hear
+  // "TaskbarCreated" and the callback from Explorer, which runs with lower rights than this program may.
+  void Create(HWND owner, UINT callbackMessage, HICON icon, std::u16string_view title, Balloon balloon);
   void Remove();
   bool Added() const { return added_; }
   bool RetryRunning() const { return retryRunning_; }
