@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "components/screengrab/options.h"
+#include "components/screengrab/region_picker.h"
 #include "windows/components_stage.h"
 
 namespace {
@@ -286,16 +287,59 @@ TEST_F(ScreenGrabProgram, RegionTakesTheDraggedRectangle) {
   EXPECT_EQ(NewPictures().size(), 1u);
 }
 
+// Whether Escape is free to be taken as a hot key (by this process, which gives it back at once).
+bool EscapeFree() {
+  constexpr int kProbe = 0x7F00;
+  if (!RegisterHotKey(nullptr, kProbe, MOD_NOREPEAT, VK_ESCAPE)) return false;
+  return UnregisterHotKey(nullptr, kProbe) != FALSE;
+}
+
+// The picker holds Escape as a hot key while it is open, because it may not have the keyboard: the hot key
+// cancels as the key does, and Escape is free again once the picker is gone.
 TEST_F(ScreenGrabProgram, EscapeCancelsTheRegion) {
-  const DWORD code = RunScreenGrab(L"-t region -p", [](DWORD processId) {
-    if (HWND picker = WindowOf(processId, L"ScreenGrabRegionPicker")) {
-      PostMessageW(picker, WM_KEYDOWN, VK_ESCAPE, 0);
-      Sleep(200);
-    }
-  });
-  EXPECT_EQ(code, 1u);
-  EXPECT_FALSE(ClipboardDib().has_value());
-  EXPECT_TRUE(NewPictures().empty());
+  struct Case {
+    const char* escape;
+    // Gives the open picker its Escape; false when it cannot yet.
+    bool (*press)(HWND picker, HWND elsewhere);
+  };
+  const Case cases[] = {
+      {"the key, with the keyboard",
+       [](HWND picker, HWND) { return PostMessageW(picker, WM_KEYDOWN, VK_ESCAPE, 0) != FALSE; }},
+      {"the hot key",
+       [](HWND picker, HWND) {
+         return PostMessageW(picker, WM_HOTKEY, screengrab::kEscapeHotKey, MAKELPARAM(0, VK_ESCAPE)) != FALSE;
+       }},
+      {"pressed while another window has the keyboard",
+       [](HWND picker, HWND elsewhere) {
+         // Only once the picker has taken the front, or it would take it back.
+         if (GetForegroundWindow() != picker || !SetForegroundWindow(elsewhere)) return false;
+         if (GetForegroundWindow() != elsewhere) return false;
+         INPUT keys[2] = {};
+         keys[0].type = keys[1].type = INPUT_KEYBOARD;
+         keys[0].ki.wVk = keys[1].ki.wVk = VK_ESCAPE;
+         keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+         return SendInput(2, keys, sizeof(INPUT)) == 2;
+       }},
+  };
+  ColouredWindow elsewhere(300, 300, 100, 100);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.escape);
+    ASSERT_TRUE(EscapeFree()) << "another program holds Escape";
+    bool pressed = false;
+    std::optional<bool> heldWhileOpen;
+    const DWORD code = RunScreenGrab(L"-t region -p", [&](DWORD processId) {
+      HWND picker = WindowOf(processId, screengrab::kRegionPickerClass);
+      if (picker == nullptr || pressed) return;
+      if (!heldWhileOpen) heldWhileOpen = !EscapeFree();
+      pressed = c.press(picker, elsewhere.window());
+    });
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(code, 1u);
+    EXPECT_EQ(heldWhileOpen, true);
+    EXPECT_TRUE(EscapeFree());
+    EXPECT_FALSE(ClipboardDib().has_value());
+    EXPECT_TRUE(NewPictures().empty());
+  }
 }
 
 TEST_F(ScreenGrabProgram, WrongCommandLineShowsTheUsageAndEndsWithTwo) {

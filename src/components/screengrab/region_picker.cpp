@@ -28,6 +28,10 @@ class RegionPicker {
                                   screen_.left, screen_.top, frozen_.width(), frozen_.height(), nullptr, nullptr,
                                   instance, this);
     if (window == nullptr) return std::nullopt;
+    // Started while a game is in front, the picker may not get the keyboard (Windows' foreground lock) and
+    // Escape would go to the game: a hot key reaches the picker wherever the focus is. When another program
+    // holds Escape, only the key itself cancels, with the focus.
+    escapeHotKey_ = RegisterHotKey(window, kEscapeHotKey, MOD_NOREPEAT, VK_ESCAPE) != FALSE;
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
     SetFocus(window);
@@ -98,11 +102,18 @@ class RegionPicker {
       case WM_KEYDOWN:
         if (wParam == VK_ESCAPE) Cancel();
         return 0;
+      case WM_HOTKEY:
+        if (wParam == kEscapeHotKey) Cancel();
+        return 0;
       case WM_CAPTURECHANGED:
         dragging_ = false;
         return 0;
       case WM_CLOSE:
         Cancel();
+        return 0;
+      case WM_DESTROY:
+        // Every way out (picked, cancelled, the loop ended) destroys the window: Escape is given back here.
+        if (escapeHotKey_ && UnregisterHotKey(hwnd, kEscapeHotKey)) escapeHotKey_ = false;
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -165,6 +176,7 @@ class RegionPicker {
   POINT current_{};
   bool dragging_ = false;
   bool done_ = false;
+  bool escapeHotKey_ = false;
   std::optional<RECT> result_;
 };
 

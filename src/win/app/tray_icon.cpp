@@ -19,12 +19,13 @@ void CopyBounded(wchar_t (&field)[N], std::u16string_view text) {
 
 TrayIcon::TrayIcon(NotifyFunction notify) : notify_(notify) {}
 
-void TrayIcon::Create(HWND owner, UINT callbackMessage, HICON icon, std::u16string_view title) {
+void TrayIcon::Create(HWND owner, UINT callbackMessage, HICON icon, std::u16string_view title, Balloon balloon) {
   record_ = NOTIFYICONDATAW{};
   record_.cbSize = sizeof(record_);
   record_.hWnd = owner;
   record_.uID = 0;
-  record_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_INFO;
+  record_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  if (balloon == Balloon::Show) record_.uFlags |= NIF_INFO;
   record_.uCallbackMessage = callbackMessage;
   record_.hIcon = icon;
   CopyBounded(record_.szTip, title);
@@ -39,11 +40,20 @@ void TrayIcon::Create(HWND owner, UINT callbackMessage, HICON icon, std::u16stri
   for (UINT message : {taskbarCreated_, callbackMessage}) {
     if (message != 0) ChangeWindowMessageFilterEx(owner, message, MSGFLT_ALLOW, nullptr);
   }
-  Add();
+  Add(false);
 }
 
-void TrayIcon::Add() {
-  added_ = notify_(NIM_ADD, &record_) != FALSE;
+void TrayIcon::Add(bool again) {
+  // An add can report a timeout although Explorer did add the icon, and then every later add of it fails: an
+  // add tried again first modifies the icon, which succeeds just when Explorer holds it. That icon came with
+  // the first add's balloon, so the modify carries none.
+  bool added = false;
+  if (again) {
+    NOTIFYICONDATAW quiet = record_;
+    quiet.uFlags &= ~static_cast<UINT>(NIF_INFO);
+    added = notify_(NIM_MODIFY, &quiet) != FALSE;
+  }
+  added_ = added || notify_(NIM_ADD, &record_) != FALSE;
   if (added_) {
     // The balloon belongs to the start; an icon added again later comes back quietly.
     record_.uFlags &= ~static_cast<UINT>(NIF_INFO);
@@ -76,12 +86,12 @@ void TrayIcon::ShowBalloon(std::u16string_view title, std::u16string_view text) 
 bool TrayIcon::HandleMessage(UINT message, WPARAM wParam) {
   if (!created_) return false;
   if (message == taskbarCreated_ && taskbarCreated_ != 0) {
-    // The new Explorer has no icon of ours, whatever the old one had.
-    Add();
+    // A new Explorer has no icon of ours, whatever the old one had: the modify fails and the icon is added.
+    Add(true);
     return true;
   }
   if (message == WM_TIMER && wParam == kTrayRetryTimer) {
-    Add();
+    Add(true);
     return true;
   }
   return false;

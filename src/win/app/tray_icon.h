@@ -1,7 +1,8 @@
 #pragma once
 // The program's icon in the notification area, kept there: added again when Explorer restarts (it tells
 // every top-level window with the registered "TaskbarCreated" message, and a new Explorer knows no icon of
-// the old one), and retried every 2 s when an add fails because the taskbar is not up yet, as at logon.
+// the old one), and retried every 2 s when an add fails because the taskbar is not up yet, as at logon. An add
+// tried again first modifies the icon, in case Explorer holds it already.
 
 #include <windows.h>
 #include <shellapi.h>
@@ -18,10 +19,14 @@ class TrayIcon {
   TrayIcon(const TrayIcon&) = delete;
   TrayIcon& operator=(const TrayIcon&) = delete;
 
+  // Whether the first add shows the "Running" balloon. A start at logon stays quiet: Windows 10 and 11 keep
+  // the balloon as a notification, one at every logon.
+  enum class Balloon { Show, Quiet };
+
   // Fills the record (icon id 0, callback message, icon, tip and the "Running" balloon, both `title`) and
-  // adds the icon; the balloon shows with the first add only. Also lets the owner hear "TaskbarCreated" and
-  // the callback from Explorer, which runs with lower rights than this program may.
-  void Create(HWND owner, UINT callbackMessage, HICON icon, std::u16string_view title);
+  // adds the icon; the balloon, when asked for, shows with the first add only. Also lets the owner hear
+  // "TaskbarCreated" and the callback from Explorer, which runs with lower rights than this program may.
+  void Create(HWND owner, UINT callbackMessage, HICON icon, std::u16string_view title, Balloon balloon);
   void Remove();
   // A notice from the icon while the window waits hidden; nothing when the icon is not there.
   void ShowBalloon(std::u16string_view title, std::u16string_view text);
@@ -34,7 +39,7 @@ class TrayIcon {
   bool HandleMessage(UINT message, WPARAM wParam);
 
  private:
-  void Add();
+  void Add(bool again);
 
   NotifyFunction notify_;
   NOTIFYICONDATAW record_{};
