@@ -233,3 +233,18 @@ TEST_F(ScriptedTray, TaskbarCreatedLeavesTheIconInWithoutABalloon) {
     tray_.Remove();
   }
 }
+
+// A notice while the window waits hidden (a write of the program's own that failed) is one balloon from the
+// icon, with its text; without the icon there is nothing to show it from, and the icon's own record keeps no
+// balloon for a later add.
+TEST_F(ScriptedTray, ANoticeIsOneBalloonFromTheIconAndOnlyWhileItIsThere) {
+  Create(Balloon::Quiet);
+  ASSERT_TRUE(tray_.Added());
+  tray_.ShowBalloon(u"Kelvo Tarn Mouse", u"The mouse did not take the settings.");
+  EXPECT_EQ(explorer.balloons, 1);
+  EXPECT_TRUE(tray_.HandleMessage(tray_.TaskbarCreatedMessage(), 0));
+  EXPECT_EQ(explorer.balloons, 1) << "the notice is not repeated when the icon comes back";
+  tray_.Remove();
+  tray_.ShowBalloon(u"Kelvo Tarn Mouse", u"The mouse did not take the settings.");
+  EXPECT_EQ(explorer.balloons, 1) << "no icon, no balloon";
+}
