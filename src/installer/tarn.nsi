@@ -4,7 +4,9 @@
 ;   OUTFILE  the installer to write          ICON   the program's icon
 ;   WIZARD   the side picture of the welcome and finish pages (rendered by skingen)
 ;
-; Silent: "TarnSetup-x.y.z.exe /S [/NOSTARTUP] [/D=folder]" installs, "Uninstall.exe /S" uninstalls.
+; Silent: "TarnSetup-x.y.z.exe /S [/NOSTARTUP] [/LANG=tag] [/D=folder]" installs, "Uninstall.exe /S" uninstalls.
+; The program's language: /LANG= (a tag such as de or zh-Hans), else the one an earlier install chose, else
+; Windows' display language (the exact tag, then the language without its region), else English.
 ; The user's settings are never touched: the Profile folder beside the program, the registry key
 ; HKLM\Software\KELVO\TarnMouse and its macros stay through an update and through uninstalling.
 
@@ -20,6 +22,9 @@ RequestExecutionLevel admin
 !include "FileFunc.nsh"
 !include "WordFunc.nsh"
 !include "Sections.nsh"
+!include "nsDialogs.nsh"
+; LANGUAGE_ITEMS: each shipped language's tag and own name, generated from the language files.
+!include "${FILES}/languages.nsh"
 
 !define PRODUCT "Kelvo Tarn Mouse"
 !define COMPANY "Kelvo"
@@ -50,6 +55,7 @@ ShowUninstDetails show
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
+Page custom LanguagePage LanguagePageLeave
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -83,6 +89,66 @@ VIAddVersionKey "LegalCopyright" "Copyright ${COMPANY}"
 !macro REMOVE_FILE NAME
   Delete "$INSTDIR\${NAME}"
 !macroend
+
+; The program's language, as a tag of the languages folder.
+Var ProgramLanguage
+Var LanguageList
+
+; Sets $ProgramLanguage to the shipped tag that $R2 names (letter case aside), when there is one.
+!macro MATCH_LANGUAGE TAG NAME
+  ${If} $ProgramLanguage == ""
+  ${AndIf} $R2 == "${TAG}"
+    StrCpy $ProgramLanguage "${TAG}"
+  ${EndIf}
+!macroend
+; $R2: a language tag or locale name. Chinese names its script by its region (zh-CN, zh-TW).
+Function ProposeLanguage
+  ${If} $R2 == "zh-CN"
+  ${OrIf} $R2 == "zh-SG"
+    StrCpy $R2 "zh-Hans"
+  ${ElseIf} $R2 == "zh-TW"
+  ${OrIf} $R2 == "zh-HK"
+  ${OrIf} $R2 == "zh-MO"
+    StrCpy $R2 "zh-Hant"
+  ${EndIf}
+  !insertmacro LANGUAGE_ITEMS MATCH_LANGUAGE
+  ${If} $ProgramLanguage == ""
+    ; The language without its region: es-MX is es.
+    ${WordFind} "$R2" "-" "+1" $R2
+    !insertmacro LANGUAGE_ITEMS MATCH_LANGUAGE
+  ${EndIf}
+FunctionEnd
+
+!macro ADD_LANGUAGE_ITEM TAG NAME
+  ${NSD_LB_AddString} $LanguageList "${NAME}"
+  ${If} $ProgramLanguage == "${TAG}"
+    ${NSD_LB_SelectString} $LanguageList "${NAME}"
+  ${EndIf}
+!macroend
+Function LanguagePage
+  !insertmacro MUI_HEADER_TEXT "Language" "Choose the language of ${PRODUCT}."
+  nsDialogs::Create 1018
+  Pop $0
+  ${If} $0 == error
+    Abort
+  ${EndIf}
+  ${NSD_CreateLabel} 0 0 100% 20u "The program shows its windows and menus in this language. Its tray menu can change it later."
+  Pop $0
+  ${NSD_CreateListBox} 0 24u 100% 112u ""
+  Pop $LanguageList
+  !insertmacro LANGUAGE_ITEMS ADD_LANGUAGE_ITEM
+  nsDialogs::Show
+FunctionEnd
+
+!macro TAG_OF_CHOICE TAG NAME
+  ${If} $0 == "${NAME}"
+    StrCpy $ProgramLanguage "${TAG}"
+  ${EndIf}
+!macroend
+Function LanguagePageLeave
+  ${NSD_LB_GetSelection} $LanguageList $0
+  !insertmacro LANGUAGE_ITEMS TAG_OF_CHOICE
+FunctionEnd
 
 ; Ends a running copy of the program (its files are in use while it runs): it quits on WM_CLOSE unless one of
 ; its dialogs is open, then the user is asked to close it.
@@ -121,7 +187,13 @@ Section "${PRODUCT} (required)" SecProgram
   !insertmacro PROGRAM_FILES INSTALL_FILE
   SetOutPath "$INSTDIR\skins"
   File /r "${FILES}/skins/*"
+  SetOutPath "$INSTDIR\languages"
+  File /r "${FILES}/languages/*"
   SetOutPath "$INSTDIR"
+  ; The program reads one file, language.xml: the chosen language's, copied whole over the English one.
+  ${If} ${FileExists} "$INSTDIR\languages\$ProgramLanguage.xml"
+    CopyFiles /SILENT "$INSTDIR\languages\$ProgramLanguage.xml" "$INSTDIR\language.xml"
+  ${EndIf}
   WriteUninstaller "$INSTDIR\Uninstall.exe"
   CreateShortcut "${SHORTCUT}" "$INSTDIR\TarnConfig.exe" "" "$INSTDIR\TarnConfig.exe" 0
 
@@ -130,6 +202,8 @@ Section "${PRODUCT} (required)" SecProgram
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${COMPANY}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\TarnConfig.exe,0"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  ; An update proposes it again.
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Language" "$ProgramLanguage"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
@@ -166,7 +240,7 @@ Section "Start with Windows (in the tray)" SecStartup
 SectionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecProgram} "The program, its companions, its language file and its skin."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecProgram} "The program, its companions, its languages and its skin."
   !insertmacro MUI_DESCRIPTION_TEXT ${SecStartup} "Start the program in the tray whenever a user logs on, without asking for administrator rights."
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
@@ -178,6 +252,29 @@ Function .onInit
   ${IfNot} ${Errors}
     !insertmacro UnselectSection ${SecStartup}
   ${EndIf}
+
+  StrCpy $ProgramLanguage ""
+  ClearErrors
+  ${GetOptions} $R0 "/LANG=" $R2
+  ${IfNot} ${Errors}
+    Call ProposeLanguage
+  ${EndIf}
+  ${If} $ProgramLanguage == ""
+    ReadRegStr $R2 HKLM "${UNINSTALL_KEY}" "Language"
+    Call ProposeLanguage
+  ${EndIf}
+  ${If} $ProgramLanguage == ""
+    ; LOCALE_NAME_MAX_LENGTH is 85.
+    System::Call 'kernel32::GetUserDefaultUILanguage() i .r1'
+    System::Call 'kernel32::LCIDToLocaleName(i r1, w .r2, i 85, i 0) i .r3'
+    ${If} $3 > 0
+      StrCpy $R2 $2
+      Call ProposeLanguage
+    ${EndIf}
+  ${EndIf}
+  ${If} $ProgramLanguage == ""
+    StrCpy $ProgramLanguage "en"
+  ${EndIf}
 FunctionEnd
 
 Section "Uninstall"
@@ -188,6 +285,7 @@ Section "Uninstall"
   Delete "${SHORTCUT}"
   !insertmacro PROGRAM_FILES REMOVE_FILE
   RMDir /r "$INSTDIR\skins"
+  RMDir /r "$INSTDIR\languages"
   Delete "$INSTDIR\Uninstall.exe"
   ; Only when empty: the Profile folder with the user's settings keeps it.
   RMDir "$INSTDIR"

@@ -115,6 +115,41 @@ class LanguageFile : public ::testing::Test {
   tarn::IconvCodePages codePages;
 };
 
+// The root element says what the language is and which font its script needs; the texts do not depend on it.
+TEST(LanguageAbout, TheRootElementsAttributesAreRead) {
+  struct Case {
+    const char* root;
+    const char16_t* name;
+    const char16_t* font;
+    const char16_t* fallback;
+  };
+  const Case cases[] = {
+      {"<language name=\"Deutsch\" tag=\"de\" font=\"MS Shell Dlg\" fallbackFont=\"Tahoma\">", u"Deutsch",
+       u"MS Shell Dlg", u"Tahoma"},
+      {"<language\n  font='Yu Gothic UI'  name = '\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E' >", u"\u65E5\u672C\u8A9E",
+       u"Yu Gothic UI", u""},
+      {"<language name=\"Fran&#231;ais\" xfont=\"Wrong\" fontx=\"Wrong\">", u"Fran\u00E7ais", u"", u""},
+      {"<language name=unquoted font=\"Arial\">", u"", u"", u""},
+      {"<language font=\"Arial>", u"", u"", u""},
+      {"<language>", u"", u"", u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.root);
+    MarkupDocument doc;
+    tarn::IconvCodePages codePages;
+    const std::string xml = std::string(c.root) + "<config><str_ok>OK</str_ok></config></language>";
+    ASSERT_TRUE(doc.ReadTextBytes(tarn::ByteView(reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()),
+                                  codePages));
+    doc.Parse();
+    const LanguageTable table = tarn::LanguageTableFromDocument(doc);
+    EXPECT_EQ(table.Language().name, c.name);
+    EXPECT_EQ(table.Language().font, c.font);
+    EXPECT_EQ(table.Language().fallbackFont, c.fallback);
+    if (std::string(c.root).find('"' ) != std::string::npos && std::string(c.root).find("Arial>") == std::string::npos)
+      EXPECT_EQ(table.Text("str_ok"), u"OK");
+  }
+}
+
 TEST_F(LanguageFile, EnglishFileHasEveryTextAndSafeFormats) {
   const std::string xml = ReadSource("lang/language.xml");
   ASSERT_FALSE(xml.empty());

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/i18n/language_loader.h"
 #include "core/i18n/markup_document.h"
 #include "core/platform/portable/iconv_code_pages.h"
 #include "core/util/text.h"
@@ -28,7 +29,7 @@ struct Entry {
 struct LanguageFile {
   bool wellFormed = false;
   std::string diagnostic;
-  std::string rootTag;  // the root element's start tag, attributes and all
+  std::string name, tag, font;  // what the root element says of the language, as the program reads it
   std::vector<Entry> entries;
 };
 
@@ -44,13 +45,9 @@ LanguageFile Read(const fs::path& path) {
     return file;
   file.wellFormed = doc.Parse();
   file.diagnostic = tarn::ToUtf8(doc.Diagnostic());
-  const std::smatch root = [&] {
-    std::smatch match;
-    static const std::regex kRoot("<language\\b[^>]*>");
-    std::regex_search(bytes, match, kRoot);
-    return match;
-  }();
-  if (!root.empty()) file.rootTag = root.str();
+  file.name = tarn::ToUtf8(tarn::RootAttribute(doc, u"name").value_or(u""));
+  file.tag = tarn::ToUtf8(tarn::RootAttribute(doc, u"tag").value_or(u""));
+  file.font = tarn::ToUtf8(tarn::RootAttribute(doc, u"font").value_or(u""));
   doc.ResetPosition();
   if (!doc.FindChild(u"config")) return file;
   for (tarn::MarkupPos pos = doc.Record(doc.ChildPos()).firstChild; pos != 0; pos = doc.Record(pos).nextSibling)
@@ -66,12 +63,6 @@ std::vector<std::string> Placeholders(const std::string& text) {
   return found;
 }
 
-std::string Attribute(const std::string& tag, const std::string& name) {
-  std::smatch match;
-  const std::regex pattern("\\b" + name + "=\"([^\"]*)\"");
-  return std::regex_search(tag, match, pattern) ? match[1].str() : std::string();
-}
-
 TEST(Translations, EachHasEveryEnglishTextWithTheSamePlaceholdersAndNothingElse) {
   const fs::path folder = fs::path(TARN_SOURCE_DIR) / "lang";
   const LanguageFile english = Read(folder / "language.xml");
@@ -84,9 +75,9 @@ TEST(Translations, EachHasEveryEnglishTextWithTheSamePlaceholdersAndNothingElse)
     SCOPED_TRACE(path.filename().string());
     const LanguageFile file = Read(path);
     EXPECT_TRUE(file.wellFormed) << file.diagnostic;
-    EXPECT_EQ(Attribute(file.rootTag, "tag"), path.stem().string()) << "named by its language tag";
-    EXPECT_FALSE(Attribute(file.rootTag, "name").empty()) << "its own name, for the language menu";
-    EXPECT_FALSE(Attribute(file.rootTag, "font").empty()) << "the font family its script needs";
+    EXPECT_EQ(file.tag, path.stem().string()) << "named by its language tag";
+    EXPECT_FALSE(file.name.empty()) << "its own name, for the language menu";
+    EXPECT_FALSE(file.font.empty()) << "the font family its script needs";
     std::vector<std::string> keys, englishKeys;
     for (const Entry& entry : file.entries) keys.push_back(entry.key);
     for (const Entry& entry : english.entries) englishKeys.push_back(entry.key);
@@ -108,7 +99,6 @@ TEST(Translations, TheCheckCatchesWhatWouldGarbleAText) {
   EXPECT_EQ(Placeholders("Please enter a number from %d to %d."), (std::vector<std::string>{"%d", "%d"}));
   EXPECT_NE(Placeholders("Datei %s fehlt (%d)"), Placeholders("Datei (%d) %s fehlt"));
   EXPECT_NE(Placeholders("100 % sicher"), Placeholders("100 sicher"));
-  EXPECT_EQ(Attribute("<language name=\"Deutsch\" tag=\"de\" font=\"MS Shell Dlg\">", "tag"), "de");
 }
 
 }  // namespace

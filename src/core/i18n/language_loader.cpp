@@ -1,5 +1,7 @@
 #include "core/i18n/language_loader.h"
 
+#include "core/i18n/char_references.h"
+
 #include <bitset>
 #include <string>
 
@@ -14,8 +16,49 @@ std::u16string LookupText(MarkupDocument& document, std::u16string_view section,
   return {};
 }
 
+std::optional<std::u16string> RootAttribute(const MarkupDocument& document, std::u16string_view name) {
+  const MarkupPos root = document.Record(0).firstChild;
+  if (root == 0) return std::nullopt;
+  const ElementRecord& record = document.Record(root);
+  const std::u16string& text = document.Text();
+  if (record.start < 0 || record.startTagLength <= 0 || std::size_t(record.start) >= text.size())
+    return std::nullopt;
+  const std::u16string_view tag =
+      std::u16string_view(text).substr(std::size_t(record.start), std::size_t(record.startTagLength));
+  // After the element's name: name="value" or name='value' pairs, separated by white space.
+  auto space = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+  std::size_t at = 1;
+  while (at < tag.size() && !space(tag[at]) && tag[at] != u'>' && tag[at] != u'/') ++at;
+  while (at < tag.size()) {
+    while (at < tag.size() && space(tag[at])) ++at;
+    const std::size_t nameStart = at;
+    while (at < tag.size() && tag[at] != u'=' && !space(tag[at]) && tag[at] != u'>' && tag[at] != u'/') ++at;
+    const std::u16string_view attribute = tag.substr(nameStart, at - nameStart);
+    while (at < tag.size() && space(tag[at])) ++at;
+    if (at >= tag.size() || tag[at] != u'=') {
+      if (attribute.empty()) ++at;  // a stray '/' or '>'
+      continue;
+    }
+    ++at;
+    while (at < tag.size() && space(tag[at])) ++at;
+    if (at >= tag.size() || (tag[at] != u'"' && tag[at] != u'\'')) return std::nullopt;
+    const char16_t quote = tag[at++];
+    const std::size_t end = tag.find(quote, at);
+    if (end == std::u16string_view::npos) return std::nullopt;
+    if (attribute == name) {
+      std::u16string value;
+      AppendDecodedText(value, tag.substr(at, end - at));
+      return value;
+    }
+    at = end + 1;
+  }
+  return std::nullopt;
+}
+
 LanguageTable LanguageTableFromDocument(MarkupDocument& document) {
   LanguageTable table;
+  auto attribute = [&](std::u16string_view name) { return RootAttribute(document, name).value_or(u""); };
+  table.SetLanguage({attribute(u"name"), attribute(u"tag"), attribute(u"font"), attribute(u"fallbackFont")});
   if ((document.Flags() & MarkupDocument::kIgnoreCase) != 0) {  // never so in the program: ask key by key
     for (std::string_view key : kLanguageKeys)
       table.Set(key, LookupText(document, u"config", std::u16string(key.begin(), key.end())));

@@ -91,8 +91,21 @@ class LanguageTable {
   // Used while loading. Returns false for a name that is not a key.
   bool Set(std::string_view key, std::u16string text);
 
+  // What the file says of itself on its root element: the language's own name and tag, and the font
+  // family its script needs with a fall-back where that family is missing (empty when the file names
+  // none: the program's own font then).
+  struct About {
+    std::u16string name;
+    std::u16string tag;
+    std::u16string font;
+    std::u16string fallbackFont;
+  };
+  const About& Language() const { return about_; }
+  void SetLanguage(About about) { about_ = std::move(about); }
+
  private:
   std::array<std::u16string, kLanguageKeyCount> texts_{};
+  About about_;
 };
 
 }  // namespace tarn
