@@ -20,7 +20,7 @@ constexpr FailureText kFailureTexts[] = {
      u"changes stay here; connect it and press Apply."},
     {WriteFailure::DriverUnavailable, "str_write_no_driver",
      u"The mouse's driver is not available: reinstall the program. "
-     u"Your changes are kept and written when it opens."},
+     u"Your changes are kept and written once the driver opens."},
     {WriteFailure::Refused, "str_write_refused",
      u"The mouse did not take the settings. Nothing was saved; your "
      u"changes stay here. Press Apply to try again."},
