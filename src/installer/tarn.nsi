@@ -132,7 +132,7 @@ Function LanguagePage
   ${If} $0 == error
     Abort
   ${EndIf}
-  ${NSD_CreateLabel} 0 0 100% 20u "The program shows its windows and menus in this language. Its tray menu can change it later."
+  ${NSD_CreateLabel} 0 0 100% 20u "The program shows its windows, menus and messages in this language."
   Pop $0
   ${NSD_CreateListBox} 0 24u 100% 112u ""
   Pop $LanguageList
