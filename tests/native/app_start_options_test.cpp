@@ -30,3 +30,31 @@ TEST(StartOptions, OnlyTheTraySwitchAsAWordOfItsOwnCounts) {
         << std::string(c.commandLine.begin(), c.commandLine.end());
   }
 }
+
+// The program starting itself again after a change of language: which copy to wait for, the page and the
+// Profile; anything out of range or not a number is ignored.
+TEST(StartOptions, TheRestartSwitchesTakeInRangeNumbersOnly) {
+  const struct {
+    std::u16string_view commandLine;
+    std::uint32_t restartAfter;
+    int page;
+    int profile;
+  } cases[] = {
+      {u"/restart=4242 /page=3 /profile=5", 4242, 3, 5},
+      {u"-RESTART=7 -Page=1 -PROFILE=1 /tray", 7, 1, 1},
+      {u"/restart=0 /page=0 /profile=0", 0, 0, 0},
+      {u"/page=5 /profile=6", 0, 0, 0},
+      {u"/restart=-1 /page=x /profile=", 0, 0, 0},
+      {u"/restart=1234567890", 0, 0, 0},
+      {u"/restart 12 /page 2", 0, 0, 0},
+      {u"/restarts=12 /pages=2", 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const tarn::StartOptions options = tarn::ParseStartOptions(c.commandLine);
+    const std::string line(c.commandLine.begin(), c.commandLine.end());
+    EXPECT_EQ(options.restartAfter, c.restartAfter) << line;
+    EXPECT_EQ(options.page, c.page) << line;
+    EXPECT_EQ(options.profile, c.profile) << line;
+  }
+  EXPECT_TRUE(tarn::ParseStartOptions(u"-RESTART=7 -Page=1 -PROFILE=1 /tray").tray);
+}

@@ -1,8 +1,29 @@
 #include "core/app/start_options.h"
 
+#include <optional>
+
 #include "core/device/device_presence.h"
 
 namespace tarn {
+
+namespace {
+
+bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() && ContainsIgnoringCase(a, b);
+}
+
+// Decimal digits only, at most nine of them.
+std::optional<std::uint32_t> Number(std::u16string_view text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  std::uint32_t value = 0;
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    value = value * 10 + std::uint32_t(c - u'0');
+  }
+  return value;
+}
+
+}  // namespace
 
 StartOptions ParseStartOptions(std::u16string_view commandLine) {
   StartOptions options;
@@ -21,10 +42,19 @@ StartOptions ParseStartOptions(std::u16string_view commandLine) {
         word += c;
       }
     }
-    const std::u16string_view name = u"tray";
-    if (word.size() == name.size() + 1 && (word[0] == u'/' || word[0] == u'-') &&
-        ContainsIgnoringCase(word, name))
-      options.tray = true;
+    if (word.size() < 2 || (word[0] != u'/' && word[0] != u'-')) continue;
+    const std::u16string_view body = std::u16string_view(word).substr(1);
+    const std::size_t equals = body.find(u'=');
+    const std::u16string_view name = body.substr(0, equals);
+    if (equals == std::u16string_view::npos) {
+      if (EqualsIgnoringCase(name, u"tray")) options.tray = true;
+      continue;
+    }
+    const std::optional<std::uint32_t> value = Number(body.substr(equals + 1));
+    if (!value) continue;
+    if (EqualsIgnoringCase(name, u"restart") && *value != 0) options.restartAfter = *value;
+    if (EqualsIgnoringCase(name, u"page") && *value >= 1 && *value <= 4) options.page = int(*value);
+    if (EqualsIgnoringCase(name, u"profile") && *value >= 1 && *value <= 5) options.profile = int(*value);
   }
   return options;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// How the program was started. It takes one switch, "/tray" (the start at logon): the program starts as
-// usual but keeps its window hidden in the tray, and a second start with it ends quietly. Every other word
-// of the command line is ignored, as before.
+// How the program was started. "/tray" is the start at logon: the program starts as usual but keeps its
+// window hidden in the tray, and a second start with it ends quietly. "/restart=PID /page=N /profile=K" is
+// the program starting itself again after a change of language: it waits for copy PID to end, then shows
+// page N (1 to 4) with Profile K (1 to 5). Every other word of the command line is ignored, as before.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,6 +12,9 @@ namespace tarn {
 
 struct StartOptions {
   bool tray = false;
+  std::uint32_t restartAfter = 0;  // the process id of the copy that started this one, or 0
+  int page = 0;                    // 1 to 4, or 0 for the usual first page
+  int profile = 0;                 // 1 to 5, or 0 for the saved current Profile
 };
 
 // Reads a Windows command line (the part after the program's name): "/tray" or "-tray" in any letter case,
