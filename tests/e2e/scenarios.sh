@@ -15,13 +15,17 @@ MAIN='Kelvo Tarn Mouse Driver Program'
 # the program's icon in Wine's tray window.
 WINDOW_CORNER=(4 4)
 TRAY_ICON=(10 10)
-# The tray menu: its four items (Open, Export profile, Import profile, Exit) inside Wine's 3-pixel frame.
+# The tray menu: its five items (Open, Export profile, Import profile, Language, Exit) inside Wine's 3-pixel
+# frame; the language menu beside it holds every shipped language.
 TRAY_FRAME=3
 TRAY_ITEM_HEIGHT=${LAYOUT_tray_menu_itemSize[1]}
-TRAY_MENU_HEIGHT=$((TRAY_FRAME + 4 * TRAY_ITEM_HEIGHT + TRAY_FRAME))
+TRAY_MENU_HEIGHT=$((TRAY_FRAME + 5 * TRAY_ITEM_HEIGHT + TRAY_FRAME))
+LANGUAGE_COUNT=$(($(ls lang/*.xml | wc -l)))  # English is language.xml and en.xml: one of each
+LANGUAGE_MENU_HEIGHT=$((TRAY_FRAME + LANGUAGE_COUNT * TRAY_ITEM_HEIGHT + TRAY_FRAME))
 # A point in the middle of item $1 (0 = Open) of the tray menu, in the menu's own window: "x y".
 tray_item() { echo "40 $((TRAY_FRAME + $1 * TRAY_ITEM_HEIGHT + TRAY_ITEM_HEIGHT / 2))"; }
-TRAY_EXIT=($(tray_item 3))
+TRAY_LANGUAGE=($(tray_item 3))
+TRAY_EXIT=($(tray_item 4))
 BOX='KelvoTarnInfoDlg'
 failures=0
 tarnctl() { "$TARN_WINE" "$E2E_PROGRAM/tarnctl.exe" "$@"; }
@@ -65,21 +69,26 @@ box_keys() {
   xdotool mousemove --window "$box" "${WINDOW_CORNER[@]}" sleep 0.2 click 1 sleep 0.3 key "$@"
 }
 
-tray_menu() {  # right click on the program's tray icon; prints the menu's X window
-  local tray menu
-  tray=$(xdotool search --onlyvisible --name '^Wine System Tray$' | head -n 1)
-  [ -n "$tray" ] || return 1
-  xdotool mousemove --window "$tray" "${TRAY_ICON[@]}" sleep 0.3 click 3
+# The untitled window $1 pixels high: a menu, not the whole screen, not a sliver (a menu closed before stays
+# mapped at a few pixels), not a tooltip still fading out from the window.
+menu_window() {
+  local menu
   for _ in $(seq 25); do
-    # Untitled and as high as the menu's four items and frame: not the whole screen, not a sliver (a menu
-    # closed before stays mapped at a few pixels), not a tooltip still fading out from the window.
     menu=$(xdotool search --onlyvisible --name '^$' 2>/dev/null | while read -r w; do
       g=$(xdotool getwindowgeometry "$w" 2>/dev/null | awk '/Geometry/ {print $2}')
-      [ "${g#*x}" = "$TRAY_MENU_HEIGHT" ] && [ "${g%x*}" -gt 20 ] && echo "$w"; done | tail -n 1)
+      [ "${g#*x}" = "$1" ] && [ "${g%x*}" -gt 20 ] && echo "$w"; done | tail -n 1)
     [ -n "$menu" ] && { echo "$menu"; return 0; }
     sleep 0.2
   done
   return 1
+}
+
+tray_menu() {  # right click on the program's tray icon; prints the menu's X window
+  local tray
+  tray=$(xdotool search --onlyvisible --name '^Wine System Tray$' | head -n 1)
+  [ -n "$tray" ] || return 1
+  xdotool mousemove --window "$tray" "${TRAY_ICON[@]}" sleep 0.3 click 3
+  menu_window "$TRAY_MENU_HEIGHT"
 }
 
 factory_mouse() {  # the mouse state the factory settings give, as tarnctl computes it
@@ -433,6 +442,26 @@ tray_start_without_mouse() {
   [ -f "$E2E_PROGRAM/Profile/Profile1.cfg" ] || why "no Profile1.cfg after the mouse came" || return 1
 }
 
+# The tray's language menu lists every shipped language with the one in use checked; choosing German puts
+# its file in place and the program starts again on the same page, in German.
+tray_language() {
+  start_fresh || why "no main window" || return 1
+  e2e_click "$MAIN_ID" $(centre main_window_pageTabs_1)  # performance tab
+  local menu languages
+  menu=$(tray_menu) || why "no tray menu" || return 1
+  xdotool mousemove --window "$menu" "${TRAY_LANGUAGE[@]}" sleep 0.3 click 1
+  languages=$(menu_window "$LANGUAGE_MENU_HEIGHT") || why "no language menu" || return 1
+  sleep 0.5
+  import -window root "$E2E_OUT/tray-language-menu.png" 2>/dev/null
+  xdotool mousemove --window "$languages" $(tray_item 1) sleep 0.3 click 1  # Deutsch, after English
+  e2e_wait_exit "$PROGRAM_PID" 20 || why "the program did not end to restart" || return 1
+  cmp -s "$E2E_PROGRAM/language.xml" lang/de.xml || why "language.xml is not the German file" || return 1
+  MAIN_ID=$(e2e_wait_window "$MAIN" 30) || why "the program did not start again" || return 1
+  PROGRAM_PID=$(xdotool getwindowpid "$MAIN_ID" 2>/dev/null)
+  sleep 1
+  page_shot main-window-german
+}
+
 real_build_without_mouse() {
   e2e_fresh
   e2e_start TarnConfig.exe
@@ -453,7 +482,7 @@ source tests/e2e/soak.sh || exit 1
 
 for name in ${E2E_ONLY:-startup_centred apply_writes_factory apply_fault_then_recover driver_missing_then_installed \
     apply_killed_at_random reset_cancel keys_and_name second_instance unplug_and_plug tray_exit tray_start \
-    tray_start_without_mouse absent_at_start missing_hook_library real_build_without_mouse $PAGE_SCENARIOS \
+    tray_start_without_mouse tray_language absent_at_start missing_hook_library real_build_without_mouse $PAGE_SCENARIOS \
     $SOAK_SCENARIOS}; do
   scenario "$name"
 done

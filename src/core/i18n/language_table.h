@@ -9,7 +9,7 @@
 
 namespace tarn {
 
-inline constexpr std::size_t kLanguageKeyCount = 145;
+inline constexpr std::size_t kLanguageKeyCount = 147;
 
 inline constexpr std::array<std::string_view, kLanguageKeyCount> kLanguageKeys = {
     // program and tray
@@ -65,6 +65,8 @@ inline constexpr std::array<std::string_view, kLanguageKeyCount> kLanguageKeys =
     "str_export_profile", "str_import_profile", "str_export_failed", "str_import_failed",
     // a write that did not reach the mouse
     "str_write_absent", "str_write_no_driver", "str_write_refused",
+    // tray menu: choosing the language
+    "str_language", "str_language_failed",
 };
 
 // Index of a key in kLanguageKeys, or nothing for a name that is not a key.

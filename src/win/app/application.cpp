@@ -78,6 +78,15 @@ bool CHalmMouseApp::InitInstance() {
     if (!WaitForMouseArrival(device_.presence, device_.deviceWindowRegistered)) return false;
   }
 
+  // Started by the running copy after a change of language: that copy ends first (bounded, should it hang
+  // in a dialog), so that this one does not take itself for a second copy.
+  if (options_.restartAfter != 0) {
+    if (HANDLE previous = OpenProcess(SYNCHRONIZE, FALSE, options_.restartAfter)) {
+      WaitForSingleObject(previous, 15000);
+      CloseHandle(previous);
+    }
+  }
+
   // Held, never closed, for the life of the process: it marks the running copy.
   instanceMutex_ = CreateMutexW(nullptr, FALSE, kInstanceMutexName);
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
@@ -112,6 +121,7 @@ bool CHalmMouseApp::InitInstance() {
     CHalmMouseDlg window(context);
     // The start at logon: everything runs, the window waits in the tray until the user opens it.
     if (options_.tray) window.StartHidden();
+    window.StartOn(options_.page, options_.profile);
     window.DoModal();
   }
   return false;

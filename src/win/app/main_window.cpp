@@ -88,6 +88,9 @@ BOOL CHalmMouseDlg::OnInitDialog() {
   session_.LoadSettings();
   CreateTrayIcon();
   bar_.ShowLoadedProfiles();
+  // Restarted for a change of language: the Profile the user had selected (not necessarily saved).
+  if (startProfile_ >= 1 && startProfile_ <= 5 && startProfile_ - 1 != bar_.View().currentProfileIndex)
+    bar_.TabClicked(startProfile_ - 1);
   RefreshFromModel();
   FollowAutoSwitchBindings();
   RegisterDeviceNotifications();
@@ -176,7 +179,7 @@ void CHalmMouseDlg::CreateControls() {
   lightingPage_->CreatePage(hwnd_, M::kPageArea, paintParent);
   macroPage_->CreatePage(hwnd_, M::kMacroPageArea, paintParent);
   FillCommandTable();
-  ShowPage(PageId::Buttons);
+  ShowPage(startPage_ >= 1 && startPage_ <= 4 ? static_cast<PageId>(startPage_) : PageId::Buttons);
 }
 
 void CHalmMouseDlg::FillCommandTable() {
@@ -330,6 +333,10 @@ bool CHalmMouseDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         ImportProfile();
         return true;
       default:
+        if (LOWORD(wParam) >= kTrayLanguageCommand && LOWORD(wParam) < kTrayLanguageCommand + languages_.size()) {
+          ChooseLanguage(LOWORD(wParam) - kTrayLanguageCommand);
+          return true;
+        }
         return CPaintedDialog::OnCommand(wParam, lParam);
     }
   }

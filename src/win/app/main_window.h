@@ -8,8 +8,10 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "core/app/session.h"
+#include "core/i18n/language_choice.h"
 #include "win/app/device_link_window.h"
 #include "win/app/tray_icon.h"
 #include "win/buttons/button_page.h"
@@ -18,6 +20,7 @@
 #include "win/framework/command_table.h"
 #include "win/framework/dialog.h"
 #include "win/macros/macro_page.h"
+#include "win/platform/win_code_pages.h"
 #include "win/pages/lighting_page.h"
 #include "win/pages/performance_page.h"
 #include "win/res/resource.h"
@@ -36,6 +39,12 @@ class CHalmMouseDlg : public CPaintedDialog {
   explicit CHalmMouseDlg(AppContext& context);
   ~CHalmMouseDlg() override;
 
+  // The page and Profile (1 to 5) the window starts with, when the program restarts itself; before the
+  // modal run.
+  void StartOn(int page, int profile) {
+    startPage_ = page;
+    startProfile_ = profile;
+  }
   void ShowPage(PageId page);
   void SetProfileBarEnabled(bool enabled);
   void RefreshFromModel();
@@ -89,6 +98,8 @@ class CHalmMouseDlg : public CPaintedDialog {
   void OpenTrayMenu();
   void ExportProfile();
   void ImportProfile();
+  // Puts the chosen language in place and starts the program again on the same page and Profile.
+  void ChooseLanguage(std::size_t index);
   LRESULT OnTrayMessage(LPARAM mouseMessage);
   void OnExternalShow();
   void RegisterDeviceNotifications();
@@ -134,6 +145,10 @@ class CHalmMouseDlg : public CPaintedDialog {
   WINDOWPLACEMENT savedPlacement_{};
   bool retryRunning_ = false;
   bool driverWatchRunning_ = false;
+  int startPage_ = 0, startProfile_ = 0;
+  // The languages the tray menu offered last.
+  std::vector<LanguageEntry> languages_;
+  Win32CodePages codePages_;
   bool autoSwitchTimerRunning_ = false;
 };
 

@@ -6,9 +6,11 @@
 #include <dbt.h>
 
 #include "core/device/device_presence.h"
+#include "core/i18n/language_choice.h"
 #include "core/i18n/language_table.h"
 #include "win/app/mouse_arrival.h"
 #include "win/controls/xp_menu.h"
+#include "win/platform/win_files.h"
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
 #include "win/shell/app_messages.h"
@@ -45,6 +47,17 @@ void CHalmMouseDlg::OpenTrayMenu() {
                   ToWide(TransferText(context_.language, "str_export_profile")));
   menu.AppendItem(kTrayImportCommand, IDI_TRAY_CONFIG, IDI_TRAY_CONFIG,
                   ToWide(TransferText(context_.language, "str_import_profile")));
+  // Each shipped language by its own name; the one in use is checked.
+  CXPMenu languageMenu;
+  languages_ = FindLanguages(context_.files, codePages_, context_.appDirectory);
+  if (languages_.size() > 1 && languageMenu.CreatePopupMenu()) {
+    for (std::size_t i = 0; i < languages_.size(); ++i) {
+      languageMenu.AppendItem(kTrayLanguageCommand + UINT(i), 0, 0, ToWide(languages_[i].name),
+                              languages_[i].tag == context_.language.Language().tag);
+    }
+    menu.AppendSubMenu(languageMenu, IDI_TRAY_CONFIG, IDI_TRAY_CONFIG,
+                       ToWide(context_.language.TextOr("str_language", u"Language")));
+  }
   menu.AppendItem(kTrayExitCommand, IDI_TRAY_EXIT, IDI_TRAY_EXIT, Text(context_.language, "str_exit"));
   POINT cursor{};
   GetCursorPos(&cursor);
@@ -64,6 +77,34 @@ void CHalmMouseDlg::ImportProfile() {
   // The import is an edit of the current Profile: the pages show it, Apply writes it.
   bar_.ShowLoadedProfiles();
   if (macroPage_) macroPage_->ReloadMacros();
+}
+
+void CHalmMouseDlg::ChooseLanguage(std::size_t index) {
+  // As with Exit: a box, chooser or page dialog may be changing the Profile.
+  if (ModalOpen() || index >= languages_.size()) return;
+  const LanguageEntry chosen = languages_[index];
+  if (chosen.tag == context_.language.Language().tag) return;
+  if (!InstallLanguage(context_.files, context_.appDirectory, chosen.tag)) {
+    session_.Dialogs().ShowInfoBox(
+        context_.language.TextOr("str_language_failed", u"The language could not be changed."), InfoBoxMode::OkOnly);
+    return;
+  }
+  // The program reads its texts once, at start: it starts again, on the same page with the same Profile,
+  // once this copy has ended (the new copy waits for it), shown or in the tray as this one is.
+  const bool shown = ::IsWindowVisible(hwnd_) != FALSE;
+  std::wstring command = L"\"" + ToWide(ExecutablePath()) + L"\" /restart=" + std::to_wstring(GetCurrentProcessId()) +
+                         L" /page=" + std::to_wstring(static_cast<int>(page_)) +
+                         L" /profile=" + std::to_wstring(bar_.View().currentProfileIndex + 1) + (shown ? L"" : L" /tray");
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    // The new language shows at the next start.
+    return;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  QuitProgram();
 }
 
 bool CHalmMouseDlg::MousePresent() { return IsMousePresent(context_.device.presence, kMouseHardwareId); }

@@ -4,14 +4,22 @@
 
 namespace tarn::win {
 
-bool CXPMenu::AppendItem(UINT commandId, int icon, int selectedIcon, const std::wstring& text) {
+MenuItemLook* CXPMenu::NewLook(int icon, int selectedIcon, const std::wstring& text, bool checked) {
   auto look = std::make_unique<MenuItemLook>();
   look->icon = icon;
   look->selectedIcon = selectedIcon;
   look->text = text;
-  if (!AppendOwnerDrawn(commandId, look.get())) return false;
+  look->checked = checked;
   looks_.push_back(std::move(look));
-  return true;
+  return looks_.back().get();
+}
+
+bool CXPMenu::AppendItem(UINT commandId, int icon, int selectedIcon, const std::wstring& text, bool checked) {
+  return AppendOwnerDrawn(commandId, NewLook(icon, selectedIcon, text, checked), checked ? MF_CHECKED : 0);
+}
+
+bool CXPMenu::AppendSubMenu(CXPMenu& sub, int icon, int selectedIcon, const std::wstring& text) {
+  return AppendOwnerDrawnSubMenu(sub, NewLook(icon, selectedIcon, text, false));
 }
 
 void CXPMenu::MeasureItem(MEASUREITEMSTRUCT* measure) {
@@ -42,7 +50,12 @@ void CXPMenu::DrawItem(const DRAWITEMSTRUCT* draw) {
     Brush brush(CreateSolidBrush(colour));
     FillRect(dc, &area, brush.Get());
   };
-  auto drawIcon = [dc](int id, int x, int y) {
+  auto drawIcon = [dc, look](int id, int x, int y) {
+    if (look->checked) {
+      RECT mark{x, y, x + 16, y + 16};
+      DrawFrameControl(dc, &mark, DFC_MENU, DFCS_MENUCHECK | DFCS_TRANSPARENT);
+      return;
+    }
     HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, 16, 16, 0));
     if (!icon) return;
     DrawIconEx(dc, x, y, icon, 16, 16, 0, nullptr, DI_NORMAL);

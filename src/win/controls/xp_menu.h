@@ -16,6 +16,7 @@ struct MenuItemLook : MenuItemBase {
   int icon = 0;          // icon resource drawn when the item is not selected
   int selectedIcon = 0;  // icon resource drawn when it is selected
   std::wstring text;
+  bool checked = false;
 };
 
 class CXPMenu : public CMenu {
@@ -28,12 +29,17 @@ class CXPMenu : public CMenu {
   static constexpr COLORREF kSelectedText = ToColorRef(palette::kMenuSelectedText);
   static constexpr COLORREF kFill = ToColorRef(palette::kMenuFill);
 
-  // Appends an owner-drawn item; the menu keeps its look.
-  bool AppendItem(UINT commandId, int icon, int selectedIcon, const std::wstring& text);
+  // Appends an owner-drawn item; the menu keeps its look. A checked item shows a check mark in place of
+  // its icon.
+  bool AppendItem(UINT commandId, int icon, int selectedIcon, const std::wstring& text, bool checked = false);
+  // Appends an item that opens `sub` (which must live as long as this menu).
+  bool AppendSubMenu(CXPMenu& sub, int icon, int selectedIcon, const std::wstring& text);
   void MeasureItem(MEASUREITEMSTRUCT* measure) override;
   void DrawItem(const DRAWITEMSTRUCT* draw) override;
 
  private:
+  MenuItemLook* NewLook(int icon, int selectedIcon, const std::wstring& text, bool checked);
+
   std::vector<std::unique_ptr<MenuItemLook>> looks_;
   Font font_;
 };

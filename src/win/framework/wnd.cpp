@@ -315,7 +315,7 @@ bool CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
 }
 
 CMenu::~CMenu() {
-  if (menu_) DestroyMenu(menu_);
+  if (menu_ && owned_) DestroyMenu(menu_);
 }
 
 bool CMenu::CreatePopupMenu() {
@@ -324,10 +324,17 @@ bool CMenu::CreatePopupMenu() {
   return menu_ != nullptr;
 }
 
-bool CMenu::AppendOwnerDrawn(UINT commandId, MenuItemBase* item) {
+bool CMenu::AppendOwnerDrawn(UINT commandId, MenuItemBase* item, UINT flags) {
   if (!menu_ || !item) return false;
   item->menu = this;
-  return AppendMenuW(menu_, MF_OWNERDRAW, commandId, reinterpret_cast<const wchar_t*>(item)) != FALSE;
+  return AppendMenuW(menu_, MF_OWNERDRAW | flags, commandId, reinterpret_cast<const wchar_t*>(item)) != FALSE;
+}
+
+bool CMenu::AppendOwnerDrawnSubMenu(CMenu& sub, MenuItemBase* item) {
+  if (!sub.menu_ || !sub.owned_) return false;
+  if (!AppendOwnerDrawn(static_cast<UINT>(reinterpret_cast<UINT_PTR>(sub.menu_)), item, MF_POPUP)) return false;
+  sub.owned_ = false;
+  return true;
 }
 
 UINT CMenu::TrackPopupMenu(int x, int y, HWND owner) {

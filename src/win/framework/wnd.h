@@ -175,7 +175,10 @@ class CMenu {
   CMenu(const CMenu&) = delete;
   CMenu& operator=(const CMenu&) = delete;
   bool CreatePopupMenu();
-  bool AppendOwnerDrawn(UINT commandId, MenuItemBase* item);
+  bool AppendOwnerDrawn(UINT commandId, MenuItemBase* item, UINT flags = 0);
+  // Appends `sub` as an owner-drawn item that opens it. The sub-menu's handle then belongs to this menu
+  // (destroyed with it); its object must live as long as this one.
+  bool AppendOwnerDrawnSubMenu(CMenu& sub, MenuItemBase* item);
   HMENU GetSafeHmenu() const { return menu_; }
   // Shows the menu and returns the chosen command (0 = none).
   UINT TrackPopupMenu(int x, int y, HWND owner);
@@ -184,6 +187,7 @@ class CMenu {
 
  private:
   HMENU menu_ = nullptr;
+  bool owned_ = true;
 };
 
 // The message loop: every message is offered to PreTranslateMessage of its target window and that window's

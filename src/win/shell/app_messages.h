@@ -33,6 +33,8 @@ inline constexpr UINT kTrayConfigCommand = 0x6000;
 inline constexpr UINT kTrayExitCommand = 0x6001;
 inline constexpr UINT kTrayExportCommand = 0x6002;
 inline constexpr UINT kTrayImportCommand = 0x6003;
+// The tray's language items: this plus the language's place in the shipped list.
+inline constexpr UINT kTrayLanguageCommand = 0x6100;
 
 inline constexpr wchar_t kMainWindowTitle[] = L"Kelvo Tarn Mouse Driver Program";
 inline constexpr wchar_t kInstanceMutexName[] = L"TarnConfig";
