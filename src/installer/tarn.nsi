@@ -29,6 +29,8 @@ RequestExecutionLevel admin
 !define PRODUCT "Kelvo Tarn Mouse"
 !define COMPANY "Kelvo"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\KelvoTarn"
+; The program's settings key: kept through updates and uninstalling.
+!define SETTINGS_KEY "Software\KELVO\TarnMouse"
 !define SHORTCUT "$SMPROGRAMS\${PRODUCT}.lnk"
 ; The start at logon: a scheduled task, because Windows skips programs that need an administrator in the
 ; Run key; a task with the highest run level starts them without asking.
@@ -204,6 +206,9 @@ Section "${PRODUCT} (required)" SecProgram
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   ; An update proposes it again.
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Language" "$ProgramLanguage"
+  ${If} ${FileExists} "$INSTDIR\languages\$ProgramLanguage.xml"
+    WriteRegStr HKLM "${SETTINGS_KEY}" "Language" "$ProgramLanguage"
+  ${EndIf}
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
@@ -257,6 +262,11 @@ Function .onInit
   ClearErrors
   ${GetOptions} $R0 "/LANG=" $R2
   ${IfNot} ${Errors}
+    Call ProposeLanguage
+  ${EndIf}
+  ${If} $ProgramLanguage == ""
+    ; The program notes a language chosen in its tray menu; the installer notes its own choice.
+    ReadRegStr $R2 HKLM "${SETTINGS_KEY}" "Language"
     Call ProposeLanguage
   ${EndIf}
   ${If} $ProgramLanguage == ""

@@ -11,6 +11,8 @@
 #include "core/i18n/language_choice.h"
 #include "core/platform/portable/folder_files.h"
 #include "core/platform/portable/iconv_code_pages.h"
+#include "core/platform/portable/memory_registry.h"
+#include "core/settings/settings_store.h"
 
 namespace {
 
@@ -73,6 +75,18 @@ TEST_F(LanguageChoice, TheChosenFileReplacesLanguageXmlWholeOrNotAtAll) {
     EXPECT_EQ(Get("language.xml"), c.installed ? std::string(kGerman) : before);
     EXPECT_FALSE(fs::exists(program / "language.xml.new"));
   }
+}
+
+// An update of the program finds the language chosen in the tray where the installer looks first.
+TEST(RememberLanguage, TheTagIsAStringInTheSettingsKey) {
+  tarn::MemoryRegistry registry;
+  EXPECT_FALSE(tarn::RememberLanguage(registry, u"de")) << "no settings key yet: nothing is created";
+  registry.Put(tarn::kSettingsKeyPath, u"FirstRun", tarn::kRegBinary, tarn::Bytes{1, 0, 0, 0});
+  ASSERT_TRUE(tarn::RememberLanguage(registry, u"zh-Hans"));
+  const auto value = registry.Get(tarn::kSettingsKeyPath, u"Language");
+  ASSERT_TRUE(value);
+  EXPECT_EQ(value->type, tarn::kRegSz);
+  EXPECT_EQ(value->data, (tarn::Bytes{'z', 0, 'h', 0, '-', 0, 'H', 0, 'a', 0, 'n', 0, 's', 0, 0, 0}));
 }
 
 // The list the program knows is the list the build ships: a file added to lang/ without it would never be

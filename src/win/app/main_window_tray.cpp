@@ -89,6 +89,7 @@ void CHalmMouseDlg::ChooseLanguage(std::size_t index) {
         context_.language.TextOr("str_language_failed", u"The language could not be changed."), InfoBoxMode::OkOnly);
     return;
   }
+  RememberLanguage(context_.registry, chosen.tag);
   // The program reads its texts once, at start: it starts again, on the same page with the same Profile,
   // once this copy has ended (the new copy waits for it), shown or in the tray as this one is.
   const bool shown = ::IsWindowVisible(hwnd_) != FALSE;
