@@ -2,46 +2,21 @@
 // profile bar, and the one count of open boxes and choosers.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "core/app/session.h"
-#include "core/i18n/language_table.h"
-#include "core/platform/foreground_port.h"
-#include "core/platform/pointer_settings_port.h"
-#include "core/platform/portable/fake_clock.h"
-#include "core/platform/portable/fake_hid_library.h"
-#include "core/platform/portable/folder_files.h"
-#include "core/platform/portable/memory_registry.h"
-#include "core/platform/portable/portable_semaphores.h"
 #include "core/util/text.h"
-#include "native/scripted_dialogs.h"
+#include "native/session_fixture.h"
 #include "native/tarnctl_runner.h"
-#include "shared/recording_debug_output.h"
-#include "shared/recording_notifications.h"
-#include "shared/us_keyboard_layout.h"
-#include "virtual_mouse/virtual_mouse.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class NoPointer final : public tarn::PointerSettingsPort {
- public:
-  void ApplyPointerSettings(bool, std::uint32_t) override {}
-};
-
-class FixedForeground final : public tarn::ForegroundPort {
- public:
-  std::u16string ForegroundProgramName() override { return u"explorer.exe"; }
-};
-
-class SessionTest : public ::testing::Test {
+class SessionTest : public tarn::testing::SessionFixture {
  protected:
-  SessionTest() { fs::create_directories(dir / "C" / "Tarn"); }
-  ~SessionTest() override { fs::remove_all(dir); }
   // The requests the mouse got since `from`, as control code and the whole input in hex: what a write sends.
   std::vector<std::pair<std::uint32_t, std::string>> Requests(std::size_t from = 0) {
     std::vector<std::pair<std::uint32_t, std::string>> sent;
@@ -50,25 +25,8 @@ class SessionTest : public ::testing::Test {
     return sent;
   }
 
-  const fs::path dir = fs::temp_directory_path() / ("tarn-session-" + std::to_string(getpid()) + "-" +
-                                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  tarn::MemoryRegistry registry;
-  tarn::FolderFiles files{dir};
-  tarn::RecordingNotifications notifications;
-  tarn::testing::ScriptedDialogs dialogs;
-  tarn::FakeClock clock{1000};
-  tarn::PortableSemaphores semaphores;
-  tarn::VirtualMouse mouse{clock, semaphores};
-  tarn::FakeHidLibrary hid;
-  NoPointer pointer;
-  FixedForeground foreground;
-  tarn::UsKeyboardLayout layout;
-  tarn::RecordingDebugOutput debug;
-  tarn::LanguageTable language;
   tarn::SettingsState settings;
-  tarn::Session session{tarn::SessionPorts{registry, files, notifications, dialogs, mouse, semaphores, hid, mouse, clock,
-                                           pointer, foreground, layout, debug, nullptr},
-                        settings, language, u"C:\\Tarn\\"};
+  tarn::Session session{Ports(mouse), settings, language, u"C:\\Tarn\\"};
 };
 
 TEST_F(SessionTest, TheStartSequenceOpensTheDeviceThenLoadsTheProfiles) {
@@ -121,7 +79,7 @@ TEST_F(SessionTest, ADriverMissingAtStartIsToldAndTheProfileWrittenWhenItOpens) 
   const auto state = nlohmann::json::parse(mouse.StateJson());
   EXPECT_EQ(state["sensitivity"].get<std::string>().substr(0, 2), "25") << mouse.StateJson();
   EXPECT_EQ(settings.model.profileName, u"Waiting") << "the edits were kept and are what was written";
-  EXPECT_FALSE(session.Writer().WriteOwed());
+  EXPECT_FALSE(session.WriteOwed());
 
   // Opened again later (a device arrival): no write is owed, only the setup request goes out.
   const std::size_t before = mouse.Log().size();

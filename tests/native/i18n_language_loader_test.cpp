@@ -159,7 +159,7 @@ TEST_F(LanguageFile, EnglishFileHasEveryTextAndSafeFormats) {
   EXPECT_TRUE(doc.Parse()) << tarn::ToUtf8(doc.Diagnostic());
   // The program's own English for a file without the later keys is the file's.
   for (const auto failure : {tarn::WriteFailure::MouseAbsent, tarn::WriteFailure::DriverUnavailable,
-                             tarn::WriteFailure::Refused})
+                             tarn::WriteFailure::Refused, tarn::WriteFailure::Busy})
     EXPECT_EQ(tarn::WriteFailureText(LanguageTable{}, failure), tarn::WriteFailureText(table, failure));
   for (std::size_t i = 0; i < tarn::kLanguageKeyCount; ++i) {
     const std::string text = tarn::ToUtf8(table.Text(i));

@@ -177,7 +177,7 @@ TEST(LanguageTable, KeysInLoadOrderAndLookup) {
   EXPECT_EQ(tarn::kLanguageKeys[137], "str_led_range");
   EXPECT_EQ(tarn::kLanguageKeys.back(), "str_language_failed");
   std::set<std::string_view> unique(tarn::kLanguageKeys.begin(), tarn::kLanguageKeys.end());
-  EXPECT_EQ(unique.size(), 147u);
+  EXPECT_EQ(unique.size(), 148u);
   EXPECT_EQ(tarn::LanguageKeyIndex("str_msg6"), 14u);
   EXPECT_FALSE(tarn::LanguageKeyIndex("Str_ok"));
 

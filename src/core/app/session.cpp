@@ -15,8 +15,9 @@ Session::Session(const SessionPorts& ports, SettingsState& settings, const Langu
       macros_(ports.registry, ports.debug),
       store_(settings, ports.registry, ports.files, ports.notifications, language, appDirectory),
       writer_(settings, store_, macros_, channel_, commands_, ports.presence, pauses_, ports.pointer, ports.progress),
+      lockedWriter_(writer_, ports.writeLock),
       notices_(dialogs_, language),
-      bar_(settings, store_, writer_, notices_, macros_, ports.foreground, dialogs_, language, modal_),
+      bar_(settings, store_, lockedWriter_, notices_, macros_, ports.foreground, dialogs_, language, modal_),
       transfer_(settings, macros_, ports.files, dialogs_, language, ports.keyboardLayout, ports.clock) {}
 
 bool Session::StartDriverLink(DriverChannel::EventCallback onEvent) {
@@ -36,13 +37,13 @@ bool Session::OpenDevice() {
 
 bool Session::DeviceArrived() {
   if (!channel_.OpenDriver()) return false;
-  if (writer_.WriteOwed()) notices_.Unasked(writer_.Write(false));
+  if (writer_.WriteOwed()) notices_.Unasked(lockedWriter_.Write(false));
   return true;
 }
 
 bool Session::RetryDriver() {
   if (!channel_.OpenDriver() || !channel_.IsOpen() || !channel_.SendSetupRequest()) return false;
-  if (writer_.WriteOwed()) notices_.Unasked(writer_.Write(false));
+  if (writer_.WriteOwed()) notices_.Unasked(lockedWriter_.Write(false));
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/app/locked_writer.h"
 #include "core/app/modal_count.h"
 #include "core/app/profile_bar.h"
 #include "core/app/profile_transfer.h"
@@ -29,6 +30,7 @@ class PointerSettingsPort;
 class PresencePort;
 class ProgressPort;
 class RegistryPort;
+class WriteLockPort;
 
 // Everything the model touches outside itself.
 struct SessionPorts {
@@ -48,6 +50,8 @@ struct SessionPorts {
   DebugOutputPort& debug;
   // Shown while Apply writes; none for tarnctl.
   ProgressPort* progress = nullptr;
+  // Held for the whole of every write; none: the writes take no lock.
+  WriteLockPort* writeLock = nullptr;
 };
 
 class Session {
@@ -86,8 +90,11 @@ class Session {
   DriverChannel& Channel() { return channel_; }
   MacroStore& Macros() { return macros_; }
   SettingsStore& Store() { return store_; }
-  MouseSettingsWriter& Writer() { return writer_; }
+  // The one write, under the write lock when the session has one.
+  SettingsWriter& Writer() { return lockedWriter_; }
   WriteNotices& Notices() { return notices_; }
+  // Whether a write of the current Profile waits for the driver to open.
+  bool WriteOwed() const { return writer_.WriteOwed(); }
   ProfileBar& Bar() { return bar_; }
   ProfileTransfer& Transfer() { return transfer_; }
 
@@ -102,6 +109,7 @@ class Session {
   MacroStore macros_;
   SettingsStore store_;
   MouseSettingsWriter writer_;
+  LockedSettingsWriter lockedWriter_;
   WriteNotices notices_;
   ProfileBar bar_;
   ProfileTransfer transfer_;

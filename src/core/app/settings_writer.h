@@ -41,6 +41,7 @@ enum class WriteFailure {
   MouseAbsent,        // no mouse on USB: nothing was tried
   DriverUnavailable,  // the mouse is there, its driver cannot be opened
   Refused,            // the driver is open, the mouse did not take the button table
+  Busy,               // another writer held the write lock for the whole wait: nothing was tried
 };
 
 // What became of one write. Nothing is saved unless the mouse took the settings.

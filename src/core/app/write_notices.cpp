@@ -24,6 +24,9 @@ constexpr FailureText kFailureTexts[] = {
     {WriteFailure::Refused, "str_write_refused",
      u"The mouse did not take the settings. Nothing was saved; your "
      u"changes stay here. Press Apply to try again."},
+    {WriteFailure::Busy, "str_write_busy",
+     u"Another program was writing the mouse's settings: yours were not "
+     u"written. Your changes stay here; press Apply to try again."},
 };
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 namespace tarn {
 
-inline constexpr std::size_t kLanguageKeyCount = 147;
+inline constexpr std::size_t kLanguageKeyCount = 148;
 
 inline constexpr std::array<std::string_view, kLanguageKeyCount> kLanguageKeys = {
     // program and tray
@@ -64,7 +64,7 @@ inline constexpr std::array<std::string_view, kLanguageKeyCount> kLanguageKeys =
     // profile documents (tray menu)
     "str_export_profile", "str_import_profile", "str_export_failed", "str_import_failed",
     // a write that did not reach the mouse
-    "str_write_absent", "str_write_no_driver", "str_write_refused",
+    "str_write_absent", "str_write_no_driver", "str_write_refused", "str_write_busy",
     // tray menu: choosing the language
     "str_language", "str_language_failed",
 };
