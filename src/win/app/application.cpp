@@ -20,6 +20,7 @@
 #include "win/platform/win_registry.h"
 #include "win/platform/win_shell.h"
 #include "win/platform/win_text.h"
+#include "win/platform/win_write_lock.h"
 #include "win/shell/app_messages.h"
 #include "win/shell/message_box.h"
 
@@ -115,8 +116,10 @@ bool CHalmMouseApp::InitInstance() {
   Win32Shell shell;
   Win32KeyboardLayout keyboardLayout;
   DebuggerOutput debug;
+  // Shared with tarnctl apply, so that its write and this program's never interleave.
+  Win32WriteLock writeLock(kWriteLockName);
   AppContext context{appDirectory_, language_, settings_, hooks_,   device_,    hidLibrary,     registry, files,
-                     notifications, clock,     pointer,   foreground, shell, keyboardLayout, debug};
+                     notifications, clock,     pointer,   foreground, shell, keyboardLayout, debug, &writeLock};
   {
     CHalmMouseDlg window(context);
     // The start at logon: everything runs, the window waits in the tray until the user opens it.

@@ -24,6 +24,7 @@ class SemaphorePort;
 class ShellPort;
 class Win32Notifications;
 class Win32PointerSettings;
+class WriteLockPort;
 struct SettingsState;
 }  // namespace tarn
 
@@ -60,6 +61,8 @@ struct AppContext {
   ShellPort& shell;
   KeyboardLayoutPort& keyboardLayout;
   DebugOutputPort& debug;
+  // Held for each write of the mouse; none: the writes take no lock.
+  WriteLockPort* writeLock = nullptr;
 };
 
 }  // namespace tarn::win

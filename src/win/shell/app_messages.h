@@ -38,6 +38,8 @@ inline constexpr UINT kTrayLanguageCommand = 0x6100;
 
 inline constexpr wchar_t kMainWindowTitle[] = L"Kelvo Tarn Mouse Driver Program";
 inline constexpr wchar_t kInstanceMutexName[] = L"TarnConfig";
+// Held by whoever writes the mouse (the program, tarnctl apply), machine-wide: one writer at a time.
+inline constexpr wchar_t kWriteLockName[] = L"Global\\TarnConfigWrite";
 inline constexpr wchar_t kDriverWindowTitle[] = L"KelvoHalmDrivers";
 // Popups closed by their titles when the mouse goes away or the program quits, in this order.
 inline constexpr const wchar_t* kPopupTitles[4] = {L"KelvoTarnComboDlg", L"Kelvo Tarn Macro", L"KelvoTarnInfoDlg",
