@@ -8,16 +8,14 @@
 
 #include <windows.h>
 
-#include <cwctype>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "core/app/profile_document.h"
 #include "core/app/session.h"
 #include "core/device/device_presence.h"
-#include "core/i18n/language_loader.h"
 #include "core/util/text.h"
+#include "tools/tarnctl/apply_run.h"
 #include "tools/tarnctl/quiet_ports.h"
 #include "virtual_mouse/virtual_mouse.h"
 #include "win/platform/win_clock.h"
@@ -29,7 +27,10 @@
 #include "win/platform/win_pointer_settings.h"
 #include "win/platform/win_presence.h"
 #include "win/platform/win_registry.h"
+#include "win/platform/win_rights.h"
 #include "win/platform/win_semaphores.h"
+#include "win/platform/win_write_lock.h"
+#include "win/shell/app_messages.h"
 
 namespace tarnctl {
 
@@ -44,8 +45,7 @@ class StderrNotifications final : public tarn::NotificationPort {
   }
 };
 
-// The driver, its semaphores and the presence test: the real ones, or the virtual mouse; and the model
-// built over them and the program's own registry, files and pointer settings, as the program builds it.
+// The driver, its semaphores and the presence test: the real ones, or the virtual mouse.
 class Device {
  public:
   explicit Device(bool virtualMouse) {
@@ -69,9 +69,6 @@ class Device {
   std::unique_ptr<tarn::VirtualMouse> mouse_;
 };
 
-constexpr const char* kNotPlugged = "the mouse is not plugged in (no USB device VID_5D1B&PID_7203)";
-constexpr const char* kNoDriver = "the mouse's driver cannot be opened (is the driver installed?)";
-
 struct Options {
   std::string file;
   bool virtualMouse = false;
@@ -88,19 +85,20 @@ std::optional<Options> ParseOptions(const Args& args, bool wantsFile) {
   return o;
 }
 
-// The program's model over the device, with tarnctl's quiet stand-ins for what only a window shows.
-class CommandSession {
+// The ports of the program's model over the device, with tarnctl's quiet stand-ins for what only a window
+// shows. Building them touches nothing.
+class CommandPorts {
  public:
-  CommandSession(Device& device, tarn::SettingsState& settings, const tarn::LanguageTable& language,
-                 const std::u16string& appDirectory)
-      : hidLibrary_(appDirectory),
-        session_(tarn::SessionPorts{registry_, files_, notifications_, dialogs_, device.Driver(), device.Semaphores(),
-                                    hidLibrary_, device.Presence(), device.Clock(), pointer_, foreground_, layout_,
-                                    debug_, nullptr},
-                 settings, language, appDirectory) {}
-  tarn::Session& Get() { return session_; }
+  CommandPorts(Device& device, const std::u16string& appDirectory) : device_(device), hidLibrary_(appDirectory) {}
+  // No write lock in them: apply holds it around its whole use of the driver, status writes nothing.
+  tarn::SessionPorts Get() {
+    return tarn::SessionPorts{registry_, files_,  notifications_, dialogs_, device_.Driver(), device_.Semaphores(),
+                              hidLibrary_, device_.Presence(), device_.Clock(), pointer_, foreground_, layout_,
+                              debug_, nullptr};
+  }
 
  private:
+  Device& device_;
   tarn::Win32Registry registry_;
   tarn::Win32Files files_;
   StderrNotifications notifications_;
@@ -110,80 +108,22 @@ class CommandSession {
   NoForeground foreground_;
   tarn::Win32KeyboardLayout layout_;
   QuietDebugOutput debug_;
-  tarn::Session session_;
 };
-
-// The mouse is there and its driver open, through the program's own start sequence; otherwise the
-// message that says which is missing.
-std::optional<std::string> OpenMouse(Device& device, tarn::Session& session) {
-  if (!tarn::IsMousePresent(device.Presence(), tarn::kMouseHardwareId))
-    return kNotPlugged;
-  session.StartDriverLink({});
-  if (!session.OpenDevice()) return kNoDriver;
-  return std::nullopt;
-}
 
 }  // namespace
 
 int ApplyCommand(const Args& args) {
-  constexpr const char* kUsage = "apply PROFILE.cfg|PROFILE.json [--virtual]";
   const auto o = ParseOptions(args, true);
-  if (!o) return Usage(kUsage);
-  std::string error;
-  const auto bytes = ReadHostFile(o->file, error);
-  if (!bytes) return Fail(error);
-
+  if (!o) return Usage(kApplyUsage);
   // tarnctl.exe lives in the program's folder.
   const std::u16string appDirectory = tarn::ExecutableFolder();
-  tarn::Win32Files files;
-  tarn::Win32CodePages codePages;
-  const tarn::LanguageTable language = tarn::LoadLanguageTable(appDirectory + u"language.xml", files, codePages);
-  tarn::SettingsState settings;
   Device device(o->virtualMouse);
-  CommandSession command(device, settings, language, appDirectory);
-  tarn::Session& session = command.Get();
-
-  // Everything is read and checked before the mouse or the settings are touched.
-  std::string fileError;
-  const auto image = ProfileImageOf(*bytes, o->file, fileError);
-  const bool looksLikeDocument = !bytes->empty() && !image;
-  tarn::Win32KeyboardLayout layout;
-  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  if (looksLikeDocument) {
-    auto read = tarn::ReadProfileDocument(text, tarn::SettingsModel{}, language, layout);
-    if (const auto* refused = std::get_if<tarn::DocumentError>(&read)) {
-      // A file that is neither: say what a profile file would have needed too.
-      if (refused->field == "format" || refused->field.empty()) return Fail(fileError + "; nor a profile document");
-      return Fail(o->file + ": " + refused->Text() + "; nothing written");
-    }
-  } else if (!image) {
-    return Fail(fileError);
-  }
-
-  if (const auto missing = OpenMouse(device, session)) return Fail(*missing + "; nothing written");
-
-  // The program's settings as it starts with them; the file becomes the current Profile's settings.
-  session.LoadSettings();
-  if (image) {
-    settings.model = image->model;
-    settings.trailingByte = image->trailingByte;
-  } else {
-    // Read again onto the current Profile's settings: what the document leaves out keeps their values.
-    auto read = tarn::ReadProfileDocument(text, settings.model, language, layout);
-    if (const auto* refused = std::get_if<tarn::DocumentError>(&read)) return Fail(o->file + ": " + refused->Text());
-    if (const auto refused = tarn::ImportTravellingProfile(std::get<tarn::TravellingProfile>(read), settings, session.Macros(),
-                                                           device.Clock().TickCount()))
-      return Fail(o->file + ": " + refused->Text() + "; nothing written");
-  }
-
-  // Apply's own write.
-  const bool written = session.Writer().WriteSettingsToMouse(false);
-  nlohmann::ordered_json out = {{"written", written}, {"profile", settings.currentProfile + 1}};
-  if (device.Mouse()) out["mouse"] = nlohmann::ordered_json::parse(device.Mouse()->StateJson());
-  session.Channel().CloseDriver();
-  std::cout << out.dump(2) << "\n";
-  if (!written) return Fail("the mouse did not take the button table; the settings were not saved");
-  return 0;
+  CommandPorts ports(device, appDirectory);
+  // The running program's lock, whichever mouse is behind the driver: the virtual build takes it too.
+  tarn::Win32WriteLock writeLock(tarn::win::kWriteLockName);
+  tarn::Win32CodePages codePages;
+  ApplyPorts apply{ports.Get(), writeLock, codePages, tarn::RunsAsAdministrator, appDirectory, device.Mouse()};
+  return RunApply(o->file, apply, std::cout, std::cerr);
 }
 
 int StatusCommand(const Args& args) {
@@ -193,8 +133,8 @@ int StatusCommand(const Args& args) {
   const bool present = tarn::IsMousePresent(device.Presence(), tarn::kMouseHardwareId);
   const tarn::LanguageTable language;
   tarn::SettingsState settings;
-  CommandSession command(device, settings, language, tarn::ExecutableFolder());
-  tarn::Session& session = command.Get();
+  CommandPorts ports(device, tarn::ExecutableFolder());
+  tarn::Session session(ports.Get(), settings, language, tarn::ExecutableFolder());
   bool open = false;
   if (present) {
     // Only whether the driver opens: no setup request, nothing written.
@@ -202,7 +142,14 @@ int StatusCommand(const Args& args) {
     open = session.Channel().OpenDriver();
     session.Channel().CloseDriver();
   }
-  std::cout << nlohmann::ordered_json{{"mousePresent", present}, {"driverOpen", open}}.dump(2) << "\n";
+  // Its single-instance mutex marks a running copy (of either build).
+  const bool programRunning = tarn::NamedMutexExists(tarn::win::kInstanceMutexName);
+  std::cout << nlohmann::ordered_json{{"mousePresent", present}, {"driverOpen", open}, {"programRunning", programRunning}}
+                   .dump(2)
+            << "\n";
+  if (programRunning)
+    std::cerr << "tarnctl: TarnConfig.exe (or TarnConfigVirtual.exe) is running: apply waits on its write lock while "
+                 "it writes the mouse\n";
   if (!present) return Fail(kNotPlugged);
   if (!open) return Fail(kNoDriver);
   return 0;

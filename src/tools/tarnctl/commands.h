@@ -1,6 +1,6 @@
 #pragma once
 // The commands of tarnctl. Each takes the arguments after its own name and returns the exit code:
-// 0 done, 1 refused input (with a message on stderr), 2 wrong usage.
+// 0 done, 1 refused input (with a message on stderr), 2 wrong usage; apply has more (apply_run.h).
 
 #include <filesystem>
 #include <optional>

@@ -1,47 +1,10 @@
 // tarnctl: the command-line tool over the program's core.
 
-#include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string_view>
 
+#include "tools/tarnctl/apply_run.h"
 #include "tools/tarnctl/commands.h"
-
-namespace tarnctl {
-
-std::optional<tarn::Bytes> ReadHostFile(const std::filesystem::path& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + path.string();
-    return std::nullopt;
-  }
-  tarn::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = "cannot read " + path.string();
-    return std::nullopt;
-  }
-  return bytes;
-}
-
-bool WriteHostFile(const std::filesystem::path& path, tarn::ByteView bytes, std::string& error) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (!out) error = "cannot write " + path.string();
-  return bool(out);
-}
-
-int Fail(const std::string& message) {
-  std::cerr << "tarnctl: " << message << "\n";
-  return 1;
-}
-
-int Usage(const std::string& usage) {
-  std::cerr << "usage: tarnctl " << usage << "\n";
-  return 2;
-}
-
-}  // namespace tarnctl
 
 namespace {
 
@@ -63,7 +26,7 @@ constexpr Command kCommands[] = {
     {"traffic", tarnctl::TrafficCommand, "traffic PROFILE.cfg [--table CONFIGINFO.bin] [--macros DIR]"},
     {"macro", tarnctl::MacroCommand, "macro encode RECORD.bin"},
     {"layout", tarnctl::LayoutCommand, "layout"},
-    {"apply", tarnctl::ApplyCommand, "apply PROFILE.cfg|PROFILE.json [--virtual]   (Windows)"},
+    {"apply", tarnctl::ApplyCommand, tarnctl::kApplyUsage},
     {"status", tarnctl::StatusCommand, "status [--virtual]   (Windows)"},
 };
 

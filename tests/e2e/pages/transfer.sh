@@ -135,19 +135,24 @@ profile_export_import() {
   [ "$applied" = "$first" ] || why "tarnctl apply gave $applied, expected $first" || return 1
 }
 
-# Without the mouse, apply and status say so and end with code 1; a bad document is refused by field.
+# Without the mouse, status says so with code 1 and apply with code 5; a bad document is refused by field.
 tarnctl_apply_status() {
   e2e_fresh
   local out code
   out=$(tarnctl status --virtual 2>&1); code=$?
-  [ "$code" = 0 ] && grep -q '"driverOpen": true' <<<"$out" || why "status --virtual: $code $out" || return 1
+  [ "$code" = 0 ] && grep -q '"driverOpen": true' <<<"$out" && grep -q '"programRunning": false' <<<"$out" ||
+    why "status --virtual: $code $out" || return 1
   out=$(TARN_VIRTUAL_UNPLUGGED=1 WINEDEBUG=-all "$TARN_WINE" "$E2E_PROGRAM/tarnctl.exe" status --virtual 2>&1); code=$?
   [ "$code" = 1 ] && grep -q 'not plugged in' <<<"$out" || why "status without the mouse: $code $out" || return 1
   out=$(tarnctl status 2>&1); code=$?
   [ "$code" = 1 ] && grep -q 'not plugged in' <<<"$out" || why "status without the real mouse: $code $out" || return 1
   tarnctl profile new 'C:\users\Public\p.cfg' >/dev/null || why "profile new failed" || return 1
   out=$(tarnctl apply 'C:\users\Public\p.cfg' 2>&1); code=$?
-  [ "$code" = 1 ] && grep -q 'not plugged in.*nothing written' <<<"$out" || why "apply without the mouse: $code $out" || return 1
+  [ "$code" = 5 ] && grep -q 'not plugged in.*nothing written' <<<"$out" || why "apply without the mouse: $code $out" || return 1
+  out=$(TARN_VIRTUAL_UNPLUGGED=1 WINEDEBUG=-all "$TARN_WINE" "$E2E_PROGRAM/tarnctl.exe" apply --virtual 'C:\users\Public\p.cfg' 2>&1)
+  code=$?
+  [ "$code" = 5 ] && grep -q 'not plugged in.*nothing written' <<<"$out" ||
+    why "apply with the virtual mouse unplugged: $code $out" || return 1
   [ ! -e "$E2E_PROGRAM/Profile/Profile1.cfg" ] || why "apply without the mouse saved a Profile" || return 1
   printf '{"format": "Kelvo Tarn profile", "version": 1, "reportRate": 300}' >"$E2E_HOME/bad.json"
   out=$(tarnctl apply --virtual "$(winepath -w "$E2E_HOME/bad.json")" 2>&1); code=$?
