@@ -1,6 +1,6 @@
 # Profiles travel: a Profile set up in the window, exported from the tray menu, imported into another
-# Profile and applied gives the mouse the same state; tarnctl.exe applies the same document and tells
-# whether the mouse is there.
+# Profile and applied gives the mouse the same state; tarnctl.exe applies the same document, tells
+# whether the mouse is there, and waits while another writer holds the write lock.
 
 # The tray menu's Export and Import items.
 TRAY_EXPORT=($(tray_item 1))
@@ -162,4 +162,43 @@ tarnctl_apply_status() {
   [ -f "$E2E_PROGRAM/Profile/Profile1.cfg" ] || why "apply --virtual saved no Profile" || return 1
 }
 
-PAGE_SCENARIOS+=" profile_export_import tarnctl_apply_status"
+# Requests the program's virtual mouse has received (at most the latest 200).
+program_requests() { e2e_vmouse log | python3 -c 'import json,sys; print(len(json.load(sys.stdin)))'; }
+
+# While another writer (vmouse hold-lock) holds the write lock, the program's Apply and tarnctl apply both
+# wait for it, and both write once it is given back. status tells that the program runs.
+tarnctl_waits_for_writer() {
+  start_fresh || why "no main window" || return 1
+  local out code
+  out=$(tarnctl status --virtual 2>&1); code=$?
+  [ "$code" = 0 ] && grep -q '"programRunning": true' <<<"$out" && grep -q 'apply waits' <<<"$out" ||
+    why "status beside the program: $code $out" || return 1
+  tarnctl profile new 'C:\users\Public\p.cfg' >/dev/null || why "profile new failed" || return 1
+  local holder=$E2E_HOME/holder.txt
+  : >"$holder"
+  "$TARN_WINE" "$E2E_PROGRAM/vmouse.exe" hold-lock 8000 >"$holder" 2>>"$E2E_OUT/vmouse.log" &
+  E2E_PIDS+=("$!")
+  for _ in $(seq 100); do grep -q held "$holder" && break; sleep 0.1; done
+  grep -q held "$holder" || why "vmouse did not get the write lock" || return 1
+  local before
+  before=$(program_requests) || why "vmouse log failed" || return 1
+  e2e_click "$MAIN_ID" $(centre main_window_apply)
+  tarnctl apply --virtual 'C:\users\Public\p.cfg' >"$E2E_HOME/applied.json" 2>"$E2E_HOME/applied.err" &
+  local tool=$!
+  E2E_PIDS+=("$tool")
+  sleep 3
+  ! grep -q released "$holder" || why "the lock was given back too soon to tell" || return 1
+  kill -0 "$tool" 2>/dev/null || why "tarnctl apply ended while the lock was held: $(cat "$E2E_HOME/applied.err")" || return 1
+  [ "$(program_requests)" = "$before" ] || why "the program wrote the mouse while the lock was held" || return 1
+  wait "$tool"; code=$?
+  grep -q released "$holder" || why "tarnctl apply ended before the lock was given back" || return 1
+  [ "$code" = 0 ] && grep -q '"written": true' "$E2E_HOME/applied.json" ||
+    why "tarnctl apply after the wait: $code $(cat "$E2E_HOME/applied.err")" || return 1
+  for _ in $(seq 50); do
+    [ "$(program_requests)" != "$before" ] && return 0
+    sleep 0.2
+  done
+  why "the program's Apply never wrote after the lock was given back"
+}
+
+PAGE_SCENARIOS+=" profile_export_import tarnctl_apply_status tarnctl_waits_for_writer"
