@@ -12,6 +12,7 @@
 #include "core/platform/portable/folder_files.h"
 #include "core/platform/portable/iconv_code_pages.h"
 #include "core/platform/portable/memory_registry.h"
+#include "core/settings/language_setting.h"
 #include "core/settings/settings_store.h"
 
 namespace {

@@ -145,8 +145,9 @@ TEST(LanguageAbout, TheRootElementsAttributesAreRead) {
     EXPECT_EQ(table.Language().name, c.name);
     EXPECT_EQ(table.Language().font, c.font);
     EXPECT_EQ(table.Language().fallbackFont, c.fallback);
-    if (std::string(c.root).find('"' ) != std::string::npos && std::string(c.root).find("Arial>") == std::string::npos)
+    if (std::string(c.root).find('"') != std::string::npos && std::string(c.root).find("Arial>") == std::string::npos) {
       EXPECT_EQ(table.Text("str_ok"), u"OK");
+    }
   }
 }
 

@@ -6,8 +6,6 @@
 #include "core/i18n/language_loader.h"
 #include "core/i18n/markup_document.h"
 #include "core/platform/file_port.h"
-#include "core/platform/registry_port.h"
-#include "core/settings/settings_store.h"
 
 namespace tarn {
 
@@ -58,18 +56,6 @@ bool InstallLanguage(FilePort& files, const std::u16string& appDirectory, std::u
   if (written && files.Replace(fresh, target) == FileError::None) return true;
   files.Delete(fresh);
   return false;
-}
-
-bool RememberLanguage(RegistryPort& registry, std::u16string_view tag) {
-  RegKey key = RegKey::Open(registry, kSettingsKeyPath);
-  if (!key) return false;
-  // UTF-16 with its terminator, as REG_SZ is stored.
-  std::vector<std::uint8_t> bytes;
-  for (char16_t c : std::u16string(tag) + u'\0') {
-    bytes.push_back(std::uint8_t(c & 0xFF));
-    bytes.push_back(std::uint8_t(c >> 8));
-  }
-  return registry.SetValue(key.handle(), u"Language", kRegSz, bytes) == RegStatus::Ok;
 }
 
 }  // namespace tarn

@@ -12,7 +12,6 @@ namespace tarn {
 
 class CodePagePort;
 class FilePort;
-class RegistryPort;
 
 // Every language the program ships, by tag, in the order the menus list them. A file of the languages
 // folder that is not among them is never used: the tag is part of a path.
@@ -32,9 +31,5 @@ std::vector<LanguageEntry> FindLanguages(FilePort& files, CodePagePort& codePage
 // moved over it in one step). False for a tag that is not shipped or a file that cannot be read or written;
 // language.xml is as it was then.
 bool InstallLanguage(FilePort& files, const std::u16string& appDirectory, std::u16string_view tag);
-
-// Notes the chosen tag as "Language" (REG_SZ) in the program's settings key, where an update of the program
-// finds it and keeps the language; false when the key cannot be written.
-bool RememberLanguage(RegistryPort& registry, std::u16string_view tag);
 
 }  // namespace tarn

@@ -8,6 +8,7 @@
 #include "core/device/device_presence.h"
 #include "core/i18n/language_choice.h"
 #include "core/i18n/language_table.h"
+#include "core/settings/language_setting.h"
 #include "win/app/mouse_arrival.h"
 #include "win/controls/xp_menu.h"
 #include "win/platform/win_files.h"
