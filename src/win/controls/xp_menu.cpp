@@ -52,8 +52,11 @@ void CXPMenu::DrawItem(const DRAWITEMSTRUCT* draw) {
   };
   auto drawIcon = [dc, look](int id, int x, int y) {
     if (look->checked) {
-      RECT mark{x, y, x + 16, y + 16};
-      DrawFrameControl(dc, &mark, DFC_MENU, DFCS_MENUCHECK | DFCS_TRANSPARENT);
+      // A check drawn in the item's own text colour on its own fill (the system's comes on a white square).
+      Pen pen(CreatePen(PS_SOLID, 2, GetTextColor(dc)));
+      SelectScope select(dc, pen.Get());
+      const POINT check[3] = {{x + 3, y + 8}, {x + 6, y + 11}, {x + 12, y + 4}};
+      Polyline(dc, check, 3);
       return;
     }
     HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, 16, 16, 0));
@@ -68,13 +71,13 @@ void CXPMenu::DrawItem(const DRAWITEMSTRUCT* draw) {
     }
     RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
     fill(inner, kSelectedFill);
-    drawIcon(look->selectedIcon, r.left + 2, r.top + 2);
     SetTextColor(dc, kSelectedText);
+    drawIcon(look->selectedIcon, r.left + 2, r.top + 2);
   } else {
     fill(RECT{r.left, r.top, r.left + 25, r.bottom}, kFill);
     fill(RECT{r.left + 25, r.top, r.right, r.bottom}, kFill);
-    drawIcon(look->icon, r.left + 3, r.top + 3);
     SetTextColor(dc, ToColorRef(palette::kBlack));
+    drawIcon(look->icon, r.left + 3, r.top + 3);
   }
   if (!font_) font_ = CreateShellFont(14, 500);
   SelectScope font(dc, font_.Get());
