@@ -58,3 +58,19 @@ TEST(StartOptions, TheRestartSwitchesTakeInRangeNumbersOnly) {
   }
   EXPECT_TRUE(tarn::ParseStartOptions(u"-RESTART=7 -Page=1 -PROFILE=1 /tray").tray);
 }
+
+// The restart's switches, as the running copy writes them, read back as it meant them.
+TEST(StartOptions, TheRestartSwitchesReadBackAsWritten) {
+  tarn::StartOptions written;
+  written.restartAfter = 4242;
+  written.page = 2;
+  written.profile = 5;
+  for (bool tray : {false, true}) {
+    written.tray = tray;
+    const tarn::StartOptions read = tarn::ParseStartOptions(tarn::RestartSwitches(written));
+    EXPECT_EQ(read.restartAfter, 4242u);
+    EXPECT_EQ(read.page, 2);
+    EXPECT_EQ(read.profile, 5);
+    EXPECT_EQ(read.tray, tray);
+  }
+}

@@ -1,6 +1,7 @@
 #include "core/app/start_options.h"
 
 #include <optional>
+#include <string>
 
 #include "core/device/device_presence.h"
 
@@ -57,6 +58,15 @@ StartOptions ParseStartOptions(std::u16string_view commandLine) {
     if (EqualsIgnoringCase(name, u"profile") && *value >= 1 && *value <= 5) options.profile = int(*value);
   }
   return options;
+}
+
+std::u16string RestartSwitches(const StartOptions& options) {
+  auto number = [](std::uint32_t n) {
+    const std::string digits = std::to_string(n);
+    return std::u16string(digits.begin(), digits.end());
+  };
+  return u"/restart=" + number(options.restartAfter) + u" /page=" + number(std::uint32_t(options.page)) +
+         u" /profile=" + number(std::uint32_t(options.profile)) + (options.tray ? u" /tray" : u"");
 }
 
 }  // namespace tarn

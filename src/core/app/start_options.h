@@ -21,4 +21,8 @@ struct StartOptions {
 // as a word of its own, quoted or not.
 StartOptions ParseStartOptions(std::u16string_view commandLine);
 
+// The switches that start the program again as `options` say (its restart, its page and Profile, the tray),
+// written as ParseStartOptions reads them.
+std::u16string RestartSwitches(const StartOptions& options);
+
 }  // namespace tarn

@@ -5,6 +5,7 @@
 
 #include <dbt.h>
 
+#include "core/app/start_options.h"
 #include "core/device/device_presence.h"
 #include "core/i18n/language_choice.h"
 #include "core/i18n/language_table.h"
@@ -93,10 +94,12 @@ void CHalmMouseDlg::ChooseLanguage(std::size_t index) {
   RememberLanguage(context_.registry, chosen.tag);
   // The program reads its texts once, at start: it starts again, on the same page with the same Profile,
   // once this copy has ended (the new copy waits for it), shown or in the tray as this one is.
-  const bool shown = ::IsWindowVisible(hwnd_) != FALSE;
-  std::wstring command = L"\"" + ToWide(ExecutablePath()) + L"\" /restart=" + std::to_wstring(GetCurrentProcessId()) +
-                         L" /page=" + std::to_wstring(static_cast<int>(page_)) +
-                         L" /profile=" + std::to_wstring(bar_.View().currentProfileIndex + 1) + (shown ? L"" : L" /tray");
+  StartOptions restart;
+  restart.restartAfter = GetCurrentProcessId();
+  restart.page = static_cast<int>(page_);
+  restart.profile = bar_.View().currentProfileIndex + 1;
+  restart.tray = ::IsWindowVisible(hwnd_) == FALSE;
+  std::wstring command = L"\"" + ToWide(ExecutablePath()) + L"\" " + ToWide(RestartSwitches(restart));
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
