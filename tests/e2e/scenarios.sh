@@ -442,24 +442,41 @@ tray_start_without_mouse() {
   [ -f "$E2E_PROGRAM/Profile/Profile1.cfg" ] || why "no Profile1.cfg after the mouse came" || return 1
 }
 
-# The tray's language menu lists every shipped language with the one in use checked; choosing German puts
-# its file in place and the program starts again on the same page, in German.
-tray_language() {
-  start_fresh || why "no main window" || return 1
-  e2e_click "$MAIN_ID" $(centre main_window_pageTabs_1)  # performance tab
+# Chooses item $1 of the tray's language menu (in the order of the shipped tags: en de es fr it ja ...) and
+# waits for the program to start again; $2, when given, names a screenshot of the open menu.
+choose_language() {
   local menu languages
   menu=$(tray_menu) || why "no tray menu" || return 1
   xdotool mousemove --window "$menu" "${TRAY_LANGUAGE[@]}" sleep 0.3 click 1
   languages=$(menu_window "$LANGUAGE_MENU_HEIGHT") || why "no language menu" || return 1
   sleep 0.5
-  import -window root "$E2E_OUT/tray-language-menu.png" 2>/dev/null
-  xdotool mousemove --window "$languages" $(tray_item 1) sleep 0.3 click 1  # Deutsch, after English
+  [ -z "${2:-}" ] || import -window root "$E2E_OUT/$2.png" 2>/dev/null
+  xdotool mousemove --window "$languages" $(tray_item "$1") sleep 0.3 click 1
   e2e_wait_exit "$PROGRAM_PID" 20 || why "the program did not end to restart" || return 1
-  cmp -s "$E2E_PROGRAM/language.xml" lang/de.xml || why "language.xml is not the German file" || return 1
   MAIN_ID=$(e2e_wait_window "$MAIN" 30) || why "the program did not start again" || return 1
   PROGRAM_PID=$(xdotool getwindowpid "$MAIN_ID" 2>/dev/null)
   sleep 1
-  page_shot main-window-german
+}
+
+# The tray's language menu lists every shipped language with the one in use checked; choosing Japanese puts
+# its file in place and the program starts again on the same page and Profile, in Japanese; choosing English
+# again brings back the very same window.
+tray_language() {
+  start_fresh || why "no main window" || return 1
+  e2e_click "$MAIN_ID" $(centre main_window_pageTabs_1)     # performance page
+  e2e_click "$MAIN_ID" $(centre main_window_profileTabs_2)  # Profile 3
+  page_shot language-english-before
+  choose_language 5 tray-language-menu || return 1
+  cmp -s "$E2E_PROGRAM/language.xml" lang/ja.xml || why "language.xml is not the Japanese file" || return 1
+  page_shot main-window-japanese
+  local changed
+  changed=$(compare -metric AE "$E2E_OUT/language-english-before.png" "$E2E_OUT/main-window-japanese.png" null: 2>&1)
+  [ "${changed%% *}" -gt 500 ] 2>/dev/null || why "the texts did not change ($changed pixels)" || return 1
+  choose_language 0 || return 1
+  cmp -s "$E2E_PROGRAM/language.xml" lang/language.xml || why "language.xml is not the English file" || return 1
+  page_shot language-english-after
+  changed=$(compare -metric AE "$E2E_OUT/language-english-before.png" "$E2E_OUT/language-english-after.png" null: 2>&1)
+  [ "${changed%% *}" = 0 ] || why "back in English, not the same page and Profile ($changed pixels differ)" || return 1
 }
 
 real_build_without_mouse() {

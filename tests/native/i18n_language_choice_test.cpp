@@ -47,11 +47,14 @@ class LanguageChoice : public ::testing::Test {
 TEST_F(LanguageChoice, TheShippedFilesAreListedByTheirOwnNamesInMenuOrder) {
   Put("languages/de.xml", kGerman);
   Put("languages/en.xml", kEnglish);
-  Put("languages/ja.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><language name=\"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\"><config/></language>");
+  Put("languages/ja.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><language name=\"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\" font=\"Yu Gothic UI\" fallbackFont=\"MS UI Gothic\"><config/></language>");
   Put("languages/ko.xml", "<language><config/></language>");  // names nothing: its tag stands in
   Put("languages/xx.xml", "<language name=\"Not shipped\"><config/></language>");
   const std::vector<tarn::LanguageEntry> expected = {
-      {u"en", u"English"}, {u"de", u"Deutsch"}, {u"ja", u"\u65E5\u672C\u8A9E"}, {u"ko", u"ko"}};
+      {u"en", u"English", u"", u""},
+      {u"de", u"Deutsch", u"", u""},
+      {u"ja", u"\u65E5\u672C\u8A9E", u"Yu Gothic UI", u"MS UI Gothic"},
+      {u"ko", u"ko", u"", u""}};
   EXPECT_EQ(tarn::FindLanguages(files, codePages, dir), expected);
 }
 

@@ -17,6 +17,7 @@
 #include "core/i18n/language_table.h"
 #include "win/app/com_apartment.h"
 #include "win/platform/win_text.h"
+#include "win/framework/font_set.h"
 #include "win/shell/win_dialogs.h"
 
 namespace {
@@ -82,7 +83,8 @@ std::optional<std::u16string> RunChooser(Choose choose, std::function<void(HWND)
     tarn::win::ComApartment com;
     EXPECT_TRUE(com.Entered());
     tarn::LanguageTable language;
-    tarn::win::Win32Dialogs dialogs(nullptr, language);
+    tarn::win::FontSet fonts;
+    tarn::win::Win32Dialogs dialogs(nullptr, language, fonts);
     DialogAnswerer answerer(GetCurrentThreadId(), answer);
     result = choose(dialogs);
     *seen = answerer.Seen();

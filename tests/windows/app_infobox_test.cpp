@@ -59,7 +59,8 @@ void Click(HWND box, HWND button) { PostMessageW(box, WM_COMMAND, MAKEWPARAM(0, 
 bool RunBox(tarn::InfoBoxMode mode, std::function<void(HWND)> act, bool* flagSeen = nullptr) {
   const auto language = Texts();
   // Shown as the program shows it: through its dialogs port, counted as open while it runs.
-  tarn::win::Win32Dialogs dialogs(nullptr, language);
+  tarn::win::FontSet fonts;
+  tarn::win::Win32Dialogs dialogs(nullptr, language, fonts);
   tarn::ModalCount modal;
   tarn::CountedDialogs counted(dialogs, modal);
   BoxScript::act = [&, act](HWND box) {
@@ -98,7 +99,8 @@ TEST(InfoBox, KeysAnswerAndSpaceDoesNothing) {
 
 TEST(ProgressDialog, ValuesOutsideTheRangeShowAnEmptyBar) {
   const auto language = Texts();
-  tarn::win::CProgressDlg dialog(nullptr, language, tarn::win::StageFolder());
+  tarn::win::FontSet fonts;
+  tarn::win::CProgressDlg dialog(nullptr, language, fonts, tarn::win::StageFolder());
   ASSERT_TRUE(dialog.Create(nullptr));
   dialog.ShowWindow(SW_SHOWNORMAL);
   EXPECT_EQ(FindWindowW(nullptr, tarn::win::kProgressDlgTitle), dialog.GetSafeHwnd());

@@ -58,7 +58,8 @@ class ComboDialogTest : public ::testing::Test {
 TEST_F(ComboDialogTest, KeysFromTheHookLightTheModifierAndNameTheKey) {
   StagedHook hook;
   ASSERT_TRUE(hook.loaded);
-  CComboDlg dialog(TestStage(), language, hook.hooks, layout);
+  FontSet fonts;
+  CComboDlg dialog(TestStage(), language, fonts, hook.hooks, layout);
   bool statusOn = false, ctrl = false, others = true;
   std::wstring keyText;
   Script script({
@@ -99,7 +100,8 @@ TEST_F(ComboDialogTest, KeysFromTheHookLightTheModifierAndNameTheKey) {
 TEST_F(ComboDialogTest, AltF4AndWindowsKeyCombinationsAreCapturedAndTheDialogStaysOpen) {
   StagedHook hook;
   ASSERT_TRUE(hook.loaded);
-  CComboDlg dialog(TestStage(), language, hook.hooks, layout);
+  FontSet fonts;
+  CComboDlg dialog(TestStage(), language, fonts, hook.hooks, layout);
   bool inFront = false, openAfterAltF4 = false, altLit = false;
   int keyAfterAltF4 = 0;
   Script script(
@@ -146,7 +148,8 @@ TEST_F(ComboDialogTest, AltF4AndWindowsKeyCombinationsAreCapturedAndTheDialogSta
 
 TEST_F(ComboDialogTest, KeyboardNeverEndsItAndIndicatorsFollowClicks) {
   HookLibrary missing;  // without the library the keys come as messages only
-  CComboDlg dialog(TestStage(), language, missing, layout);
+  FontSet fonts;
+  CComboDlg dialog(TestStage(), language, fonts, missing, layout);
   bool openAfterKeys = false, ctrlAfterClick = true, enterIsTheKey = false;
   Script script({
       [&] { return VisiblePopup(kComboDlgTitle) != nullptr; },
@@ -202,7 +205,8 @@ TEST_F(ComboDialogTest, EveryOtherWayOutCancelsAndStopsTheHook) {
   StagedHook hook;
   ASSERT_TRUE(hook.loaded);
   for (const Case& c : cases) {
-    CComboDlg dialog(TestStage(), language, hook.hooks, layout);
+    FontSet fonts;
+    CComboDlg dialog(TestStage(), language, fonts, hook.hooks, layout);
     Script script({
         [&] { return VisiblePopup(kComboDlgTitle) != nullptr; },
         [&] {

@@ -99,10 +99,11 @@ class ButtonPageWindowTest : public ::testing::Test {
   RecordingShell shell;
   UsKeyboardLayout keyboard;
   RecordingDebugOutput debug;
-  AppContext app{FromWide(StageFolder()), language, settings, hooks, device, hid, registry, files,
+  FontSet fonts;
+  AppContext app{FromWide(StageFolder()), language, fonts, settings, hooks, device, hid, registry, files,
                  notifications, clock, pointer, foreground, shell, keyboard, debug};
   MacroStore macros{registry, debug};
-  Win32Dialogs dialogs{TestStage(), language};
+  Win32Dialogs dialogs{TestStage(), language, fonts};
   CountedDialogs countedDialogs{dialogs, modal};
   CountedNotifications countedNotifications{notifications, modal};
   PageServices services{app, macros, countedDialogs, countedNotifications, dialogs, [] {}};

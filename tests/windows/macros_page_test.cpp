@@ -181,9 +181,10 @@ class MacroPageWindow : public ::testing::Test {
   Win32Foreground foreground;
   RecordingShell shell;
   UsKeyboardLayout keyboardLayout;
-  AppContext context{FromWide(StageFolder()), language, settings, hooks, device,
+  FontSet fonts;
+  AppContext context{FromWide(StageFolder()), language, fonts, settings, hooks, device,
                      hid, registry, files, notifications, clock, pointer, foreground, shell, keyboardLayout, debug};
-  Win32Dialogs dialogs{nullptr, language};
+  Win32Dialogs dialogs{nullptr, language, fonts};
   CountedDialogs countedDialogs{dialogs, modal};
   CountedNotifications countedNotifications{notifications, modal};
   int changes = 0;

@@ -41,6 +41,7 @@ class MacroPickerTest : public ::testing::Test {
   }
 
   LanguageTable language = Texts();
+  FontSet fonts;
   MemoryRegistry registry;
   RecordingDebugOutput debug;
   MacroStore macros{registry, debug};
@@ -53,7 +54,7 @@ TEST_F(MacroPickerTest, ListsTheMacrosAndSelectsThePreselectedRow) {
     LRESULT selected;
   };
   for (const Case c : {Case{0, LB_ERR}, Case{1, 0}, Case{3, 2}, Case{9, LB_ERR}}) {
-    CDlgMacro picker(TestStage(), language, macros);
+    CDlgMacro picker(TestStage(), language, fonts, macros);
     picker.preselect = c.preselect;
     std::vector<std::wstring> rows;
     LRESULT selected = -2;
@@ -96,7 +97,7 @@ TEST_F(MacroPickerTest, OkHandsOverTheSelectedRowOrNothing) {
           return true;
         },
     });
-    const auto pick = RunMacroPicker(TestStage(), language, macros, c.preselect);
+    const auto pick = RunMacroPicker(TestStage(), language, fonts, macros, c.preselect);
     ASSERT_EQ(pick.has_value(), c.expected.has_value()) << "preselect " << c.preselect;
     if (pick) {
       EXPECT_EQ(pick->row, c.expected->row);
@@ -107,7 +108,7 @@ TEST_F(MacroPickerTest, OkHandsOverTheSelectedRowOrNothing) {
 
 TEST_F(MacroPickerTest, ReloadsOnRequestAndADoubleClickNeitherRenamesNorAccepts) {
   Store(2);
-  CDlgMacro picker(TestStage(), language, macros);
+  CDlgMacro picker(TestStage(), language, fonts, macros);
   LRESULT answer = 0;
   std::size_t rowsAfterReload = 0;
   bool editorOpened = true, openAfterDoubleClick = false;

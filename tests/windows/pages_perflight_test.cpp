@@ -64,10 +64,11 @@ struct PageWorld {
   ModalCount modal;
   SettingsState settings;
   LanguageTable language = LanguageTable::FromMap({{"str_ok", u"OK"}, {"str_tips", u"Tips"}});
-  AppContext context{FromWide(StageFolder()), language, settings, hooks, device, hid, registry, files,
+  FontSet fonts;
+  AppContext context{FromWide(StageFolder()), language, fonts, settings, hooks, device, hid, registry, files,
                      notifications, clock, pointer, foreground, shell, keyboard, debug};
   MacroStore macros{registry, debug};
-  Win32Dialogs dialogs{nullptr, language};
+  Win32Dialogs dialogs{nullptr, language, fonts};
   CountedDialogs countedDialogs{dialogs, modal};
   CountedNotifications countedNotifications{notifications, modal};
   PageServices services{context, macros, countedDialogs, countedNotifications, dialogs, [] {}};

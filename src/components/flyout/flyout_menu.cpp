@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "core/util/bytes.h"
+#include "win/framework/font_set.h"
 
 namespace flyout {
 
@@ -87,8 +88,23 @@ Menu::Menu(const Settings& settings, std::vector<Item> items, std::unique_ptr<Sk
     : settings_(settings), items_(std::move(items)), skin_(std::move(skin)) {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof(metrics);
-  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
-    font_ = tarn::win::Font(CreateFontIndirectW(&metrics.lfMenuFont));
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+    // The menu's own font, unless the texts are in a script it lacks: then, at its size, a face that has
+    // their letters (a translated program on a system whose menu font is for another script).
+    std::wstring texts;
+    for (const Item& item : items_) texts += item.text;
+    LOGFONTW font = metrics.lfMenuFont;
+    tarn::win::Font menuFont(CreateFontIndirectW(&font));
+    if (menuFont && !tarn::win::MissingGlyphs(menuFont.Get(), texts).empty()) {
+      const std::wstring face = tarn::win::ChooseFontFace({font.lfFaceName}, texts);
+      if (face != font.lfFaceName && face.size() < LF_FACESIZE) {
+        wcscpy_s(font.lfFaceName, face.c_str());
+        font.lfCharSet = DEFAULT_CHARSET;
+        menuFont = tarn::win::Font(CreateFontIndirectW(&font));
+      }
+    }
+    font_ = std::move(menuFont);
+  }
 }
 
 Menu::~Menu() { Close(); }

@@ -46,6 +46,8 @@ class Menu {
   bool open() const { return !levels_.empty(); }
   // Lets go of the windows after one of them was destroyed from outside.
   void Abandon();
+  // The menu font, or the system's GUI font when it could not be made.
+  HGDIOBJ MenuFont() const;
 
  private:
   struct Level {
@@ -78,9 +80,6 @@ class Menu {
   bool OnKey(WPARAM key);
   POINT ScreenPoint(LPARAM lParam) const;
   int LevelWidth(const std::vector<int>& items) const;
-  // The menu font, or the system's GUI font when it could not be made.
-  HGDIOBJ MenuFont() const;
-
   Settings settings_;
   std::vector<Item> items_;
   std::unique_ptr<Skin> skin_;

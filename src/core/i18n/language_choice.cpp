@@ -28,7 +28,9 @@ std::vector<LanguageEntry> FindLanguages(FilePort& files, CodePagePort& codePage
     if (!document.ReadTextFile(files, LanguagePath(appDirectory, tag), codePages)) continue;
     document.Parse();
     std::u16string name = RootAttribute(document, u"name").value_or(u"");
-    found.push_back({std::u16string(tag), name.empty() ? std::u16string(tag) : std::move(name)});
+    found.push_back({std::u16string(tag), name.empty() ? std::u16string(tag) : std::move(name),
+                     RootAttribute(document, u"font").value_or(u""),
+                     RootAttribute(document, u"fallbackFont").value_or(u"")});
   }
   return found;
 }

@@ -21,6 +21,9 @@ inline constexpr std::array<std::u16string_view, 13> kShippedLanguageTags = {
 struct LanguageEntry {
   std::u16string tag;
   std::u16string name;  // the language's own name, from its file (the tag when the file names none)
+  // The faces its file names for its script (empty when it names none): its name is drawn in them.
+  std::u16string font;
+  std::u16string fallbackFont;
   bool operator==(const LanguageEntry&) const = default;
 };
 

@@ -22,6 +22,7 @@
 #include "win/platform/win_text.h"
 #include "win/platform/win_write_lock.h"
 #include "win/shell/app_messages.h"
+#include "win/shell/language_fonts.h"
 #include "win/shell/message_box.h"
 
 namespace tarn::win {
@@ -68,10 +69,11 @@ bool CHalmMouseApp::InitInstance() {
   Win32Files files;
   Win32CodePages codePages;
   language_ = LoadLanguageTable(appDirectory_ + u"language.xml", files, codePages);
+  fonts_ = FontSet(FontFaceFor(language_));
 
   if (!IsMousePresent(device_.presence, kMouseHardwareId)) {
     if (!options_.tray) {
-      ShowInfoBox(nullptr, language_, language_.Text("str_msg6"), InfoBoxMode::OkOnly);
+      ShowInfoBox(nullptr, language_, fonts_, language_.Text("str_msg6"), InfoBoxMode::OkOnly);
       return false;
     }
     // The start at logon without the mouse (a laptop away from its desk) says nothing: a box at every
@@ -118,8 +120,9 @@ bool CHalmMouseApp::InitInstance() {
   DebuggerOutput debug;
   // Shared with tarnctl apply, so that its write and this program's never interleave.
   Win32WriteLock writeLock(kWriteLockName);
-  AppContext context{appDirectory_, language_, settings_, hooks_,   device_,    hidLibrary,     registry, files,
-                     notifications, clock,     pointer,   foreground, shell, keyboardLayout, debug, &writeLock};
+  AppContext context{appDirectory_, language_,  fonts_,         settings_, hooks_, device_,
+                     hidLibrary,    registry,   files,          notifications, clock, pointer,
+                     foreground,    shell,      keyboardLayout, debug,      &writeLock};
   {
     CHalmMouseDlg window(context);
     // The start at logon: everything runs, the window waits in the tray until the user opens it.

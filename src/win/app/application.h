@@ -9,6 +9,7 @@
 #include "core/app/start_options.h"
 #include "core/i18n/language_table.h"
 #include "core/settings/settings_store.h"
+#include "win/framework/font_set.h"
 #include "win/shell/app_context.h"
 #include "win/shell/hook_library.h"
 
@@ -33,6 +34,7 @@ class CHalmMouseApp {
   StartOptions options_;
   std::u16string appDirectory_;
   LanguageTable language_;
+  FontSet fonts_;
   SettingsState settings_;
   HookLibrary hooks_;
   HANDLE instanceMutex_ = nullptr;

@@ -26,8 +26,8 @@ constexpr std::u16string_view kProgramVersion = u"" TARN_VERSION;
 CHalmMouseDlg::CHalmMouseDlg(AppContext& context)
     : CPaintedDialog(IDD_MAIN),
       context_(context),
-      progress_(nullptr, context.language, ToWide(context.appDirectory)),
-      dialogs_(nullptr, context.language),
+      progress_(nullptr, context.language, context.fonts, ToWide(context.appDirectory)),
+      dialogs_(nullptr, context.language, context.fonts),
       session_(SessionPorts{context.registry, context.files, context.notifications, dialogs_, context.device.driver,
                             context.device.semaphores, context.hidLibrary, context.device.presence, context.clock,
                             context.pointer, context.foreground, context.keyboardLayout, context.debug, &progress_,
@@ -112,6 +112,7 @@ BOOL CHalmMouseDlg::OnInitDialog() {
 }
 
 void CHalmMouseDlg::CreateSkinButton(CGDIBitmapBtn& button, const layout::Rect& rect, bool programLook) {
+  button.fonts = &context_.fonts;
   button.Create(ToRect(rect), hwnd_);
   // Views of the window's pictures, which it holds while it can be seen.
   if (programLook) {
@@ -124,7 +125,6 @@ void CHalmMouseDlg::CreateSkinButton(CGDIBitmapBtn& button, const layout::Rect& 
 void CHalmMouseDlg::CreateControls() {
   const LanguageTable& language = context_.language;
   skin_.Hold();
-  labelFont_ = CreateLabelFont();
   editBrush_ = Brush(CreateSolidBrush(ToColorRef(palette::kNameField)));
 
   const SIZE size = skin_.Size(M::kSize);
@@ -154,6 +154,7 @@ void CHalmMouseDlg::CreateControls() {
   for (int i = 0; i < 5; ++i) {
     Region outline = PolygonRegion(M::kProfileTabs[i].points, M::kProfileTabs[i].count);
     CIrrButton& tab = profileTabs_[i];
+    tab.fonts = &context_.fonts;
     tab.Create(Text(language, profileNames[i]), outline.Get(), hwnd_);
     tab.SetTooltip(Text(language, profileNames[i]));
     tab.tabMode = true;
@@ -162,7 +163,7 @@ void CHalmMouseDlg::CreateControls() {
 
   nameEdit_.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOHSCROLL, ToRect(M::kNameEdit), hwnd_, kNameEditId);
   nameEdit_.SendMessage(EM_LIMITTEXT, kNameEditLimit);
-  nameEdit_.SendMessage(WM_SETFONT, SendMessage(WM_GETFONT), TRUE);
+  nameEdit_.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(context_.fonts.Get(TextKind::Field)), TRUE);
 
   buttonPage_ = MakeWindow<CButtonDlg>(pageServices_);
   performancePage_ = MakeWindow<CADVDlg>(pageServices_);
@@ -361,8 +362,7 @@ void CHalmMouseDlg::DoPaint(HDC dc) {
     return;
   }
   skin_.DrawBackground(dc);
-  if (!labelFont_) return;
-  const TextPainter painter(dc, labelFont_.Get(), ToColorRef(palette::kMainLabel));
+  const TextPainter painter(dc, context_.fonts.Get(TextKind::Label), ToColorRef(palette::kMainLabel));
   struct Label {
     std::wstring text;
     layout::Rect rect;

@@ -125,7 +125,6 @@ class CHalmMouseDlg : public CPaintedDialog {
   HICON icon_ = nullptr, smallIcon_ = nullptr;
   // Held while the window can be seen; a window waiting in the tray holds no picture.
   SkinPictures skin_{IDB_MAIN_NORMAL, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, nullptr, nullptr, nullptr};
-  Font labelFont_;
   Brush editBrush_;
 
   CGDIBitmapBtn minimise_, close_, autoSwitch_, program_, apply_, reset_;

@@ -12,6 +12,7 @@
 #include "core/settings/language_setting.h"
 #include "win/app/mouse_arrival.h"
 #include "win/controls/xp_menu.h"
+#include "win/framework/font_set.h"
 #include "win/platform/win_files.h"
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
@@ -43,6 +44,7 @@ LRESULT CHalmMouseDlg::OnTrayMessage(LPARAM mouseMessage) {
 
 void CHalmMouseDlg::OpenTrayMenu() {
   CXPMenu menu;
+  menu.fonts = &context_.fonts;
   if (!menu.CreatePopupMenu()) return;
   menu.AppendItem(kTrayConfigCommand, IDI_TRAY_CONFIG, IDI_TRAY_CONFIG, Text(context_.language, "str_config"));
   menu.AppendItem(kTrayExportCommand, IDI_TRAY_CONFIG, IDI_TRAY_CONFIG,
@@ -51,11 +53,23 @@ void CHalmMouseDlg::OpenTrayMenu() {
                   ToWide(TransferText(context_.language, "str_import_profile")));
   // Each shipped language by its own name; the one in use is checked.
   CXPMenu languageMenu;
+  languageMenu.fonts = &context_.fonts;
   languages_ = FindLanguages(context_.files, codePages_, context_.appDirectory);
+  // A name in another script is drawn in a face that has its letters (the program's face may lack them).
+  std::vector<FontSet> nameFonts;
+  nameFonts.reserve(languages_.size());
   if (languages_.size() > 1 && languageMenu.CreatePopupMenu()) {
     for (std::size_t i = 0; i < languages_.size(); ++i) {
-      languageMenu.AppendItem(kTrayLanguageCommand + UINT(i), 0, 0, ToWide(languages_[i].name),
-                              languages_[i].tag == context_.language.Language().tag);
+      const LanguageEntry& entry = languages_[i];
+      const std::wstring name = ToWide(entry.name);
+      HFONT font = nullptr;
+      if (!MissingGlyphs(context_.fonts.Get(TextKind::Menu), name).empty()) {
+        nameFonts.emplace_back(
+            ChooseFontFace({ToWide(entry.font), ToWide(entry.fallbackFont), context_.fonts.Face()}, name));
+        font = nameFonts.back().Get(TextKind::Menu);
+      }
+      languageMenu.AppendItem(kTrayLanguageCommand + UINT(i), 0, 0, name,
+                              entry.tag == context_.language.Language().tag, font);
     }
     menu.AppendSubMenu(languageMenu, IDI_TRAY_CONFIG, IDI_TRAY_CONFIG,
                        ToWide(context_.language.TextOr("str_language", u"Language")));

@@ -18,7 +18,7 @@ namespace tarn::win {
 namespace L = tarn::layout::button_page;
 
 CButtonDlg::CButtonDlg(PageServices& services)
-    : CPageDlg(IDD_BUTTON_PAGE, IDB_BUTTON_PAGE_NORMAL, IDB_BUTTON_PAGE_HOVER, IDB_BUTTON_PAGE_PRESSED),
+    : CPageDlg(IDD_BUTTON_PAGE, IDB_BUTTON_PAGE_NORMAL, IDB_BUTTON_PAGE_HOVER, IDB_BUTTON_PAGE_PRESSED, services.app.fonts),
       services_(services),
       core_(services.app.settings, services.app.language, services.app.keyboardLayout, services.macros,
             services.dialogs) {}
@@ -37,6 +37,7 @@ BOOL CButtonDlg::OnInitDialog() {
   if (!menuLoaded) services_.notifications.ShowMessage(u"Load Flyout.dll failed", u"Warning", MessageButtons::Ok);
   for (int i = 0; i < 7; ++i) {
     CGDIBitmapBtn& label = labels_[std::size_t(i)];
+    label.fonts = &services_.app.fonts;
     skin.MakeButton(label, L::kLabels[i], hwnd_);
     label.UseTextCaptions();
     if (!menuLoaded) ShowAsPlainLabel(label, L::kLabels[i], skin);
@@ -52,11 +53,11 @@ BOOL CButtonDlg::OnInitDialog() {
   }
 
   services_.dialogHooks.comboKeyDialog = [this]() {
-    return RunComboKeyDialog(DialogOwner(), services_.app.language, services_.app.hooks,
+    return RunComboKeyDialog(DialogOwner(), services_.app.language, services_.app.fonts, services_.app.hooks,
                              services_.app.keyboardLayout);
   };
   services_.dialogHooks.macroPicker = [this](std::uint32_t preselect) {
-    return RunMacroPicker(DialogOwner(), services_.app.language, services_.macros, preselect);
+    return RunMacroPicker(DialogOwner(), services_.app.language, services_.app.fonts, services_.macros, preselect);
   };
 
   return TRUE;

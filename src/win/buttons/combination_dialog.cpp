@@ -20,8 +20,9 @@ constexpr UINT kTextFormat = DT_LEFT | DT_VCENTER | DT_WORDBREAK | DT_SINGLELINE
 
 }  // namespace
 
-CComboDlg::CComboDlg(HWND owner, const LanguageTable& language, const HookLibrary& hooks, KeyboardLayoutPort& layout)
-    : CSkinPopupDlg(IDD_COMBO, owner), language_(language), layout_(layout), hook_(hooks, nullptr, /*capture=*/true) {}
+CComboDlg::CComboDlg(HWND owner, const LanguageTable& language, const FontSet& fonts, const HookLibrary& hooks,
+                     KeyboardLayoutPort& layout)
+    : CSkinPopupDlg(IDD_COMBO, owner), language_(language), fonts_(fonts), layout_(layout), hook_(hooks, nullptr, /*capture=*/true) {}
 
 std::wstring CComboDlg::KeyText() const {
   return ToWide(ComboText(ReadU32(state_.data(), 0), false, layout_));
@@ -35,9 +36,9 @@ BOOL CComboDlg::OnInitDialog() {
 
   skin_ = SkinPictures::Load(IDB_COMBO_NORMAL, IDB_COMBO_HOVER, IDB_COMBO_PRESSED);
   CentreWindow(hwnd_, skin_.Size(L::kSize));
-  font_ = CreateLabelFont();
 
   skin_.MakeButton(close_, L::kClose, hwnd_);
+  ok_.fonts = &fonts_;
   skin_.MakeButton(ok_, L::kOk, hwnd_);
   const std::wstring ok = ToWide(language_.Text("str_ok"));
   ok_.SetCaption(ok);
@@ -97,7 +98,7 @@ void CComboDlg::Cancel() {
 
 void CComboDlg::DoPaint(HDC dc) {
   CSkinPopupDlg::DoPaint(dc);
-  const TextPainter painter(dc, font_.Get(), ToColorRef(palette::kPageText));
+  const TextPainter painter(dc, fonts_.Get(TextKind::Label), ToColorRef(palette::kPageText));
   auto draw = [&](const std::wstring& text, const tarn::layout::Rect& r, UINT format) { painter.Draw(text, r, format); };
   draw(ToWide(language_.Text("str_combo_title")), L::kTitle, kTextFormat);
   draw(ToWide(language_.Text("str_combo_tips")), L::kTips, kTextFormat);
@@ -124,9 +125,9 @@ LRESULT CComboDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return CSkinPopupDlg::WindowProc(message, wParam, lParam);
 }
 
-std::optional<ComboKeyData> RunComboKeyDialog(HWND owner, const LanguageTable& language, const HookLibrary& hooks,
-                                              KeyboardLayoutPort& layout) {
-  CComboDlg dialog(owner, language, hooks, layout);
+std::optional<ComboKeyData> RunComboKeyDialog(HWND owner, const LanguageTable& language, const FontSet& fonts,
+                                              const HookLibrary& hooks, KeyboardLayoutPort& layout) {
+  CComboDlg dialog(owner, language, fonts, hooks, layout);
   if (dialog.DoModal() != IDOK) return std::nullopt;
   return dialog.Result();
 }

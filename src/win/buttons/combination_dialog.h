@@ -8,6 +8,7 @@
 
 #include "core/buttons/combo_key.h"
 #include "win/controls/gdi_bitmap_btn.h"
+#include "win/framework/font_set.h"
 #include "win/framework/gdi.h"
 #include "win/shell/hook_library.h"
 #include "win/shell/skin_popup.h"
@@ -23,7 +24,8 @@ inline constexpr wchar_t kComboDlgTitle[] = L"KelvoTarnComboDlg";
 
 class CComboDlg : public CSkinPopupDlg {
  public:
-  CComboDlg(HWND owner, const LanguageTable& language, const HookLibrary& hooks, KeyboardLayoutPort& layout);
+  CComboDlg(HWND owner, const LanguageTable& language, const FontSet& fonts, const HookLibrary& hooks,
+            KeyboardLayoutPort& layout);
 
   // After a run that ended with OK: the block for the button.
   const std::optional<ComboKeyData>& Result() const { return result_; }
@@ -49,6 +51,7 @@ class CComboDlg : public CSkinPopupDlg {
   void Cancel();
 
   const LanguageTable& language_;
+  const FontSet& fonts_;
   KeyboardLayoutPort& layout_;
   WindowKeyHook hook_;
   ComboKeyState state_;
@@ -56,12 +59,11 @@ class CComboDlg : public CSkinPopupDlg {
   CGDIBitmapBtn close_, ok_;
   // In the order of ComboModifier: Ctrl, Alt, Shift, Win.
   std::array<CGDIBitmapBtn, 4> indicators_;
-  Font font_;
   bool hookOn_ = false;
 };
 
 // Runs the dialog modally over `owner`; the block on OK with a key or a modifier chosen.
-std::optional<ComboKeyData> RunComboKeyDialog(HWND owner, const LanguageTable& language, const HookLibrary& hooks,
+std::optional<ComboKeyData> RunComboKeyDialog(HWND owner, const LanguageTable& language, const FontSet& fonts, const HookLibrary& hooks,
                                               KeyboardLayoutPort& layout);
 
 }  // namespace tarn::win

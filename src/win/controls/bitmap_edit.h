@@ -2,19 +2,19 @@
 // A number edit without a box of its own: its background is the owner's picture under it, and typed numbers
 // are held within minimumValue..maximumValue.
 
+#include "win/framework/font_set.h"
 #include "win/framework/gdi.h"
 #include "win/framework/win_util.h"
 #include "win/framework/wnd.h"
 
 namespace tarn::win {
 
-class CBitmapEdit : public CEdit {
+class CBitmapEdit : public CEdit, public UsesFonts {
  public:
   bool Create(DWORD style, const RECT& rect, HWND parent, UINT id);
   // Copies that area of the picture (the edit's own rectangle) as the background.
   void SetBackground(HBITMAP picture, int left, int top, int width, int height);
 
-  int fontHeight = 12;
   unsigned minimumValue = 0;
   unsigned maximumValue = 10;
   static constexpr COLORREF kTextColour = ToColorRef(palette::kBoxText);
@@ -27,7 +27,6 @@ class CBitmapEdit : public CEdit {
 
   Bitmap backgroundImage_;
   Brush backgroundBrush_;
-  Font font_;
 };
 
 }  // namespace tarn::win

@@ -69,11 +69,7 @@ void CGDIBitmapBtn::DoPaint(HDC dc) {
   if (caption_.empty()) return;
   const RECT client = GetClientRect();
   const int width = client.right, height = client.bottom;
-  if (!font_ || fontLarge_ != largeFont) {
-    font_ = largeFont ? CreateShellFont(20, 300) : CreateLabelFont();
-    fontLarge_ = largeFont;
-  }
-  SelectScope selectFont(dc, font_.Get());
+  SelectScope selectFont(dc, Fonts().Get(largeFont ? TextKind::Large : TextKind::Label));
   SIZE extent{};
   GetTextExtentPoint32W(dc, caption_.c_str(), static_cast<int>(caption_.size()), &extent);
   RECT text{8, height / 2 - extent.cy / 2, width - 5, height};

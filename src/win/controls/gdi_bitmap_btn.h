@@ -6,12 +6,13 @@
 #include <string>
 
 #include "win/controls/skin_button.h"
+#include "win/framework/font_set.h"
 #include "win/framework/gdi.h"
 #include "win/framework/wnd.h"
 
 namespace tarn::win {
 
-class CGDIBitmapBtn : public CSkinButton {
+class CGDIBitmapBtn : public CSkinButton, public UsesFonts {
  public:
   // Owner-drawn child with id 0 at rect (owner's client coordinates); owners tell buttons apart by handle.
   bool Create(const RECT& rect, HWND owner);
@@ -48,8 +49,6 @@ class CGDIBitmapBtn : public CSkinButton {
   void DrawLook(HDC dc, const Look& look) const;
 
   Look normalImage_, hoverImage_, pressedImage_, disabledImage_;
-  Font font_;
-  bool fontLarge_ = false;
   std::wstring caption_;
   bool hover_ = false;
 };

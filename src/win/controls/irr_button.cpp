@@ -63,8 +63,7 @@ void CIrrButton::DoPaint(HDC dc) {
     BitBlt(dc, 0, 0, width, height, source.Get(), regionBox_.left, regionBox_.top, SRCCOPY);
   }
   std::wstring caption = GetWindowText();
-  if (!font_) font_ = CreateLabelFont();
-  SelectScope selectFont(dc, font_.Get());
+  SelectScope selectFont(dc, Fonts().Get(TextKind::Label));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, colour);
   POINT origin = CaptionOrigin(centre_, static_cast<int>(caption.size()));

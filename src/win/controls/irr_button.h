@@ -6,6 +6,7 @@
 
 #include "core/layout/rect.h"
 #include "win/controls/skin_button.h"
+#include "win/framework/font_set.h"
 #include "win/framework/gdi.h"
 #include "win/framework/wnd.h"
 
@@ -14,7 +15,7 @@ namespace tarn::win {
 // A closed polygon (owner's client coordinates) as a region.
 Region PolygonRegion(const layout::Point* points, int count);
 
-class CIrrButton : public CSkinButton {
+class CIrrButton : public CSkinButton, public UsesFonts {
  public:
   // Copies the outline; the window covers its bounding box and takes the outline as its shape.
   bool Create(const std::wstring& caption, HRGN outline, HWND parent);
@@ -40,7 +41,6 @@ class CIrrButton : public CSkinButton {
   Region region_;  // window coordinates
   RECT regionBox_{};
   POINT centre_{};
-  Font font_;
   bool pressed_ = false, hover_ = false;
 };
 

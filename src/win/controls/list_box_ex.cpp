@@ -69,14 +69,12 @@ CListBoxEx::~CListBoxEx() {
 }
 
 bool CListBoxEx::Create(DWORD style, const RECT& rect, HWND parent, UINT id) {
-  font_ = Font(CreateFontW(14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Shell Dlg"));
   itemHeight = 20;
   selectedTextColour = GetSysColor(COLOR_HIGHLIGHTTEXT);
   textColour = GetSysColor(COLOR_WINDOWTEXT);
   selectionColour = GetSysColor(COLOR_HIGHLIGHT);
   if (!CListBox::Create(style, rect, parent, id)) return false;
-  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
+  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(Fonts().Get(TextKind::List)), FALSE);
   return true;
 }
 
@@ -144,7 +142,7 @@ bool CListBoxEx::StartRename(int row) {
   editingRow_ = row;
   openEditorOwner = this;
   editor->SendMessage(EM_LIMITTEXT, 10);
-  editor->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), TRUE);
+  editor->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(Fonts().Get(TextKind::List)), TRUE);
   editor->SendMessage(EM_SETSEL, 0, -1);
   editor_ = std::move(editor);
   SetFocus(*editor_);
@@ -235,7 +233,7 @@ void CListBoxEx::DrawRow(const DRAWITEMSTRUCT& draw) {
   if (static_cast<int>(draw.itemID) < 0) return;
 
   std::wstring text = RowText(static_cast<int>(draw.itemID));
-  SelectScope font(dc, font_.Get());
+  SelectScope font(dc, Fonts().Get(TextKind::List));
   SetBkMode(dc, TRANSPARENT);
   const unsigned code = static_cast<unsigned>(draw.itemData) >> 24;
   if (code >= 2 && code <= 4) {

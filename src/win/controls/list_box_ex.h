@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "win/framework/font_set.h"
 #include "win/framework/gdi.h"
 #include "win/framework/wnd.h"
 
@@ -14,7 +15,7 @@ class Bitmap;
 
 namespace tarn::win {
 
-class CListBoxEx : public CListBox {
+class CListBoxEx : public CListBox, public UsesFonts {
  public:
   CListBoxEx();
   ~CListBoxEx() override;
@@ -56,7 +57,6 @@ class CListBoxEx : public CListBox {
 
   struct EventIcons;
   std::unique_ptr<EventIcons> icons_;
-  Font font_;
   Brush backgroundBrush_;
   std::unique_ptr<NameEditor> editor_;
   int editingRow_ = -1;

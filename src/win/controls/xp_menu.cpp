@@ -4,22 +4,24 @@
 
 namespace tarn::win {
 
-MenuItemLook* CXPMenu::NewLook(int icon, int selectedIcon, const std::wstring& text, bool checked) {
+MenuItemLook* CXPMenu::NewLook(int icon, int selectedIcon, const std::wstring& text, bool checked, HFONT font) {
   auto look = std::make_unique<MenuItemLook>();
   look->icon = icon;
   look->selectedIcon = selectedIcon;
   look->text = text;
   look->checked = checked;
+  look->font = font;
   looks_.push_back(std::move(look));
   return looks_.back().get();
 }
 
-bool CXPMenu::AppendItem(UINT commandId, int icon, int selectedIcon, const std::wstring& text, bool checked) {
-  return AppendOwnerDrawn(commandId, NewLook(icon, selectedIcon, text, checked), checked ? MF_CHECKED : 0);
+bool CXPMenu::AppendItem(UINT commandId, int icon, int selectedIcon, const std::wstring& text, bool checked,
+                         HFONT font) {
+  return AppendOwnerDrawn(commandId, NewLook(icon, selectedIcon, text, checked, font), checked ? MF_CHECKED : 0);
 }
 
 bool CXPMenu::AppendSubMenu(CXPMenu& sub, int icon, int selectedIcon, const std::wstring& text) {
-  return AppendOwnerDrawnSubMenu(sub, NewLook(icon, selectedIcon, text, false));
+  return AppendOwnerDrawnSubMenu(sub, NewLook(icon, selectedIcon, text, false, nullptr));
 }
 
 void CXPMenu::MeasureItem(MEASUREITEMSTRUCT* measure) {
@@ -29,9 +31,8 @@ void CXPMenu::MeasureItem(MEASUREITEMSTRUCT* measure) {
   const auto* look = reinterpret_cast<const MenuItemLook*>(measure->itemData);
   HDC dc = look ? GetDC(nullptr) : nullptr;
   if (!dc) return;
-  if (!font_) font_ = CreateShellFont(14, 500);
   {
-    SelectScope font(dc, font_.Get());
+    SelectScope font(dc, FontOf(*look));
     SIZE size{};
     if (GetTextExtentPoint32W(dc, look->text.c_str(), static_cast<int>(look->text.size()), &size))
       measure->itemWidth = std::max<UINT>(kItemWidth, static_cast<UINT>(kTextLeft + size.cx + kTextRightMargin));
@@ -79,8 +80,7 @@ void CXPMenu::DrawItem(const DRAWITEMSTRUCT* draw) {
     SetTextColor(dc, ToColorRef(palette::kBlack));
     drawIcon(look->icon, r.left + 3, r.top + 3);
   }
-  if (!font_) font_ = CreateShellFont(14, 500);
-  SelectScope font(dc, font_.Get());
+  SelectScope font(dc, FontOf(*look));
   RECT text{r.left + kTextLeft, r.top, r.right, r.bottom};
   DrawTextW(dc, look->text.c_str(), static_cast<int>(look->text.size()), &text,
             DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS);

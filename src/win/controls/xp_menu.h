@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/layout/main_window.h"
+#include "win/framework/font_set.h"
 #include "win/framework/gdi.h"
 #include "win/framework/win_util.h"
 #include "win/framework/wnd.h"
@@ -17,9 +18,10 @@ struct MenuItemLook : MenuItemBase {
   int selectedIcon = 0;  // icon resource drawn when it is selected
   std::wstring text;
   bool checked = false;
+  HFONT font = nullptr;  // borrowed; none: the menu's own
 };
 
-class CXPMenu : public CMenu {
+class CXPMenu : public CMenu, public UsesFonts {
  public:
   static constexpr int kItemWidth = layout::tray_menu::kItemSize.width;
   static constexpr int kItemHeight = layout::tray_menu::kItemSize.height;
@@ -30,18 +32,19 @@ class CXPMenu : public CMenu {
   static constexpr COLORREF kFill = ToColorRef(palette::kMenuFill);
 
   // Appends an owner-drawn item; the menu keeps its look. A checked item shows a check mark in place of
-  // its icon.
-  bool AppendItem(UINT commandId, int icon, int selectedIcon, const std::wstring& text, bool checked = false);
+  // its icon. `font` (borrowed, living as long as the menu) draws a text in a script the menu's font lacks.
+  bool AppendItem(UINT commandId, int icon, int selectedIcon, const std::wstring& text, bool checked = false,
+                  HFONT font = nullptr);
   // Appends an item that opens `sub` (which must live as long as this menu).
   bool AppendSubMenu(CXPMenu& sub, int icon, int selectedIcon, const std::wstring& text);
   void MeasureItem(MEASUREITEMSTRUCT* measure) override;
   void DrawItem(const DRAWITEMSTRUCT* draw) override;
 
  private:
-  MenuItemLook* NewLook(int icon, int selectedIcon, const std::wstring& text, bool checked);
+  MenuItemLook* NewLook(int icon, int selectedIcon, const std::wstring& text, bool checked, HFONT font);
+  HFONT FontOf(const MenuItemLook& look) const { return look.font ? look.font : Fonts().Get(TextKind::Menu); }
 
   std::vector<std::unique_ptr<MenuItemLook>> looks_;
-  Font font_;
 };
 
 }  // namespace tarn::win

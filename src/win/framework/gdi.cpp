@@ -52,9 +52,4 @@ void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y) {
   BitBlt(dc, x, y, size.cx, size.cy, memory.Get(), 0, 0, SRCCOPY);
 }
 
-Font CreateShellFont(int height, int weight) {
-  return Font(CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Shell Dlg"));
-}
-
 }  // namespace tarn::win

@@ -133,9 +133,5 @@ Bitmap LoadResourceBitmap(int id, HINSTANCE module = nullptr);
 std::shared_ptr<const Bitmap> SharedResourceBitmap(int id);
 // Copies bitmap at its full size to dc at (x, y).
 void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y);
-// The font our skins use: "MS Shell Dlg", Swiss family, given pixel height and weight.
-Font CreateShellFont(int height, int weight);
-// The font of the program's labels and captions.
-inline Font CreateLabelFont() { return CreateShellFont(14, 300); }
 
 }  // namespace tarn::win

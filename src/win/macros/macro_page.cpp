@@ -36,7 +36,7 @@ int ListSelection(HWND list) { return static_cast<int>(::SendMessageW(list, LB_G
 }  // namespace
 
 CMacroDlg::CMacroDlg(PageServices& services)
-    : CPageDlg(IDD_MACRO_PAGE, IDB_MACRO_PAGE_NORMAL, IDB_MACRO_PAGE_HOVER, IDB_MACRO_PAGE_PRESSED),
+    : CPageDlg(IDD_MACRO_PAGE, IDB_MACRO_PAGE_NORMAL, IDB_MACRO_PAGE_HOVER, IDB_MACRO_PAGE_PRESSED, services.app.fonts),
       services_(services),
       hook_(services.app.hooks, nullptr),
       model_(services.macros, services.app.settings.profiles, services.app.language, services.app.clock, hook_,
@@ -118,6 +118,7 @@ void CMacroDlg::CreateButtons() {
       {lowerPanel_, K::kLowerPanel, hover, hover, hover},      {ok_, K::kOk, normal, hover, pressed},
   };
   for (const auto& b : buttons) {
+    b.button.fonts = &services_.app.fonts;
     b.button.Create(ToRect(b.rect), hwnd_);
     b.button.SetPictures(b.normal, b.hover, b.pressed, b.normal, b.rect.left, b.rect.top);
   }
@@ -161,6 +162,7 @@ void CMacroDlg::CreateLists() {
     bool rename;
   } lists[2] = {{macroList_, K::kMacroList, kMacroListId, true}, {eventList_, K::kEventList, kEventListId, false}};
   for (const auto& l : lists) {
+    l.list.fonts = &services_.app.fonts;
     if (!l.list.Create(kListStyle, ToRect(l.rect), hwnd_, l.id)) continue;
     l.list.itemHeight = K::kListRowHeight;
     l.list.textColour = ToColorRef(palette::kText);

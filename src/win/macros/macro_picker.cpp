@@ -20,8 +20,8 @@ namespace L = tarn::layout::macro_picker;
 
 }  // namespace
 
-CDlgMacro::CDlgMacro(HWND owner, const LanguageTable& language, MacroStore& macros)
-    : CSkinPopupDlg(IDD_MACRO_PICKER, owner), language_(language), macros_(macros) {}
+CDlgMacro::CDlgMacro(HWND owner, const LanguageTable& language, const FontSet& fonts, MacroStore& macros)
+    : CSkinPopupDlg(IDD_MACRO_PICKER, owner), language_(language), fonts_(fonts), macros_(macros) {}
 
 BOOL CDlgMacro::OnInitDialog() {
   CSkinPopupDlg::OnInitDialog();
@@ -30,8 +30,9 @@ BOOL CDlgMacro::OnInitDialog() {
 
   skin_ = SkinPictures::Load(IDB_PICKER_NORMAL, IDB_PICKER_HOVER, IDB_PICKER_PRESSED);
   CentreWindow(hwnd_, skin_.Size(L::kSize));
-  font_ = CreateLabelFont();
 
+  ok_.fonts = &fonts_;
+  list_.fonts = &fonts_;
   skin_.MakeButton(ok_, L::kOk, hwnd_);
   const std::wstring ok = ToWide(language_.Text("str_ok"));
   ok_.SetCaption(ok);
@@ -85,7 +86,7 @@ void CDlgMacro::Accept() {
 
 void CDlgMacro::DoPaint(HDC dc) {
   CSkinPopupDlg::DoPaint(dc);
-  TextPainter(dc, font_.Get(), ToColorRef(palette::kPageText)).Draw(Text(language_, "str_macro_list"), L::kTitle);
+  TextPainter(dc, fonts_.Get(TextKind::Label), ToColorRef(palette::kPageText)).Draw(Text(language_, "str_macro_list"), L::kTitle);
 }
 
 LRESULT CDlgMacro::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -104,9 +105,9 @@ LRESULT CDlgMacro::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return CSkinPopupDlg::WindowProc(message, wParam, lParam);
 }
 
-std::optional<MacroPick> RunMacroPicker(HWND owner, const LanguageTable& language, MacroStore& macros,
+std::optional<MacroPick> RunMacroPicker(HWND owner, const LanguageTable& language, const FontSet& fonts, MacroStore& macros,
                                         std::uint32_t preselect) {
-  CDlgMacro picker(owner, language, macros);
+  CDlgMacro picker(owner, language, fonts, macros);
   picker.preselect = preselect;
   if (picker.DoModal() != IDOK) return std::nullopt;
   return picker.Chosen();

@@ -6,6 +6,7 @@
 #include "core/platform/dialogs_port.h"
 #include "win/controls/gdi_bitmap_btn.h"
 #include "win/controls/list_box_ex.h"
+#include "win/framework/font_set.h"
 #include "win/framework/gdi.h"
 #include "win/shell/skin_popup.h"
 
@@ -21,7 +22,7 @@ inline constexpr UINT kMacroPickerListId = 10001;
 
 class CDlgMacro : public CSkinPopupDlg {
  public:
-  CDlgMacro(HWND owner, const LanguageTable& language, MacroStore& macros);
+  CDlgMacro(HWND owner, const LanguageTable& language, const FontSet& fonts, MacroStore& macros);
 
   // Row to select when the dialog opens, plus one; 0 selects nothing.
   std::uint32_t preselect = 0;
@@ -43,15 +44,15 @@ class CDlgMacro : public CSkinPopupDlg {
   void Accept();
 
   const LanguageTable& language_;
+  const FontSet& fonts_;
   MacroStore& macros_;
   std::optional<MacroPick> chosen_;
   CGDIBitmapBtn ok_, close_;
   CListBoxEx list_;
-  Font font_;
 };
 
 // Runs the picker modally over `owner`; the chosen row and macro on OK with a row selected.
-std::optional<MacroPick> RunMacroPicker(HWND owner, const LanguageTable& language, MacroStore& macros,
+std::optional<MacroPick> RunMacroPicker(HWND owner, const LanguageTable& language, const FontSet& fonts, MacroStore& macros,
                                         std::uint32_t preselect);
 
 }  // namespace tarn::win

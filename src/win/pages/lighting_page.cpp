@@ -46,7 +46,7 @@ const layout::Rect& BoxRect(std::size_t index) {
 }  // namespace
 
 CLedSetDlg::CLedSetDlg(PageServices& services)
-    : CPageDlg(IDD_LIGHTING_PAGE, IDB_LIGHTING_NORMAL, IDB_LIGHTING_HOVER, IDB_LIGHTING_PRESSED),
+    : CPageDlg(IDD_LIGHTING_PAGE, IDB_LIGHTING_NORMAL, IDB_LIGHTING_HOVER, IDB_LIGHTING_PRESSED, services.app.fonts),
       services_(services),
       page_(services.app.settings.model) {}
 
@@ -72,6 +72,7 @@ BOOL CLedSetDlg::OnInitDialog() {
   }
   for (std::size_t i = 0; i < boxes_.size(); ++i) {
     CBitmapEdit& box = boxes_[i];
+    box.fonts = &services_.app.fonts;
     const layout::Rect& rect = BoxRect(i);
     box.minimumValue = 0;
     box.maximumValue = kBoxMaximum[i];

@@ -9,6 +9,7 @@
 #include "core/layout/rect.h"
 #include "win/framework/command_table.h"
 #include "win/framework/dialog.h"
+#include "win/framework/font_set.h"
 #include "win/framework/gdi.h"
 #include "win/shell/skin_pictures.h"
 
@@ -39,8 +40,8 @@ struct PageServices {
 
 class CPageDlg : public CPaintedDialog {
  public:
-  CPageDlg(UINT templateId, int normalId, int hoverId, int pressedId)
-      : CPaintedDialog(templateId), pictures_{normalId, hoverId, pressedId, nullptr, nullptr, nullptr} {}
+  CPageDlg(UINT templateId, int normalId, int hoverId, int pressedId, const FontSet& fonts)
+      : CPaintedDialog(templateId), pictures_{normalId, hoverId, pressedId, nullptr, nullptr, nullptr}, fonts_(fonts) {}
 
   // Creates the page hidden, as a child of `parent`, over `area` (the parent's client coordinates).
   // `paintParent` paints, in the parent's coordinates, what of the parent must show over the page's
@@ -69,15 +70,12 @@ class CPageDlg : public CPaintedDialog {
   SkinPictures& Pictures() { return pictures_; }
   // What a click on each of the page's controls does; filled once they exist.
   CommandTable& Commands() { return commands_; }
-  // The font of the page's labels, made at its first use and kept with the page.
-  HFONT LabelFont() {
-    if (!labelFont_) labelFont_ = CreateLabelFont();
-    return labelFont_.Get();
-  }
+  // The font of the page's labels, shared with every window.
+  HFONT LabelFont() const { return fonts_.Get(TextKind::Label); }
 
  private:
   SkinPictures pictures_;
-  Font labelFont_;
+  const FontSet& fonts_;
   CommandTable commands_;
   layout::Rect area_{};
   std::function<void(HDC)> paintParent_;

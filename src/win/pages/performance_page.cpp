@@ -23,7 +23,7 @@ constexpr PageText kTexts[] = {
 }  // namespace
 
 CADVDlg::CADVDlg(PageServices& services)
-    : CPageDlg(IDD_PERFORMANCE_PAGE, IDB_PERFORMANCE_NORMAL, IDB_PERFORMANCE_HOVER, IDB_PERFORMANCE_PRESSED),
+    : CPageDlg(IDD_PERFORMANCE_PAGE, IDB_PERFORMANCE_NORMAL, IDB_PERFORMANCE_HOVER, IDB_PERFORMANCE_PRESSED, services.app.fonts),
       services_(services), page_(services.app.settings.model) {}
 
 BOOL CADVDlg::OnInitDialog() {

@@ -30,6 +30,7 @@ struct SettingsState;
 
 namespace tarn::win {
 
+class FontSet;
 class HookLibrary;
 
 // The ports that tell the real program from the virtual one.
@@ -48,6 +49,8 @@ struct DevicePorts {
 struct AppContext {
   std::u16string appDirectory;  // ends with a backslash
   const LanguageTable& language;
+  // The fonts of that language, shared by every window.
+  const FontSet& fonts;
   SettingsState& settings;
   const HookLibrary& hooks;
   DevicePorts& device;

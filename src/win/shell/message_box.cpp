@@ -11,8 +11,9 @@ namespace tarn::win {
 
 namespace L = tarn::layout::info_box;
 
-CInfoDlg::CInfoDlg(HWND owner, const LanguageTable& language, std::u16string message, InfoBoxMode mode)
-    : CSkinPopupDlg(IDD_INFO_BOX, owner), language_(language), message_(std::move(message)), mode_(mode) {}
+CInfoDlg::CInfoDlg(HWND owner, const LanguageTable& language, const FontSet& fonts, std::u16string message,
+                   InfoBoxMode mode)
+    : CSkinPopupDlg(IDD_INFO_BOX, owner), language_(language), fonts_(fonts), message_(std::move(message)), mode_(mode) {}
 
 BOOL CInfoDlg::OnInitDialog() {
   CSkinPopupDlg::OnInitDialog();
@@ -21,9 +22,9 @@ BOOL CInfoDlg::OnInitDialog() {
   skin_ = two ? SkinPictures::Load(IDB_INFO_TWO_NORMAL, IDB_INFO_TWO_HOVER, IDB_INFO_TWO_PRESSED)
               : SkinPictures::Load(IDB_INFO_ONE_NORMAL, IDB_INFO_ONE_HOVER, IDB_INFO_ONE_PRESSED);
   CentreWindow(hwnd_, SIZE{L::kSize.width, L::kSize.height});
-  font_ = CreateLabelFont();
 
   auto make = [&](CGDIBitmapBtn& button, const tarn::layout::Rect& r, std::u16string_view caption) {
+    button.fonts = &fonts_;
     skin_.MakeButton(button, r, hwnd_);
     button.UseTextCaptions();
     if (!caption.empty()) {
@@ -57,14 +58,15 @@ bool CInfoDlg::PreTranslateMessage(MSG* message) {
 
 void CInfoDlg::DoPaint(HDC dc) {
   CSkinPopupDlg::DoPaint(dc);
-  const TextPainter painter(dc, font_.Get(), ToColorRef(palette::kText));
+  const TextPainter painter(dc, fonts_.Get(TextKind::Label), ToColorRef(palette::kText));
   painter.Draw(Text(language_, "str_tips"), L::kTitle, kLabelFormat | DT_WORDBREAK | DT_NOCLIP);
   // Wrapped over as many lines as the box has room for.
   painter.Draw(ToWide(message_), L::kMessage, DT_VCENTER | DT_WORDBREAK | DT_NOCLIP | DT_END_ELLIPSIS);
 }
 
-bool ShowInfoBox(HWND owner, const LanguageTable& language, std::u16string_view message, InfoBoxMode mode) {
-  CInfoDlg box(owner, language, std::u16string(message), mode);
+bool ShowInfoBox(HWND owner, const LanguageTable& language, const FontSet& fonts, std::u16string_view message,
+                 InfoBoxMode mode) {
+  CInfoDlg box(owner, language, fonts, std::u16string(message), mode);
   return box.DoModal() == IDOK;
 }
 

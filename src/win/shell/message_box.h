@@ -6,7 +6,7 @@
 
 #include "core/platform/dialogs_port.h"
 #include "win/controls/gdi_bitmap_btn.h"
-#include "win/framework/gdi.h"
+#include "win/framework/font_set.h"
 #include "win/shell/skin_popup.h"
 
 namespace tarn {
@@ -19,7 +19,8 @@ inline constexpr wchar_t kInfoDlgTitle[] = L"KelvoTarnInfoDlg";
 
 class CInfoDlg : public CSkinPopupDlg {
  public:
-  CInfoDlg(HWND owner, const LanguageTable& language, std::u16string message, InfoBoxMode mode);
+  CInfoDlg(HWND owner, const LanguageTable& language, const FontSet& fonts, std::u16string message,
+           InfoBoxMode mode);
 
  protected:
   BOOL OnInitDialog() override;
@@ -31,14 +32,15 @@ class CInfoDlg : public CSkinPopupDlg {
 
  private:
   const LanguageTable& language_;
+  const FontSet& fonts_;
   std::u16string message_;
   InfoBoxMode mode_;
   CGDIBitmapBtn ok_, cancel_, close_;
-  Font font_;
 };
 
 // Runs the box modally and returns true for OK. The program shows it through the session's dialogs port,
 // which counts it as open while it runs.
-bool ShowInfoBox(HWND owner, const LanguageTable& language, std::u16string_view message, InfoBoxMode mode);
+bool ShowInfoBox(HWND owner, const LanguageTable& language, const FontSet& fonts, std::u16string_view message,
+                 InfoBoxMode mode);
 
 }  // namespace tarn::win

@@ -16,8 +16,8 @@ struct CProgressDlg::Images {
   std::unique_ptr<Gdiplus::Bitmap> normal, over;
 };
 
-CProgressDlg::CProgressDlg(HWND parent, const LanguageTable& language, std::wstring programFolder)
-    : CPaintedDialog(IDD_PROGRESS, parent), language_(language), programFolder_(std::move(programFolder)),
+CProgressDlg::CProgressDlg(HWND parent, const LanguageTable& language, const FontSet& fonts, std::wstring programFolder)
+    : CPaintedDialog(IDD_PROGRESS, parent), language_(language), fonts_(fonts), programFolder_(std::move(programFolder)),
       images_(std::make_unique<Images>()) {}
 
 CProgressDlg::~CProgressDlg() = default;
@@ -72,22 +72,24 @@ void CProgressDlg::DoPaint(HDC dc) {
     graphics.DrawImage(images_->normal.get(), Gdiplus::Rect(0, 0, client.right, client.bottom), 0, 0, client.right,
                        client.bottom, Gdiplus::UnitPixel);
   const std::wstring text = ToWide(language_.Text("str_probar_msg1"));
-  Gdiplus::Font font(Gdiplus::FontFamily::GenericSansSerif(), 8, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
+  // The language's face at a pixel height: a size in points would grow with the system DPI on its own.
+  HFONT gdiFont = fonts_.Get(TextKind::Small);
+  Gdiplus::Font font(dc, gdiFont);
   constexpr layout::Rgb kGrey = palette::kProgressText;
   Gdiplus::SolidBrush brush(Gdiplus::Color(kGrey.r, kGrey.g, kGrey.b));
   Gdiplus::StringFormat format;
   format.SetAlignment(Gdiplus::StringAlignmentNear);
   const Gdiplus::RectF layout(float(L::kText.left), float(L::kText.top), float(L::kText.Width()),
                               float(L::kText.Height()));
-  if (graphics.DrawString(text.c_str(), -1, &font, layout, &format, &brush) != Gdiplus::Ok) {
-    // A system without the generic sans-serif face still gets the text, in the skin's own font.
-    Font fallback = CreateShellFont(11, 400);
-    TextPainter(dc, fallback.Get(), ToColorRef(kGrey)).Draw(text, L::kText, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+  if (font.GetLastStatus() != Gdiplus::Ok ||
+      graphics.DrawString(text.c_str(), -1, &font, layout, &format, &brush) != Gdiplus::Ok) {
+    // GDI+ takes outline faces only: any other face still gets the text, drawn by GDI.
+    TextPainter(dc, gdiFont, ToColorRef(kGrey)).Draw(text, L::kText, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
   }
 }
 
 void WindowProgress::Open() {
-  dialog_ = MakeWindow<CProgressDlg>(parent_, language_, programFolder_);
+  dialog_ = MakeWindow<CProgressDlg>(parent_, language_, fonts_, programFolder_);
   if (!dialog_->Create(parent_)) {
     dialog_.reset();
     return;

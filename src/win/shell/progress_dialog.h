@@ -8,6 +8,7 @@
 #include "core/platform/progress_port.h"
 #include "win/controls/png_slider.h"
 #include "win/framework/dialog.h"
+#include "win/framework/font_set.h"
 #include "win/framework/gdiplus_util.h"
 
 namespace tarn {
@@ -21,7 +22,7 @@ inline constexpr wchar_t kProgressDlgTitle[] = L"KelvoTarnProcessDlg";
 class CProgressDlg : public CPaintedDialog {
  public:
   // `programFolder` is AppDirectory (ending in a backslash), beside which the skin folder holds the pictures.
-  CProgressDlg(HWND parent, const LanguageTable& language, std::wstring programFolder);
+  CProgressDlg(HWND parent, const LanguageTable& language, const FontSet& fonts, std::wstring programFolder);
   ~CProgressDlg() override;
   // 0 to 100; anything else shows the bar empty. Repaints at once.
   void SetProgress(int value);
@@ -34,6 +35,7 @@ class CProgressDlg : public CPaintedDialog {
  private:
 
   const LanguageTable& language_;
+  const FontSet& fonts_;
   std::wstring programFolder_;
   struct Images;
   std::unique_ptr<Images> images_;
@@ -44,8 +46,8 @@ class CProgressDlg : public CPaintedDialog {
 // The writer's progress port: opens a CProgressDlg over the parent for each write.
 class WindowProgress final : public ProgressPort {
  public:
-  WindowProgress(HWND parent, const LanguageTable& language, std::wstring programFolder)
-      : parent_(parent), language_(language), programFolder_(std::move(programFolder)) {}
+  WindowProgress(HWND parent, const LanguageTable& language, const FontSet& fonts, std::wstring programFolder)
+      : parent_(parent), language_(language), fonts_(fonts), programFolder_(std::move(programFolder)) {}
   void SetParent(HWND parent) { parent_ = parent; }
   void Open() override;
   void SetProgress(int percent) override;
@@ -58,6 +60,7 @@ class WindowProgress final : public ProgressPort {
   HWND parent_;
   std::uint32_t lastCloseMs_ = 0;
   const LanguageTable& language_;
+  const FontSet& fonts_;
   std::wstring programFolder_;
   WindowPtr<CProgressDlg> dialog_;
 };

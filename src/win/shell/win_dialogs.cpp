@@ -24,7 +24,7 @@ std::vector<wchar_t> FilterList(std::u16string_view filter) {
 }  // namespace
 
 bool Win32Dialogs::ShowInfoBox(std::u16string_view text, InfoBoxMode mode) {
-  return win::ShowInfoBox(owner_, language_, text, mode);
+  return win::ShowInfoBox(owner_, language_, fonts_, text, mode);
 }
 
 std::optional<Bytes> Win32Dialogs::RunComboKeyDialog() {

@@ -17,9 +17,12 @@ class LanguageTable;
 
 namespace tarn::win {
 
+class FontSet;
+
 class Win32Dialogs final : public DialogsPort {
  public:
-  Win32Dialogs(HWND owner, const LanguageTable& language) : owner_(owner), language_(language) {}
+  Win32Dialogs(HWND owner, const LanguageTable& language, const FontSet& fonts)
+      : owner_(owner), language_(language), fonts_(fonts) {}
   void SetOwner(HWND owner) { owner_ = owner; }
 
   bool ShowInfoBox(std::u16string_view text, InfoBoxMode mode) override;
@@ -38,6 +41,7 @@ class Win32Dialogs final : public DialogsPort {
 
   HWND owner_;
   const LanguageTable& language_;
+  const FontSet& fonts_;
   SystemLibrary fileDialogs_{L"comdlg32.dll"};
 };
 

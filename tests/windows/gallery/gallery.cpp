@@ -121,7 +121,7 @@ class Gallery : public CPaintedWnd {
   std::unique_ptr<Gdiplus::Bitmap> progressNormal_, progressOver_;
   CListBoxEx macros_, events_;
   MenuPreview menu_;
-  Font font_ = CreateShellFont(14, 600);
+  Font font_ = CreateFaceFont(kDefaultFontFace, 14, 600);
 };
 
 void Gallery::Title(const wchar_t* text, int x, int y) { labels_.push_back({text, x, y}); }
@@ -336,13 +336,14 @@ int ShowDialogs(UINT exitAfter) {
   GetModuleFileNameW(nullptr, exe, MAX_PATH);
   std::wstring folder(exe);
   folder.erase(folder.find_last_of(L'\\') + 1);
-  tarn::win::CProgressDlg progress(nullptr, language, folder);
+  static const tarn::win::FontSet fonts;
+  tarn::win::CProgressDlg progress(nullptr, language, fonts, folder);
   progress.Create(nullptr);
   progress.ShowWindow(SW_SHOWNORMAL);
   progress.MoveWindow(40, 40, 330, 76);
   progress.SetProgress(60);
   if (exitAfter) SetTimer(nullptr, 0, exitAfter, [](HWND, UINT, UINT_PTR, DWORD) { ExitProcess(0); });
-  tarn::win::ShowInfoBox(nullptr, language, language.Text("str_resetinfo"), tarn::InfoBoxMode::OkCancel);
+  tarn::win::ShowInfoBox(nullptr, language, fonts, language.Text("str_resetinfo"), tarn::InfoBoxMode::OkCancel);
   return 0;
 }
 

@@ -1,0 +1,125 @@
+#include "win/framework/font_set.h"
+
+#include <algorithm>
+#include <set>
+
+namespace tarn::win {
+
+TextKindMetrics MetricsOf(TextKind kind) {
+  switch (kind) {
+    case TextKind::Label: return {14, 300};
+    case TextKind::Large: return {20, 300};
+    case TextKind::Menu: return {14, 500};
+    case TextKind::List: return {14, FW_NORMAL};
+    case TextKind::Edit: return {12, 500};
+    case TextKind::Small: return {11, FW_NORMAL};
+    case TextKind::Field: return {-11, FW_NORMAL};
+  }
+  return {14, 300};
+}
+
+Font CreateFaceFont(const std::wstring& face, int height, int weight) {
+  return Font(CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face.c_str()));
+}
+
+HFONT FontSet::Get(TextKind kind, int dpi) const {
+  if (dpi <= 0) dpi = USER_DEFAULT_SCREEN_DPI;
+  const auto key = std::make_pair(kind, dpi);
+  if (auto found = fonts_.find(key); found != fonts_.end()) return found->second.Get();
+  const TextKindMetrics metrics = MetricsOf(kind);
+  Font font = CreateFaceFont(face_, MulDiv(metrics.height, dpi, USER_DEFAULT_SCREEN_DPI), metrics.weight);
+  if (!font) return nullptr;  // not kept: the next use tries again
+  return fonts_.emplace(key, std::move(font)).first->second.Get();
+}
+
+namespace {
+
+bool Drawn(wchar_t c) { return c >= 0x20 && c != 0x7F; }
+
+// How many distinct characters of text face lacks; text holds each character once.
+std::size_t CountMissing(HDC dc, const std::wstring& face, const std::wstring& text) {
+  if (text.empty()) return 0;
+  const TextKindMetrics metrics = MetricsOf(TextKind::Label);
+  Font font = CreateFaceFont(face, metrics.height, metrics.weight);
+  if (!font) return text.size();
+  SelectScope select(dc, font.Get());
+  std::vector<WORD> glyphs(text.size());
+  if (GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
+                       GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
+    return text.size();
+  return static_cast<std::size_t>(std::count(glyphs.begin(), glyphs.end(), WORD{0xFFFF}));
+}
+
+int CALLBACK AddFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM names) {
+  // Only outline fonts: bitmap faces exist at a few sizes and a vertical '@' face turns its letters.
+  if ((type & TRUETYPE_FONTTYPE) && font->lfFaceName[0] != L'@')
+    reinterpret_cast<std::set<std::wstring>*>(names)->insert(font->lfFaceName);
+  return 1;
+}
+
+std::set<std::wstring> InstalledFamilies(HDC dc) {
+  std::set<std::wstring> names;
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  EnumFontFamiliesExW(dc, &wanted, &AddFamily, reinterpret_cast<LPARAM>(&names), 0);
+  return names;
+}
+
+}  // namespace
+
+std::wstring MissingGlyphs(HFONT font, std::wstring_view text) {
+  std::wstring distinct;
+  for (wchar_t c : text)
+    if (Drawn(c) && distinct.find(c) == std::wstring::npos) distinct.push_back(c);
+  if (distinct.empty()) return distinct;
+  // The screen's DC, not a memory one: a font first realised in a one-bit memory DC may keep that DC's
+  // unsmoothed glyphs for every later use of the same font.
+  ClientDc dc(nullptr);
+  if (!dc.Get() || !font) return distinct;
+  SelectScope select(dc.Get(), font);
+  std::vector<WORD> glyphs(distinct.size());
+  if (GetGlyphIndicesW(dc.Get(), distinct.c_str(), static_cast<int>(distinct.size()), glyphs.data(),
+                       GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
+    return distinct;
+  std::wstring missing;
+  for (std::size_t i = 0; i < distinct.size(); ++i)
+    if (glyphs[i] == 0xFFFF) missing.push_back(distinct[i]);
+  return missing;
+}
+
+std::wstring ChooseFontFace(const std::vector<std::wstring>& preferred, std::wstring_view texts) {
+  std::vector<std::wstring> candidates;
+  for (const std::wstring& face : preferred)
+    if (!face.empty() && std::find(candidates.begin(), candidates.end(), face) == candidates.end())
+      candidates.push_back(face);
+  if (candidates.empty()) candidates.push_back(kDefaultFontFace);
+
+  std::wstring distinct;
+  for (wchar_t c : texts)
+    if (Drawn(c) && distinct.find(c) == std::wstring::npos) distinct.push_back(c);
+  ClientDc dc(nullptr);
+  if (!dc.Get()) return candidates.front();
+
+  std::wstring best = candidates.front();
+  std::size_t fewest = CountMissing(dc.Get(), best, distinct);
+  if (fewest == 0) return best;
+  const auto consider = [&](const std::wstring& face) {
+    const std::size_t missing = CountMissing(dc.Get(), face, distinct);
+    if (missing < fewest) {
+      fewest = missing;
+      best = face;
+    }
+    return missing == 0;
+  };
+  for (std::size_t i = 1; i < candidates.size(); ++i)
+    if (consider(candidates[i])) return best;
+  // Neither face the language names draws all of it (a Windows without that script's fonts installed):
+  // any installed family that does is better than boxes. Only reached then, so a start normally pays for
+  // one or two look-ups and no enumeration.
+  for (const std::wstring& face : InstalledFamilies(dc.Get()))
+    if (consider(face)) return best;
+  return best;
+}
+
+}  // namespace tarn::win
