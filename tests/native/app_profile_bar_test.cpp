@@ -147,9 +147,16 @@ TEST_F(ProfileBarTest, AutoSwitch) {
   foreground.name = u"editor.exe";
   bar.AutoSwitchTick();
   EXPECT_EQ(settings.currentProfile, 3u);
+  // Windows' file names ignore case: the program started as GAME.EXE is the one bound as game.exe.
   foreground.name = u"GAME.EXE";
   bar.AutoSwitchTick();
-  EXPECT_EQ(settings.currentProfile, 3u) << "names compare with their letter case";
+  EXPECT_EQ(settings.currentProfile, 1u);
+  foreground.name = u"game.ex";
+  bar.AutoSwitchTick();
+  EXPECT_EQ(settings.currentProfile, 1u) << "another name";
+  foreground.name = u"editor.exe";
+  bar.AutoSwitchTick();
+  EXPECT_EQ(settings.currentProfile, 3u);
   foreground.name = std::u16string(tarn::kUnknownProgram);
   Bind(4, u"Unknow");
   bar.AutoSwitchTick();
@@ -225,7 +232,7 @@ TEST_F(ProfileBarTest, BindingPrograms) {
 
   // Another Profile may not take the same program.
   bar.TabClicked(1);
-  dialogs.files.push_back(u"D:\\Other\\game.exe");
+  dialogs.files.push_back(u"D:\\Other\\Game.EXE");
   bar.AutoSwitchBoxClicked();
   EXPECT_EQ(dialogs.infoBoxes, (std::vector<std::u16string>{u"Already bound"}));
   EXPECT_FALSE(bar.View().autoSwitchChecked);

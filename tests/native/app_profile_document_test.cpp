@@ -385,9 +385,10 @@ TEST(ProfileDocument, RefusesAProgramAnotherProfileIsBoundTo) {
   Machine m(1);
   m.settings.profiles.entries[3].programPath = u"game.exe";
   const auto table = m.settings.profiles;
-  const auto error = m.Import(Patched([](json& d) { d["program"] = "game.exe"; }));
+  // Windows ignores the letter case of a file name: GAME.EXE is the same program.
+  const auto error = m.Import(Patched([](json& d) { d["program"] = "GAME.EXE"; }));
   ASSERT_TRUE(error);
-  EXPECT_EQ(error->Text(), "program: game.exe is bound to Profile 4");
+  EXPECT_EQ(error->Text(), "program: GAME.EXE is bound to Profile 4");
   EXPECT_EQ(m.settings.profiles, table);
   EXPECT_FALSE(m.registry.KeyExists(kMacroKeyPath));
 }

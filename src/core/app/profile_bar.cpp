@@ -8,6 +8,7 @@
 #include "core/platform/dialogs_port.h"
 #include "core/platform/foreground_port.h"
 #include "core/settings/settings_store.h"
+#include "core/util/text.h"
 #include "core/util/flag_scope.h"
 
 namespace tarn {
@@ -82,7 +83,7 @@ bool ProfileBar::AutoSwitchTick() {
   for (std::size_t k = 0; k < kProfileCount; ++k) {
     const ProfileEntry& entry = settings_.profiles.entries[k];
     if (!BoundToProgram(entry)) continue;
-    if (foreground_.ForegroundProgramName() != entry.programPath) continue;
+    if (!SameFileName(foreground_.ForegroundProgramName(), entry.programPath)) continue;
     if (k == settings_.currentProfile) return false;
     FlagScope scope(switching_);
     SelectProfile(int(k), true);
@@ -107,7 +108,7 @@ std::optional<std::u16string> ProfileBar::ChooseProgram() {
 
 bool ProfileBar::ProgramTaken(const std::u16string& name) const {
   for (const auto& entry : settings_.profiles.entries)
-    if (entry.programPath == name) return true;
+    if (SameFileName(entry.programPath, name)) return true;
   return false;
 }
 

@@ -24,7 +24,7 @@ std::optional<DocumentError> ImportTravellingProfile(const TravellingProfile& pr
                                                      MacroStore& macros, std::uint32_t idSeed) {
   if (profile.program && !profile.program->empty()) {
     for (std::size_t k = 0; k < kProfileCount; ++k)
-      if (k != settings.currentProfile && settings.profiles.entries[k].programPath == *profile.program)
+      if (k != settings.currentProfile && SameFileName(settings.profiles.entries[k].programPath, *profile.program))
         return DocumentError{"program", ToUtf8(*profile.program) + " is bound to Profile " + std::to_string(k + 1)};
   }
 

@@ -89,4 +89,33 @@ std::u16string FromUtf8(std::string_view text) {
 
 std::u16string Widen(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
+namespace {
+
+// Windows compares file names by their upper-case forms, one UTF-16 unit at a time.
+char16_t Upper(char16_t c) {
+  if (c >= u'a' && c <= u'z') return char16_t(c - 0x20);
+  if (c < 0x80) return c;
+  if ((c >= 0x00E0 && c <= 0x00FE && c != 0x00F7)) return char16_t(c - 0x20);
+  if (c == 0x00FF) return 0x0178;
+  // Latin Extended-A pairs its capitals and small letters: even/odd from U+0100, odd/even in two stretches.
+  // The dotted and dotless I (U+0130, U+0131) are no pair: each stays itself.
+  if ((c >= 0x0100 && c <= 0x012F) || (c >= 0x0132 && c <= 0x0137)) return char16_t(c & ~1u);
+  if (c >= 0x0139 && c <= 0x0148) return (c & 1) ? c : char16_t(c - 1);
+  if (c >= 0x014A && c <= 0x0177) return char16_t(c & ~1u);
+  if (c == 0x017A || c == 0x017C || c == 0x017E) return char16_t(c - 1);
+  if (c >= 0x03B1 && c <= 0x03C9 && c != 0x03C2) return char16_t(c - 0x20);
+  if (c >= 0x0430 && c <= 0x044F) return char16_t(c - 0x20);
+  if (c >= 0x0450 && c <= 0x045F) return char16_t(c - 0x50);
+  return c;
+}
+
+}  // namespace
+
+bool SameFileName(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  return true;
+}
+
 }  // namespace tarn

@@ -13,4 +13,9 @@ std::u16string FromUtf8(std::string_view text);
 // ASCII-only widening, for fixed texts of the program.
 std::u16string Widen(std::string_view ascii);
 
+// Whether two file names are the same file name to Windows, which ignores case: "Game.EXE" is "game.exe".
+// Folds the letters of ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic (the scripts program names are
+// written in); other characters compare as they are.
+bool SameFileName(std::u16string_view a, std::u16string_view b);
+
 }  // namespace tarn

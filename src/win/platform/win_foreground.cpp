@@ -1,5 +1,6 @@
 #include "win/platform/win_foreground.h"
 
+#include "core/util/text.h"
 #include "win/platform/win_text.h"
 
 namespace tarn {
@@ -25,6 +26,26 @@ std::u16string ProgramNameOfProcess(DWORD processId) {
   return name;
 }
 
+std::u16string ProgramBehindFrame(HWND frame, DWORD frameProcess) {
+  struct Search {
+    DWORD frameProcess;
+    DWORD found = 0;
+  } search{frameProcess};
+  EnumChildWindows(
+      frame,
+      [](HWND child, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        DWORD process = 0;
+        if (GetWindowThreadProcessId(child, &process) && process != 0 && process != s->frameProcess) {
+          s->found = process;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found != 0 ? ProgramNameOfProcess(search.found) : std::u16string();
+}
+
 std::u16string Win32Foreground::ForegroundProgramName() {
   DWORD processId = 0;
   HWND foreground = GetForegroundWindow();
@@ -36,6 +57,12 @@ std::u16string Win32Foreground::ForegroundProgramName() {
     lastName_ = ProgramNameOfProcess(processId);
     lastWindow_ = foreground;
     lastProcess_ = processId;
+  }
+  // Every Store app shows in a frame drawn by one process; the app is the process inside it. Asked again
+  // each time: an app comes into a frame that was in front before it (a start, a resume).
+  if (SameFileName(lastName_, kStoreAppFrameHost)) {
+    std::u16string app = ProgramBehindFrame(foreground, processId);
+    if (!app.empty()) return app;
   }
   return lastName_;
 }

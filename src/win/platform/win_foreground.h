@@ -1,6 +1,9 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+#include <string_view>
+
 #include "core/platform/foreground_port.h"
 
 namespace tarn {
@@ -23,5 +26,11 @@ class Win32Foreground final : public ForegroundPort {
 std::u16string ProgramNameOfProcess(DWORD processId);
 // The same for a process handle opened with at least PROCESS_QUERY_LIMITED_INFORMATION.
 std::u16string ProgramNameOfHandle(HANDLE process);
+
+// The process that draws the frame of every Store app (its windows are the app's in front).
+inline constexpr std::u16string_view kStoreAppFrameHost = u"ApplicationFrameHost.exe";
+// The name of the program of the first child window of `frame` that another process than frameProcess
+// owns (the Store app inside its frame); empty when there is none (an app suspended or still starting).
+std::u16string ProgramBehindFrame(HWND frame, DWORD frameProcess);
 
 }  // namespace tarn
