@@ -489,3 +489,47 @@ TEST(PaintPath, OwnerDrawnButtonPaintsItsStateAtTheItemAndOnlyInsideItsShape) {
 }
 
 }  // namespace
+
+namespace {
+
+// Boxes and dialogs come up on the monitor of the window that owns them, not always on the primary one.
+TEST(Centring, APopupCentresOnTheWorkAreaOfItsOwnersMonitor) {
+  const struct {
+    const char* name;
+    RECT area;
+    SIZE size;
+    RECT expected;
+  } cases[] = {
+      {"primary", {0, 0, 1920, 1040}, {330, 150}, {795, 445, 1125, 595}},
+      {"a monitor left of the primary", {-1280, 0, 0, 984}, {330, 150}, {-805, 417, -475, 567}},
+      {"a monitor above, taskbar on its left", {62, -1080, 1920, 0}, {822, 544}, {580, -812, 1402, -268}},
+      {"larger than the area: its top-left stays on it", {0, 0, 800, 560}, {822, 600}, {0, 0, 822, 600}},
+  };
+  for (const auto& c : cases) {
+    const RECT r = CentredIn(c.area, c.size);
+    EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}),
+              (std::vector<LONG>{c.expected.left, c.expected.top, c.expected.right, c.expected.bottom}))
+        << c.name;
+  }
+
+  // A real owned popup: on the owner's monitor's work area, which a window without an owner does not use
+  // (it keeps the full-screen area of the primary display, less a caption).
+  HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP | WS_VISIBLE, 10, 10, 100, 100, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+  HWND popup = CreateWindowExW(0, L"STATIC", L"popup", WS_POPUP, 0, 0, 10, 10, owner, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+  ASSERT_TRUE(owner && popup);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor));
+  CentreWindow(popup, SIZE{330, 150});
+  RECT placed{};
+  GetWindowRect(popup, &placed);
+  const RECT expected = CentredIn(monitor.rcWork, SIZE{330, 150});
+  EXPECT_EQ(placed.left, expected.left);
+  EXPECT_EQ(placed.top, expected.top);
+  DestroyWindow(popup);
+  DestroyWindow(owner);
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "win/framework/win_util.h"
 
+#include <algorithm>
+
 namespace tarn::win {
 
 std::wstring WindowText(HWND window) {
@@ -10,7 +12,22 @@ std::wstring WindowText(HWND window) {
   return text;
 }
 
+RECT CentredIn(const RECT& area, SIZE size) {
+  const LONG left = area.left + std::max<LONG>(0, (area.right - area.left - size.cx) / 2);
+  const LONG top = area.top + std::max<LONG>(0, (area.bottom - area.top - size.cy) / 2);
+  return RECT{left, top, left + size.cx, top + size.cy};
+}
+
 void CentreWindow(HWND window, SIZE size) {
+  if (HWND owner = ::GetWindow(window, GW_OWNER)) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (::GetMonitorInfoW(::MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
+      const RECT r = CentredIn(monitor.rcWork, size);
+      ::MoveWindow(window, r.left, r.top, size.cx, size.cy, TRUE);
+      return;
+    }
+  }
   ::MoveWindow(window, (GetSystemMetrics(SM_CXFULLSCREEN) - size.cx) / 2,
                (GetSystemMetrics(SM_CYFULLSCREEN) - size.cy) / 2, size.cx, size.cy, TRUE);
 }

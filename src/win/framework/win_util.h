@@ -20,8 +20,13 @@ constexpr RECT ToRect(const layout::Rect& r) { return RECT{r.left, r.top, r.righ
 // The window's text; empty when it has none or cannot be read.
 std::wstring WindowText(HWND window);
 
-// Sizes `window` to `size` and centres it on the primary display's full-screen area.
+// Sizes `window` to `size` and centres it where the user looks: a window with an owner on the work area of
+// the owner's monitor (a box over the main window on a second monitor shows there), one without on the
+// primary display's full-screen area.
 void CentreWindow(HWND window, SIZE size);
+// The rectangle of `size` centred on `area`; one larger than the area starts at its top-left corner, so its
+// title and close button stay on the monitor.
+RECT CentredIn(const RECT& area, SIZE size);
 
 // A left press at `point` (client coordinates of `window`) starts moving `topWindow`.
 void StartWindowDrag(HWND window, HWND topWindow, LPARAM point);
