@@ -510,6 +510,25 @@ TEST_F(TrayTransfer, ImportChangesTheCurrentProfileOrSaysWhyNot) {
   EXPECT_EQ(dialogs.fileChoosers.back().filter, u"Profile (*.json)|*.json|All files (*.*)|*.*|");
 }
 
+// The choosers open in Documents, never where Windows would put them (the program's folder under Program
+// Files); after a choice, in the folder the user chose from, cancelled or not.
+TEST_F(TrayTransfer, ChoosersStartInDocumentsThenWhereTheUserWasLast) {
+  files.folders.insert(u"D:\\Backup");
+  dialogs.saveFiles.push_back(u"D:\\Backup\\one.json");
+  ASSERT_TRUE(transfer.ExportProfile(u"one"));
+  EXPECT_FALSE(transfer.ImportProfile());  // cancelled
+  dialogs.files.push_back(u"C:\\Docs\\missing.json");
+  EXPECT_FALSE(transfer.ImportProfile());  // chosen, then not readable: still the folder last used
+  dialogs.saveFiles.push_back(u"C:\\Docs\\two.json");
+  ASSERT_TRUE(transfer.ExportProfile(u"two"));
+  const std::vector<std::u16string> expected = {u"", u"D:\\Backup", u"D:\\Backup", u"C:\\Docs"};
+  ASSERT_EQ(dialogs.fileChoosers.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(dialogs.fileChoosers[i].initialFolder, expected[i]) << i;
+    EXPECT_TRUE(dialogs.fileChoosers[i].startInDocuments) << i;
+  }
+}
+
 TEST(TrayTransferTexts, LanguageTextsWithEnglishFallBacks) {
   EXPECT_EQ(TransferText(LanguageTable{}, "str_export_profile"), u"Export profile\u2026");
   EXPECT_EQ(TransferText(LanguageTable{}, "str_import_profile"), u"Import profile\u2026");

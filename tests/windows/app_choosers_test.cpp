@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <commdlg.h>
 #include <shlobj.h>
 
 #include <atomic>
@@ -142,23 +143,44 @@ TEST_F(Choosers, TheFileChooserCancelledReturnsNothing) {
   EXPECT_FALSE(chosen.has_value());
 }
 
-TEST_F(Choosers, TheFolderBrowserReturnsTheChosenFolder) {
-  // The browser starts at the desktop, a folder with a path: choosing it is the user's simplest answer.
-  wchar_t desktop[MAX_PATH] = {};
-  ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, desktop), S_OK);
+// A document chooser with no folder of its own opens in the user's Documents, wherever the program runs from.
+TEST_F(Choosers, ADocumentChooserStartsInDocuments) {
+  wchar_t documents[MAX_PATH] = {};
+  ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents), S_OK);
+  // Wine makes the folder only when the user first needs it.
+  fs::create_directories(documents);
+  const struct {
+    const char* name;
+    tarn::FileChooser chooser;
+    fs::path expected;
+  } cases[] = {
+      {"no folder: Documents", {u"Profile (*.json)|*.json|", u"", u"json", u"", true}, documents},
+      {"the folder last used wins", {u"Profile (*.json)|*.json|", u"", u"json", tarn::FromWide(folder.wstring()), true},
+       folder},
+  };
+  for (const auto& c : cases) {
+    bool seen = false;
+    std::wstring shown;
+    const auto chosen = RunChooser([&](tarn::win::Win32Dialogs& dialogs) { return dialogs.ChooseFile(c.chooser); },
+                                   [&](HWND dialog) {
+                                     wchar_t path[MAX_PATH] = {};
+                                     SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, LPARAM(path));
+                                     shown = path;
+                                     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                                   },
+                                   &seen);
+    EXPECT_TRUE(seen) << c.name;
+    EXPECT_FALSE(chosen.has_value()) << c.name;
+    EXPECT_EQ(fs::path(shown), c.expected) << c.name;
+  }
+}
+
+TEST_F(Choosers, TheFolderPickerReturnsTheChosenFolder) {
+  // The picker of today's Windows: the user types the folder's path into its name field and confirms.
   bool seen = false;
   const auto chosen = RunChooser([](tarn::win::Win32Dialogs& dialogs) { return dialogs.ChooseFolder(); },
-                                 [](HWND dialog) {
-                                   HWND tree = FindWindowExW(dialog, nullptr, L"SysTreeView32", nullptr);
-                                   if (tree) {
-                                     const LPARAM root = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
-                                     SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, root);
-                                   }
-                                   Sleep(200);
-                                   PressOk(dialog);
-                                 },
-                                 &seen);
-  EXPECT_TRUE(seen) << "the folder browser never showed";
+                                 TypeFileName(folder.wstring()), &seen);
+  EXPECT_TRUE(seen) << "the folder picker never showed";
   ASSERT_TRUE(chosen.has_value());
-  EXPECT_EQ(fs::path(tarn::ToWide(*chosen)), fs::path(desktop));
+  EXPECT_EQ(fs::path(tarn::ToWide(*chosen)), folder);
 }

@@ -23,8 +23,13 @@ constexpr std::pair<const char*, std::u16string_view> kEnglish[] = {
     {"str_import_failed", u"The profile could not be imported."},
 };
 
-FileChooser DocumentChooser(std::u16string initialName) {
-  return {u"Profile (*.json)|*.json|All files (*.*)|*.*|", std::move(initialName), u"json", u""};
+FileChooser DocumentChooser(std::u16string initialName, std::u16string folder) {
+  return {u"Profile (*.json)|*.json|All files (*.*)|*.*|", std::move(initialName), u"json", std::move(folder), true};
+}
+
+std::u16string FolderOf(const std::u16string& path) {
+  const std::size_t slash = path.find_last_of(u"\\/");
+  return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
 }
 
 // A file name from a Profile name: characters Windows refuses in names become '_'.
@@ -54,8 +59,10 @@ bool ProfileTransfer::ExportProfile(const std::u16string& nameEdit) {
     Tell("str_export_failed", refused->Text());
     return false;
   }
-  const std::optional<std::u16string> path = dialogs_.ChooseSaveFile(DocumentChooser(FileNameOf(model.profileName)));
+  const std::optional<std::u16string> path =
+      dialogs_.ChooseSaveFile(DocumentChooser(FileNameOf(model.profileName), lastFolder_));
   if (!path) return false;
+  lastFolder_ = FolderOf(*path);
   const std::string& text = std::get<std::string>(document);
   FileError error = FileError::None;
   auto file = files_.CreateTruncated(*path, error);
@@ -65,8 +72,9 @@ bool ProfileTransfer::ExportProfile(const std::u16string& nameEdit) {
 }
 
 bool ProfileTransfer::ImportProfile() {
-  const std::optional<std::u16string> path = dialogs_.ChooseFile(DocumentChooser(u""));
+  const std::optional<std::u16string> path = dialogs_.ChooseFile(DocumentChooser(u"", lastFolder_));
   if (!path) return false;
+  lastFolder_ = FolderOf(*path);
   FileError error = FileError::None;
   auto file = files_.OpenForReading(*path, error);
   if (!file) {

@@ -46,6 +46,8 @@ class ProfileTransfer {
   const LanguageTable& language_;
   KeyboardLayoutPort& layout_;
   ClockPort& clock_;
+  // Where the user last took or put a document: the next chooser opens there (Documents until then).
+  std::u16string lastFolder_;
 };
 
 }  // namespace tarn

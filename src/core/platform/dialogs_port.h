@@ -24,6 +24,9 @@ struct FileChooser {
   std::u16string initialName;
   std::u16string defaultExtension;
   std::u16string initialFolder;
+  // With no initialFolder: start in the user's Documents folder, not wherever Windows would (the program's
+  // own folder under Program Files, where a user's file does not belong).
+  bool startInDocuments = false;
   bool operator==(const FileChooser&) const = default;
 };
 

@@ -2,6 +2,8 @@
 
 #include <commdlg.h>
 #include <shlobj.h>
+#include <shobjidl.h>
+#include <knownfolders.h>
 
 #include <vector>
 
@@ -19,6 +21,14 @@ std::vector<wchar_t> FilterList(std::u16string_view filter) {
   list.push_back(L'\0');
   list.push_back(L'\0');
   return list;
+}
+
+std::wstring DocumentsFolder() {
+  PWSTR path = nullptr;
+  std::wstring folder;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_DEFAULT, nullptr, &path)) && path) folder = path;
+  CoTaskMemFree(path);
+  return folder;
 }
 
 }  // namespace
@@ -52,7 +62,8 @@ std::optional<std::u16string> Win32Dialogs::RunFileDialog(const FileChooser& cho
   const std::vector<wchar_t> filter = FilterList(chooser.filter);
   std::wstring extension = ToWide(chooser.defaultExtension);
   if (!extension.empty() && extension[0] == L'.') extension.erase(0, 1);
-  const std::wstring folder = ToWide(chooser.initialFolder);
+  std::wstring folder = ToWide(chooser.initialFolder);
+  if (folder.empty() && chooser.startInDocuments) folder = DocumentsFolder();
 
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
@@ -71,7 +82,29 @@ std::optional<std::u16string> Win32Dialogs::RunFileDialog(const FileChooser& cho
 }
 
 std::optional<std::u16string> Win32Dialogs::ChooseFolder() {
+  // The folder picker of today's Windows, owned by the main window (it stays over it and blocks it, as a
+  // chooser should); the old tree browser only where that is missing.
+  IFileOpenDialog* dialog = nullptr;
+  if (SUCCEEDED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)))) {
+    std::optional<std::u16string> chosen;
+    FILEOPENDIALOGOPTIONS options = 0;
+    if (SUCCEEDED(dialog->GetOptions(&options)))
+      dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
+    IShellItem* item = nullptr;
+    if (SUCCEEDED(dialog->Show(owner_)) && SUCCEEDED(dialog->GetResult(&item))) {
+      PWSTR path = nullptr;
+      // A virtual folder (no file-system path) stores nothing.
+      if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)) && path && path[0] != L'\0')
+        chosen = FromWide(path);
+      CoTaskMemFree(path);
+      item->Release();
+    }
+    dialog->Release();
+    return chosen;
+  }
   BROWSEINFOW browse{};
+  browse.hwndOwner = owner_;
+  browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
   LPITEMIDLIST item = SHBrowseForFolderW(&browse);
   if (!item) return std::nullopt;
   wchar_t path[MAX_PATH] = {};
