@@ -13,6 +13,12 @@
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
+; The uninstaller and the installer are signed as they are written (the command does nothing without a
+; certificate).
+!ifdef SIGN
+  !uninstfinalize '"${SIGN}" "%1"' = 0
+  !finalize '"${SIGN}" "%1"' = 0
+!endif
 ; The program folder under Program Files, the shortcut for all users, the start task and the uninstall
 ; entry are machine-wide.
 RequestExecutionLevel admin
