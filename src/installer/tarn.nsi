@@ -22,6 +22,9 @@ SetCompressor /SOLID lzma
 ; The program folder under Program Files, the shortcut for all users, the start task and the uninstall
 ; entry are machine-wide.
 RequestExecutionLevel admin
+; A file that cannot be replaced (held by a copy of the program still running) fails the install with a
+; message, and a silent install with an exit code, instead of leaving an old file beside new ones.
+AllowSkipFiles off
 
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
@@ -93,6 +96,19 @@ VIAddVersionKey "LegalCopyright" "Copyright ${COMPANY}"
 !macroend
 !macro INSTALL_FILE NAME
   File "${FILES}/${NAME}"
+!macroend
+; A file of an earlier install that cannot be opened for writing, shared with no one, is held by a running
+; program (a copy of ours in another session): noted in $R9.
+!macro CHECK_FILE_FREE NAME
+  ${If} ${FileExists} "$INSTDIR\${NAME}"
+    ClearErrors
+    FileOpen $R8 "$INSTDIR\${NAME}" a
+    ${If} ${Errors}
+      StrCpy $R9 "$R9 ${NAME}"
+    ${Else}
+      FileClose $R8
+    ${EndIf}
+  ${EndIf}
 !macroend
 !macro REMOVE_FILE NAME
   Delete "$INSTDIR\${NAME}"
@@ -187,10 +203,56 @@ FunctionEnd
 !insertmacro CLOSE_RUNNING_PROGRAM ""
 !insertmacro CLOSE_RUNNING_PROGRAM "un."
 
+; A folder outside Program Files inherits what its drive's root allows, which on Windows lets every
+; authenticated user change files there; the logon task would then run, elevated, whatever a user put in.
+; Such a folder gets an access list like Program Files' before any file goes in: the administrators own it,
+; the system and the administrators may change it, users may read and run; nothing is inherited from above.
+; A folder that cannot be protected is refused.
+!define SAFE_FOLDER_SDDL "O:BAD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)"
+Function ProtectInstallFolder
+  ; The folder as Windows resolves it ("C:\Program Files\..\Games" is not under Program Files).
+  System::Call 'kernel32::GetFullPathNameW(w "$INSTDIR", i ${NSIS_MAX_STRLEN}, w .r0, p 0) i .r1'
+  ${If} $1 = 0
+    StrCpy $0 "$INSTDIR"
+  ${EndIf}
+  StrLen $1 "$PROGRAMFILES64\"
+  StrCpy $2 "$0" $1
+  ${If} $2 == "$PROGRAMFILES64\"
+    Return
+  ${EndIf}
+  CreateDirectory "$INSTDIR"
+  ; SDDL_REVISION_1; OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION.
+  System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w "${SAFE_FOLDER_SDDL}", i 1, *p .r3, p 0) i .r4'
+  ${If} $4 <> 0
+    System::Call 'advapi32::GetSecurityDescriptorOwner(p r3, *p .r5, *i .r7) i'
+    System::Call 'advapi32::GetSecurityDescriptorDacl(p r3, *i .r7, *p .r6, *i .r7) i'
+    ; SE_FILE_OBJECT = 1; the new list reaches the files already there (an update).
+    System::Call 'advapi32::SetNamedSecurityInfoW(w "$INSTDIR", i 1, i 0x80000005, p r5, p 0, p r6, p 0) i .r4'
+    System::Call 'kernel32::LocalFree(p r3)'
+  ${Else}
+    StrCpy $4 -1
+  ${EndIf}
+  ${If} $4 <> 0
+    MessageBox MB_OK|MB_ICONSTOP "The folder $INSTDIR cannot be protected against changes by other users (error $4). Choose a folder under $PROGRAMFILES64." /SD IDOK
+    SetErrorLevel 3
+    Quit
+  ${EndIf}
+FunctionEnd
+
 Section "${PRODUCT} (required)" SecProgram
   SectionIn RO
   SetShellVarContext all
   Call CloseRunningProgram
+  ; Every file is replaced or none: one held by a running program fails the install before anything changes,
+  ; never an old program left beside new libraries.
+  StrCpy $R9 ""
+  !insertmacro PROGRAM_FILES CHECK_FILE_FREE
+  ${If} $R9 != ""
+    MessageBox MB_OK|MB_ICONSTOP "${PRODUCT} cannot be updated: a running program holds$R9. Close ${PRODUCT} in every user's session (tray menu, Exit) and start the setup again." /SD IDOK
+    SetErrorLevel 4
+    Quit
+  ${EndIf}
+  Call ProtectInstallFolder
   SetOutPath "$INSTDIR"
   !insertmacro PROGRAM_FILES INSTALL_FILE
   SetOutPath "$INSTDIR\skins"
