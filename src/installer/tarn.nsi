@@ -4,7 +4,8 @@
 ;   OUTFILE  the installer to write          ICON   the program's icon
 ;   WIZARD   the side picture of the welcome and finish pages (rendered by skingen)
 ;
-; Silent: "TarnSetup-x.y.z.exe /S [/NOSTARTUP] [/LANG=tag] [/D=folder]" installs, "Uninstall.exe /S" uninstalls.
+; Silent: "TarnSetup-x.y.z.exe /S [/NOSTARTUP] [/LANG=tag] [/D=folder]" installs, "Uninstall.exe /S" uninstalls
+; (from a copy of itself, after the command returned), "Uninstall.exe /S _?=folder" uninstalls and then returns.
 ; The program's language: /LANG= (a tag such as de or zh-Hans), else the one an earlier install chose, else
 ; Windows' display language (the exact tag, then the language without its region), else English.
 ; The user's settings are never touched: the Profile folder beside the program, the registry key
@@ -278,7 +279,9 @@ Section "${PRODUCT} (required)" SecProgram
     WriteRegStr HKLM "${SETTINGS_KEY}" "Language" "$ProgramLanguage"
   ${EndIf}
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+  ; Run in place (_?=), the quiet uninstall returns when it is done, as deployment tools expect; without it
+  ; the uninstaller goes on from a copy of itself after the command returned.
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S _?=$INSTDIR'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
@@ -364,7 +367,9 @@ Section "Uninstall"
   !insertmacro PROGRAM_FILES REMOVE_FILE
   RMDir /r "$INSTDIR\skins"
   RMDir /r "$INSTDIR\languages"
-  Delete "$INSTDIR\Uninstall.exe"
+  ; Run in place (the quiet uninstall), the uninstaller cannot remove itself: it goes at the next start of
+  ; Windows.
+  Delete /REBOOTOK "$INSTDIR\Uninstall.exe"
   ; Only when empty: the Profile folder with the user's settings keeps it.
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
