@@ -74,3 +74,25 @@ TEST(StartOptions, TheRestartSwitchesReadBackAsWritten) {
     EXPECT_EQ(read.tray, tray);
   }
 }
+
+namespace {
+
+TEST(StartOptions, ASecondStartWakesTheUsersCopyTellsAnotherUsersAndAtLogonSaysNothing) {
+  const struct {
+    bool tray, firstInThisSession;
+    tarn::SecondStart expected;
+  } cases[] = {
+      {false, true, tarn::SecondStart::WakeFirst},
+      {false, false, tarn::SecondStart::TellOtherUser},
+      {true, true, tarn::SecondStart::EndQuietly},
+      {true, false, tarn::SecondStart::EndQuietly},
+  };
+  for (const auto& c : cases) {
+    tarn::StartOptions options;
+    options.tray = c.tray;
+    EXPECT_EQ(tarn::DecideSecondStart(options, c.firstInThisSession), c.expected)
+        << "tray " << c.tray << ", in this session " << c.firstInThisSession;
+  }
+}
+
+}  // namespace

@@ -175,9 +175,9 @@ TEST(LanguageTable, KeysInLoadOrderAndLookup) {
   // The 137 keys of the original table, then those added later.
   EXPECT_EQ(tarn::kLanguageKeys[136], "str_dpi_menutitle");
   EXPECT_EQ(tarn::kLanguageKeys[137], "str_led_range");
-  EXPECT_EQ(tarn::kLanguageKeys.back(), "str_language_failed");
+  EXPECT_EQ(tarn::kLanguageKeys.back(), "str_other_user");
   std::set<std::string_view> unique(tarn::kLanguageKeys.begin(), tarn::kLanguageKeys.end());
-  EXPECT_EQ(unique.size(), 148u);
+  EXPECT_EQ(unique.size(), 149u);
   EXPECT_EQ(tarn::LanguageKeyIndex("str_msg6"), 14u);
   EXPECT_FALSE(tarn::LanguageKeyIndex("Str_ok"));
 

@@ -69,4 +69,10 @@ std::u16string RestartSwitches(const StartOptions& options) {
          u" /profile=" + number(std::uint32_t(options.profile)) + (options.tray ? u" /tray" : u"");
 }
 
+SecondStart DecideSecondStart(const StartOptions& options, bool firstInThisSession) {
+  // A logon in a second session finds the first user's copy: a box at every logon would be noise.
+  if (options.tray) return SecondStart::EndQuietly;
+  return firstInThisSession ? SecondStart::WakeFirst : SecondStart::TellOtherUser;
+}
+
 }  // namespace tarn

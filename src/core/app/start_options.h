@@ -25,4 +25,13 @@ StartOptions ParseStartOptions(std::u16string_view commandLine);
 // written as ParseStartOptions reads them.
 std::u16string RestartSwitches(const StartOptions& options);
 
+// What a start does while a copy of the program runs already (one copy per machine: two would share one
+// mouse and one settings store, and overwrite each other's settings).
+enum class SecondStart {
+  EndQuietly,     // the start at logon: the running copy stays as it is, nothing is said
+  WakeFirst,      // the running copy is this user's: its window comes to the front
+  TellOtherUser,  // it runs for another user of the machine: said, then this start ends
+};
+SecondStart DecideSecondStart(const StartOptions& options, bool firstInThisSession);
+
 }  // namespace tarn

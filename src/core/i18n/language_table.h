@@ -9,7 +9,7 @@
 
 namespace tarn {
 
-inline constexpr std::size_t kLanguageKeyCount = 148;
+inline constexpr std::size_t kLanguageKeyCount = 149;
 
 inline constexpr std::array<std::string_view, kLanguageKeyCount> kLanguageKeys = {
     // program and tray
@@ -67,6 +67,8 @@ inline constexpr std::array<std::string_view, kLanguageKeyCount> kLanguageKeys =
     "str_write_absent", "str_write_no_driver", "str_write_refused", "str_write_busy",
     // tray menu: choosing the language
     "str_language", "str_language_failed",
+    // a start while a copy runs for another user
+    "str_other_user",
 };
 
 // Index of a key in kLanguageKeys, or nothing for a name that is not a key.

@@ -8,6 +8,7 @@
 #include "win/app/com_apartment.h"
 #include "win/app/main_window.h"
 #include "win/app/mouse_arrival.h"
+#include "win/app/single_instance.h"
 #include "win/framework/gdiplus_util.h"
 #include "win/platform/win_clock.h"
 #include "win/platform/win_code_pages.h"
@@ -36,6 +37,19 @@ class DebuggerOutput final : public DebugOutputPort {
  public:
   void Write(std::u16string_view text) override { OutputDebugStringW(ToWide(text).c_str()); }
 };
+
+// Brings the running copy's window to the front: the user who started this copy wants it. A copy still
+// starting gets a few seconds to make its window.
+void WakeRunningCopy() {
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    if (HWND first = FindWindowW(nullptr, kMainWindowTitle)) {
+      AllowSetForegroundWindow(ASFW_ANY);
+      PostMessageW(first, kTrayMessage, 0, WM_LBUTTONDBLCLK);
+      return;
+    }
+    Sleep(100);
+  }
+}
 
 }  // namespace
 
@@ -90,15 +104,20 @@ bool CHalmMouseApp::InitInstance() {
     }
   }
 
-  // Held, never closed, for the life of the process: it marks the running copy.
-  instanceMutex_ = CreateMutexW(nullptr, FALSE, kInstanceMutexName);
-  if (GetLastError() == ERROR_ALREADY_EXISTS) {
-    // The start at logon finds a copy the user started already: that copy stays as it is.
-    if (options_.tray) return false;
-    if (HWND first = FindWindowW(nullptr, kMainWindowTitle)) {
-      // The first copy may come to the front: it is the user who started this one.
-      AllowSetForegroundWindow(ASFW_ANY);
-      PostMessageW(first, kTrayMessage, 0, WM_LBUTTONDBLCLK);
+  // Held for the life of the process: it marks the running copy, for every session of the machine.
+  instanceMark_ = std::make_unique<InstanceMark>(kInstanceMutexName);
+  if (instanceMark_->Existed()) {
+    const std::wstring exeName(ToWide(modulePath.substr(modulePath.find_last_of(u'\\') + 1)));
+    // Not seen at all (this user may not see the other's process): woken as before, if it can be found.
+    switch (DecideSecondStart(options_, OtherCopyInThisSession(exeName).value_or(true))) {
+      case SecondStart::EndQuietly: break;
+      case SecondStart::WakeFirst: WakeRunningCopy(); break;
+      case SecondStart::TellOtherUser:
+        ShowInfoBox(nullptr, language_, fonts_,
+                    language_.TextOr("str_other_user",
+                                     u"Kelvo Tarn Mouse is already running for another user of this computer."),
+                    InfoBoxMode::OkOnly);
+        break;
     }
     return false;
   }

@@ -4,11 +4,13 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "core/app/start_options.h"
 #include "core/i18n/language_table.h"
 #include "core/settings/settings_store.h"
+#include "win/app/single_instance.h"
 #include "win/framework/font_set.h"
 #include "win/shell/app_context.h"
 #include "win/shell/hook_library.h"
@@ -37,7 +39,7 @@ class CHalmMouseApp {
   FontSet fonts_;
   SettingsState settings_;
   HookLibrary hooks_;
-  HANDLE instanceMutex_ = nullptr;
+  std::unique_ptr<InstanceMark> instanceMark_;
 };
 
 // The folder of a module path up to and including its last backslash, at most 259 characters; empty

@@ -37,7 +37,8 @@ inline constexpr UINT kTrayImportCommand = 0x6003;
 inline constexpr UINT kTrayLanguageCommand = 0x6100;
 
 inline constexpr wchar_t kMainWindowTitle[] = L"Kelvo Tarn Mouse Driver Program";
-inline constexpr wchar_t kInstanceMutexName[] = L"TarnConfig";
+// Machine-wide: one copy of the program for all the users of the machine.
+inline constexpr wchar_t kInstanceMutexName[] = L"Global\\TarnConfig";
 // Held by whoever writes the mouse (the program, tarnctl apply), machine-wide: one writer at a time.
 inline constexpr wchar_t kWriteLockName[] = L"Global\\TarnConfigWrite";
 inline constexpr wchar_t kDriverWindowTitle[] = L"KelvoHalmDrivers";
