@@ -10,6 +10,7 @@
 
 #include "win/app/single_instance.h"
 #include "win/shell/app_messages.h"
+#include "windows/components_stage.h"
 
 namespace tarn::win {
 namespace {
@@ -49,21 +50,10 @@ TEST(InstanceMark, ASecondStartFindsTheRunningCopyInItsSession) {
   // This process alone is not "another" copy.
   EXPECT_FALSE(OtherCopyInThisSession(L"windows_tests.exe").has_value());
   // Another process of a program, started by this user here: in this session.
-  wchar_t path[MAX_PATH];
-  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring program(path, n);
-  program = program.substr(0, program.rfind(L'\\') + 1) + L"fixture\\ApplicationFrameHost.exe";
-  std::wstring commandLine = L"\"" + program + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION child{};
-  ASSERT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
-                             nullptr, &startup, &child));
+  const ChildProcess child(FixtureFile(L"ApplicationFrameHost.exe"), CREATE_SUSPENDED);
+  ASSERT_TRUE(child.Started());
   EXPECT_EQ(OtherCopyInThisSession(L"applicationframehost.EXE"), std::optional<bool>(true));
-  TerminateProcess(child.hProcess, 0);
-  WaitForSingleObject(child.hProcess, 5000);
-  CloseHandle(child.hThread);
-  CloseHandle(child.hProcess);
+  child.End();
 }
 
 }  // namespace

@@ -14,6 +14,45 @@ inline std::wstring StagedFile(const wchar_t* name) {
   return path + TARN_STAGE_FROM_TESTS + L"\\" + name;
 }
 
+// A stand-in program in the fixture folder beside the test executable.
+inline std::wstring FixtureFile(const wchar_t* name) {
+  wchar_t self[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring path(self, length);
+  path.erase(path.find_last_of(L'\\') + 1);
+  return path + L"fixture\\" + name;
+}
+
+// A program started for a test (suspended or running); ended at the end of the scope if it still runs.
+class ChildProcess {
+ public:
+  ChildProcess(const std::wstring& program, DWORD flags = 0) {
+    std::wstring commandLine = L"\"" + program + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    started_ = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr,
+                              &startup, &info_) != FALSE;
+  }
+  ~ChildProcess() {
+    if (!started_) return;
+    if (WaitForSingleObject(info_.hProcess, 5000) != WAIT_OBJECT_0) TerminateProcess(info_.hProcess, 0);
+    WaitForSingleObject(info_.hProcess, 5000);
+    CloseHandle(info_.hThread);
+    CloseHandle(info_.hProcess);
+  }
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  bool Started() const { return started_; }
+  DWORD Id() const { return info_.dwProcessId; }
+  void End() const {
+    if (started_) TerminateProcess(info_.hProcess, 0);
+  }
+
+ private:
+  PROCESS_INFORMATION info_{};
+  bool started_ = false;
+};
+
 // A loaded library, freed at the end of the scope.
 class StagedLibrary {
  public:

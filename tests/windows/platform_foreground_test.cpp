@@ -45,23 +45,11 @@ TEST(Win32Foreground, NamesTheProgramOfTheForegroundWindow) {
   EXPECT_EQ(name, u"windows_tests.exe");
 }
 
-std::wstring FixtureFolder() {
-  wchar_t path[MAX_PATH];
-  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder(path, n);
-  return folder.substr(0, folder.rfind(L'\\') + 1) + L"fixture\\";
-}
-
 // A Store app in front: its window is a frame of ApplicationFrameHost.exe with the app's own window, from the
 // app's process, inside. The auto-switch must see the app, not the frame every Store app shares.
 TEST(Win32Foreground, NamesTheStoreAppInsideItsFrameNotTheFrame) {
-  const std::wstring path = FixtureFolder() + L"ApplicationFrameHost.exe";
-  std::wstring commandLine = L"\"" + path + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION host{};
-  ASSERT_TRUE(CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                             &startup, &host));
+  const ChildProcess host(FixtureFile(L"ApplicationFrameHost.exe"));
+  ASSERT_TRUE(host.Started());
   HWND frame = nullptr;
   for (int i = 0; i < 250 && !frame; ++i) {
     frame = FindWindowW(L"ApplicationFrameWindow", L"Tarn frame fixture");
@@ -72,18 +60,15 @@ TEST(Win32Foreground, NamesTheStoreAppInsideItsFrameNotTheFrame) {
   tarn::Win32Foreground foreground;
   // A frame whose app is not (yet) inside: the frame's own program is all there is.
   const std::u16string empty = foreground.ForegroundProgramName();
-  EXPECT_EQ(tarn::ProgramBehindFrame(frame, host.dwProcessId), u"");
+  EXPECT_EQ(tarn::ProgramBehindFrame(frame, host.Id()), u"");
   // The app's window, from this process, comes into the frame.
   HWND app = CreateWindowExW(0, L"STATIC", L"app", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, frame, nullptr,
                              GetModuleHandleW(nullptr), nullptr);
   ASSERT_NE(app, nullptr);
-  EXPECT_EQ(tarn::ProgramBehindFrame(frame, host.dwProcessId), u"windows_tests.exe");
+  EXPECT_EQ(tarn::ProgramBehindFrame(frame, host.Id()), u"windows_tests.exe");
   const std::u16string inside = foreground.ForegroundProgramName();
   DestroyWindow(app);
   PostMessageW(frame, WM_CLOSE, 0, 0);
-  if (WaitForSingleObject(host.hProcess, 5000) != WAIT_OBJECT_0) TerminateProcess(host.hProcess, 0);
-  CloseHandle(host.hThread);
-  CloseHandle(host.hProcess);
   if (!front) {
     GTEST_SKIP() << "SKIPPED, the foreground not compared: this system would not bring the frame to the foreground";
   }
@@ -100,18 +85,12 @@ TEST(Win32Foreground, NamesAProcessFromAHandleWithLimitedRights) {
   CloseHandle(self);
 
   // Another process, started suspended: it never runs, only its name is asked for.
-  const std::wstring path = StagedFile(L"ScreenGrab.exe");
-  std::wstring commandLine = L"\"" + path + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION child{};
-  ASSERT_TRUE(CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
-                             nullptr, &startup, &child));
-  EXPECT_EQ(tarn::ProgramNameOfProcess(child.dwProcessId), u"ScreenGrab.exe");
-  TerminateProcess(child.hProcess, 0);
-  WaitForSingleObject(child.hProcess, 5000);
-  CloseHandle(child.hThread);
-  CloseHandle(child.hProcess);
+  {
+    const ChildProcess child(StagedFile(L"ScreenGrab.exe"), CREATE_SUSPENDED);
+    ASSERT_TRUE(child.Started());
+    EXPECT_EQ(tarn::ProgramNameOfProcess(child.Id()), u"ScreenGrab.exe");
+    child.End();
+  }
 
   // Where Windows gives no name: the idle process, a process id no process has.
   EXPECT_EQ(tarn::ProgramNameOfProcess(0), u"Unknow");

@@ -10,6 +10,7 @@
 
 #include "win/app/com_apartment.h"
 #include "win/platform/win_shell.h"
+#include "windows/components_stage.h"
 
 namespace tarn {
 namespace {
@@ -77,10 +78,7 @@ TEST(Win32Shell, ParametersAreWhatFollowsTheProgram) {
 // window) in a process of the user's, not in this one.
 TEST(Win32Shell, TheDesktopShellStartsAProgram) {
   win::ComApartment com;
-  wchar_t path[MAX_PATH];
-  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring program(path, n);
-  program = program.substr(0, program.rfind(L'\\') + 1) + L"fixture\\ApplicationFrameHost.exe";
+  const std::wstring program = FixtureFile(L"ApplicationFrameHost.exe");
   DesktopLauncher desktop;
   if (!desktop.Launch(program, L"")) {
     GTEST_SKIP() << "SKIPPED, NOTHING STARTED: this system has no desktop shell to ask (Wine's desktop does not "
