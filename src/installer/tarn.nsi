@@ -46,6 +46,9 @@ AllowSkipFiles off
 ; Run key; a task with the highest run level starts them without asking.
 !define START_TASK "KelvoTarn"
 !define MAIN_TITLE "Kelvo Tarn Mouse Driver Program"
+; The running copy's machine-wide mark, and the event that asks it to quit (the program's own names).
+!define INSTANCE_MARK "Global\TarnConfig"
+!define QUIT_REQUEST "Global\TarnConfigQuit"
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -117,6 +120,8 @@ VIAddVersionKey "LegalCopyright" "Copyright ${COMPANY}"
 
 ; The program's language, as a tag of the languages folder.
 Var ProgramLanguage
+; 1 when the setup found the program running and closed it.
+Var ProgramWasRunning
 Var LanguageList
 
 ; Sets $ProgramLanguage to the shipped tag that $R2 names (letter case aside), when there is one.
@@ -179,6 +184,29 @@ FunctionEnd
 ; its dialogs is open, then the user is asked to close it.
 !macro CLOSE_RUNNING_PROGRAM UN
 Function ${UN}CloseRunningProgram
+  ; A copy in another user's session has no window here: the machine-wide request reaches it. Noted, so that
+  ; an update starts the program again in the tray.
+  System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${INSTANCE_MARK}") p .r4'
+  ${If} $4 P<> 0
+    System::Call 'kernel32::CloseHandle(p r4)'
+    StrCpy $ProgramWasRunning 1
+    System::Call 'kernel32::OpenEventW(i 2, i 0, w "${QUIT_REQUEST}") p .r5'
+    ${If} $5 P<> 0
+      System::Call 'kernel32::SetEvent(p r5)'
+      System::Call 'kernel32::CloseHandle(p r5)'
+      ; Up to 10 s for the copy to end (its mark goes with it).
+      StrCpy $6 0
+      ${Do}
+        Sleep 200
+        IntOp $6 $6 + 1
+        System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${INSTANCE_MARK}") p .r4'
+        ${If} $4 P= 0
+          ${Break}
+        ${EndIf}
+        System::Call 'kernel32::CloseHandle(p r4)'
+      ${LoopUntil} $6 >= 50
+    ${EndIf}
+  ${EndIf}
   retry:
   FindWindow $0 "" "${MAIN_TITLE}"
   ${If} $0 = 0
@@ -312,6 +340,10 @@ Section "Start with Windows (in the tray)" SecStartup
   Pop $0
   ${If} $0 != 0
     DetailPrint "The start with Windows could not be set up (schtasks: $0)."
+  ${EndIf}
+  ; An update that closed the running program starts it again where it was: in the tray.
+  ${If} $ProgramWasRunning == 1
+    Exec '"$INSTDIR\TarnConfig.exe" /tray'
   ${EndIf}
 SectionEnd
 

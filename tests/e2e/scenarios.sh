@@ -383,6 +383,15 @@ tray_exit() {
   e2e_wait_exit "$PROGRAM_PID" 20 || why "Exit did not quit" || return 1
 }
 
+# The installer asks the running copy to quit through a machine-wide event (it reaches a copy in any user's
+# session, where no window message does): the program quits as from its tray menu.
+quit_on_request() {
+  start_fresh || why "no main window" || return 1
+  "$TARN_WINE" "$PWD/build/windows/tests/windows/fixture/install_check.exe" signal 'Global\TarnConfigQuit' ||
+    why "the quit request could not be set (the program makes it)" || return 1
+  e2e_wait_exit "$PROGRAM_PID" 20 || why "the program did not quit on the request" || return 1
+}
+
 missing_hook_library() {
   e2e_fresh
   rm -f "$E2E_PROGRAM/Harpin.dll"
@@ -498,7 +507,7 @@ done
 source tests/e2e/soak.sh || exit 1
 
 for name in ${E2E_ONLY:-startup_centred apply_writes_factory apply_fault_then_recover driver_missing_then_installed \
-    apply_killed_at_random reset_cancel keys_and_name second_instance unplug_and_plug tray_exit tray_start \
+    apply_killed_at_random reset_cancel keys_and_name second_instance unplug_and_plug tray_exit quit_on_request tray_start \
     tray_start_without_mouse tray_language absent_at_start missing_hook_library real_build_without_mouse $PAGE_SCENARIOS \
     $SOAK_SCENARIOS}; do
   scenario "$name"

@@ -77,6 +77,7 @@ BOOL CHalmMouseDlg::OnInitDialog() {
 
   progress_.SetParent(hwnd_);
   dialogs_.SetOwner(hwnd_);
+  quitRequest_ = std::make_unique<QuitRequest>(kQuitRequestName, hwnd_, kQuitRequestMessage);
   context_.notifications.SetOwner(hwnd_);
   context_.pointer.SetNotifyWindow(hwnd_);
 
@@ -400,6 +401,7 @@ LRESULT CHalmMouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       // The shaped tabs leave the corners of their boxes alone: the skin behind them shows there.
       return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
     case WM_CLOSE:
+    case kQuitRequestMessage:
       QuitProgram();
       return 0;
     case WM_ACTIVATE:

@@ -13,6 +13,7 @@
 #include "core/app/session.h"
 #include "core/i18n/language_choice.h"
 #include "win/app/device_link_window.h"
+#include "win/app/single_instance.h"
 #include "win/app/tray_icon.h"
 #include "win/buttons/button_page.h"
 #include "win/controls/gdi_bitmap_btn.h"
@@ -140,6 +141,7 @@ class CHalmMouseDlg : public CPaintedDialog {
   bool linkStarted_ = false;
 
   TrayIcon tray_;
+  std::unique_ptr<QuitRequest> quitRequest_;
   HDEVNOTIFY deviceNotification_ = nullptr;
   WINDOWPLACEMENT savedPlacement_{};
   bool retryRunning_ = false;

@@ -213,6 +213,7 @@ bool CHalmMouseDlg::QuitProgram() {
   if (retryRunning_) KillTimer(kDriverRetryTimer);
   FollowDriverWatch(false);
   RemoveTrayIcon();
+  quitRequest_.reset();
   if (deviceNotification_) {
     UnregisterDeviceNotification(deviceNotification_);
     deviceNotification_ = nullptr;

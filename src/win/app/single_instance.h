@@ -25,6 +25,25 @@ class InstanceMark {
   bool existed_ = false;
 };
 
+// A machine-wide event by which the installer asks the running copy, in whatever session it runs, to quit
+// before its files are replaced: each time it is set, `message` is posted to `window`. Only the system and
+// the administrators may set it.
+class QuitRequest {
+ public:
+  QuitRequest(const wchar_t* name, HWND window, UINT message);
+  ~QuitRequest();
+  QuitRequest(const QuitRequest&) = delete;
+  QuitRequest& operator=(const QuitRequest&) = delete;
+  bool Listening() const { return wait_ != nullptr; }
+
+ private:
+  static void CALLBACK Signalled(void* self, BOOLEAN timedOut);
+  HANDLE event_ = nullptr;
+  HANDLE wait_ = nullptr;
+  HWND window_;
+  UINT message_;
+};
+
 // Whether another process of the program file `exeName` runs in this session: true when one does, false when
 // such processes run only in other sessions, nothing when none can be seen.
 std::optional<bool> OtherCopyInThisSession(const std::wstring& exeName);

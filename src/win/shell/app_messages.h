@@ -12,6 +12,7 @@ namespace tarn::win {
 inline constexpr UINT kTrayMessage = WM_USER + 108;          // 0x46C
 inline constexpr UINT kDeviceEventMessage = WM_USER + 1003;  // 0x7EB
 inline constexpr UINT kDriverNoticeMessage = WM_USER + 1004;  // a driver missing at start, told once started
+inline constexpr UINT kQuitRequestMessage = WM_USER + 1005;   // the installer asks the running copy to quit
 inline constexpr UINT kExternalHideMessage = WM_USER + 774;  // 0x706
 inline constexpr UINT kExternalShowMessage = WM_USER + 775;  // 0x707
 inline constexpr UINT kKeyHookMessage = kHarpinKeyMessage;     // 0x40A, from the key-hook library
@@ -39,6 +40,8 @@ inline constexpr UINT kTrayLanguageCommand = 0x6100;
 inline constexpr wchar_t kMainWindowTitle[] = L"Kelvo Tarn Mouse Driver Program";
 // Machine-wide: one copy of the program for all the users of the machine.
 inline constexpr wchar_t kInstanceMutexName[] = L"Global\\TarnConfig";
+// Set by the installer: the running copy quits, in whatever session.
+inline constexpr wchar_t kQuitRequestName[] = L"Global\\TarnConfigQuit";
 // Held by whoever writes the mouse (the program, tarnctl apply), machine-wide: one writer at a time.
 inline constexpr wchar_t kWriteLockName[] = L"Global\\TarnConfigWrite";
 inline constexpr wchar_t kDriverWindowTitle[] = L"KelvoHalmDrivers";
