@@ -321,9 +321,10 @@ Section "${PRODUCT} (required)" SecProgram
 SectionEnd
 
 Section "Start with Windows (in the tray)" SecStartup
-  ; The task runs the program for whoever logs on (the machine's users), with the highest rights that user
-  ; has: an administrator's copy starts without a question. Normal priority and no battery or time limits,
-  ; unlike a task's defaults.
+  ; The task runs the program for an administrator who logs on, with an administrator's full rights: it starts
+  ; without a question. Not for other users: the program needs an administrator, and a standard user's start
+  ; would fail at every logon without a word. Normal priority and no battery or time limits, unlike a task's
+  ; defaults.
   ${WordReplace} "$INSTDIR" "&" "&amp;" "+" $1
   InitPluginsDir
   FileOpen $0 "$PLUGINSDIR\start-task.xml" w
@@ -331,9 +332,9 @@ Section "Start with Windows (in the tray)" SecStartup
   FileWriteUTF16LE $0 '<Task version="1.2" xmlns="http://schemas.microsoft.com/windows/2004/02/mit/task">$\r$\n'
   FileWriteUTF16LE $0 '  <RegistrationInfo><Author>${COMPANY}</Author><Description>Starts ${PRODUCT} in the tray at logon.</Description></RegistrationInfo>$\r$\n'
   FileWriteUTF16LE $0 '  <Triggers><LogonTrigger><Enabled>true</Enabled></LogonTrigger></Triggers>$\r$\n'
-  FileWriteUTF16LE $0 '  <Principals><Principal id="Users"><GroupId>S-1-5-32-545</GroupId><RunLevel>HighestAvailable</RunLevel></Principal></Principals>$\r$\n'
+  FileWriteUTF16LE $0 '  <Principals><Principal id="Administrators"><GroupId>S-1-5-32-544</GroupId><RunLevel>HighestAvailable</RunLevel></Principal></Principals>$\r$\n'
   FileWriteUTF16LE $0 '  <Settings><MultipleInstancesPolicy>IgnoreNew</MultipleInstancesPolicy><DisallowStartIfOnBatteries>false</DisallowStartIfOnBatteries><StopIfGoingOnBatteries>false</StopIfGoingOnBatteries><ExecutionTimeLimit>PT0S</ExecutionTimeLimit><Priority>4</Priority><Enabled>true</Enabled></Settings>$\r$\n'
-  FileWriteUTF16LE $0 '  <Actions Context="Users"><Exec><Command>"$1\TarnConfig.exe"</Command><Arguments>/tray</Arguments><WorkingDirectory>$1</WorkingDirectory></Exec></Actions>$\r$\n'
+  FileWriteUTF16LE $0 '  <Actions Context="Administrators"><Exec><Command>"$1\TarnConfig.exe"</Command><Arguments>/tray</Arguments><WorkingDirectory>$1</WorkingDirectory></Exec></Actions>$\r$\n'
   FileWriteUTF16LE $0 '</Task>$\r$\n'
   FileClose $0
   nsExec::ExecToLog '"$SYSDIR\schtasks.exe" /Create /TN "${START_TASK}" /XML "$PLUGINSDIR\start-task.xml" /F'
@@ -349,7 +350,7 @@ SectionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
   !insertmacro MUI_DESCRIPTION_TEXT ${SecProgram} "The program, its companions, its languages and its skin."
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecStartup} "Start the program in the tray whenever a user logs on, without asking for administrator rights."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecStartup} "Start the program in the tray whenever an administrator logs on, without asking again for administrator rights."
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
 Function .onInit
