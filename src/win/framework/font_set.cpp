@@ -35,20 +35,34 @@ HFONT FontSet::Get(TextKind kind, int dpi) const {
 
 namespace {
 
-bool Drawn(wchar_t c) { return c >= 0x20 && c != 0x7F; }
+// Each character of text that is drawn (controls and line breaks aside), once, in order of first appearance.
+std::wstring DistinctLetters(std::wstring_view text) {
+  std::wstring distinct;
+  for (wchar_t c : text)
+    if (c >= 0x20 && c != 0x7F && distinct.find(c) == std::wstring::npos) distinct.push_back(c);
+  return distinct;
+}
 
-// How many distinct characters of text face lacks; text holds each character once.
-std::size_t CountMissing(HDC dc, const std::wstring& face, const std::wstring& text) {
-  if (text.empty()) return 0;
+// The characters of `distinct` that the font selected into dc has no glyph for; all of them when GDI fails.
+std::wstring MissingIn(HDC dc, const std::wstring& distinct) {
+  std::vector<WORD> glyphs(distinct.size());
+  if (GetGlyphIndicesW(dc, distinct.c_str(), static_cast<int>(distinct.size()), glyphs.data(),
+                       GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
+    return distinct;
+  std::wstring missing;
+  for (std::size_t i = 0; i < distinct.size(); ++i)
+    if (glyphs[i] == 0xFFFF) missing.push_back(distinct[i]);
+  return missing;
+}
+
+// How many characters of `distinct` face lacks.
+std::size_t CountMissing(HDC dc, const std::wstring& face, const std::wstring& distinct) {
+  if (distinct.empty()) return 0;
   const TextKindMetrics metrics = MetricsOf(TextKind::Label);
   Font font = CreateFaceFont(face, metrics.height, metrics.weight);
-  if (!font) return text.size();
+  if (!font) return distinct.size();
   SelectScope select(dc, font.Get());
-  std::vector<WORD> glyphs(text.size());
-  if (GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
-                       GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
-    return text.size();
-  return static_cast<std::size_t>(std::count(glyphs.begin(), glyphs.end(), WORD{0xFFFF}));
+  return MissingIn(dc, distinct).size();
 }
 
 int CALLBACK AddFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM names) {
@@ -69,23 +83,14 @@ std::set<std::wstring> InstalledFamilies(HDC dc) {
 }  // namespace
 
 std::wstring MissingGlyphs(HFONT font, std::wstring_view text) {
-  std::wstring distinct;
-  for (wchar_t c : text)
-    if (Drawn(c) && distinct.find(c) == std::wstring::npos) distinct.push_back(c);
+  const std::wstring distinct = DistinctLetters(text);
   if (distinct.empty()) return distinct;
   // The screen's DC, not a memory one: a font first realised in a one-bit memory DC may keep that DC's
   // unsmoothed glyphs for every later use of the same font.
   ClientDc dc(nullptr);
   if (!dc.Get() || !font) return distinct;
   SelectScope select(dc.Get(), font);
-  std::vector<WORD> glyphs(distinct.size());
-  if (GetGlyphIndicesW(dc.Get(), distinct.c_str(), static_cast<int>(distinct.size()), glyphs.data(),
-                       GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
-    return distinct;
-  std::wstring missing;
-  for (std::size_t i = 0; i < distinct.size(); ++i)
-    if (glyphs[i] == 0xFFFF) missing.push_back(distinct[i]);
-  return missing;
+  return MissingIn(dc.Get(), distinct);
 }
 
 std::wstring ChooseFontFace(const std::vector<std::wstring>& preferred, std::wstring_view texts) {
@@ -95,9 +100,7 @@ std::wstring ChooseFontFace(const std::vector<std::wstring>& preferred, std::wst
       candidates.push_back(face);
   if (candidates.empty()) candidates.push_back(kDefaultFontFace);
 
-  std::wstring distinct;
-  for (wchar_t c : texts)
-    if (Drawn(c) && distinct.find(c) == std::wstring::npos) distinct.push_back(c);
+  const std::wstring distinct = DistinctLetters(texts);
   ClientDc dc(nullptr);
   if (!dc.Get()) return candidates.front();
 
