@@ -1,7 +1,7 @@
 # Shared by the scripts, cmake/wine-run and the end-to-end tests: a private X display, Wine with a prefix of
 # its own, and the stopping of everything started in the background. Source it; it runs nothing by itself.
 #
-#   tarn_start_xvfb LOG        a private Xvfb; exports DISPLAY
+#   tarn_start_xvfb LOG        a private Xvfb (TARN_XVFB_SCREEN, default 1280x1024x24); exports DISPLAY
 #   tarn_need_display LOG      the same, only when there is no DISPLAY
 #   tarn_wine_env PREFIX       exports WINEPREFIX, WINEDEBUG, WINEDLLOVERRIDES; sets TARN_WINE
 #   tarn_wine_prefix           makes $WINEPREFIX once (under a lock, for parallel runs)
@@ -17,7 +17,7 @@ tarn_start_xvfb() {
   local log=$1 n
   for n in $(seq 60 140); do
     { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$log" 2>&1 &
+    Xvfb ":$n" -screen 0 "${TARN_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp >"$log" 2>&1 &
     local pid=$!
     local i
     for i in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done

@@ -9,16 +9,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/layout/button_mouse.h"
 #include "core/layout/dialogs.h"
 #include "core/layout/main_window.h"
 #include "core/layout/pages.h"
+#include "core/layout/scale.h"
 #include "core/layout/skin_files.h"
 #include "win/res/event_icons.h"
+#include "win/res/picture_looks.h"
 #include "win/res/resource.h"
 
 namespace fs = std::filesystem;
@@ -37,15 +41,17 @@ uint32_t U32BigEndian(const std::vector<uint8_t>& b, size_t at) {
   return (static_cast<uint32_t>(b[at]) << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3];
 }
 
-// A resource picture as skingen writes it: an opaque PNG, read back with cairo.
+// A resource picture as skingen writes it, read back with cairo: an opaque PNG, or with a base (a hover or
+// pressed look) an RGBA PNG of the pixels where it differs, laid over its base as the program does.
 struct Picture {
   int width = 0, height = 0, bits = 0;
   std::vector<uint8_t> bytes;  // the file
   std::vector<uint32_t> pixels;
-  explicit Picture(const fs::path& path) : bytes(ReadAll(path)) {
+  std::vector<bool> own;  // the pixel is the picture's own (not its base's)
+  explicit Picture(const fs::path& path, const Picture* base = nullptr) : bytes(ReadAll(path)) {
     if (bytes.size() < 26 || bytes[1] != 'P') return;
-    // 8 bits per channel, colour type 2 (RGB, no alpha): 24 bits a pixel.
-    bits = bytes[25] == 2 ? 3 * bytes[24] : 0;
+    // 8 bits per channel; colour type 2 (RGB, no alpha): 24 bits a pixel; 6 (RGBA): 32.
+    bits = bytes[25] == 2 ? 3 * bytes[24] : bytes[25] == 6 ? 4 * bytes[24] : 0;
     cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
     if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
       width = cairo_image_surface_get_width(surface);
@@ -53,13 +59,18 @@ struct Picture {
       const int stride = cairo_image_surface_get_stride(surface);
       const unsigned char* data = cairo_image_surface_get_data(surface);
       for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-          pixels.push_back(*reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x) & 0xFFFFFF);
+        for (int x = 0; x < width; ++x) {
+          const uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x);
+          const bool opaque = (p >> 24) == 0xFF;
+          own.push_back(!base || opaque);
+          pixels.push_back(base && !opaque && base->width == width ? base->Pixel(x, y) : p & 0xFFFFFF);
+        }
     }
     cairo_surface_destroy(surface);
   }
   // 0xRRGGBB
   uint32_t Pixel(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  bool Own(int x, int y) const { return own[static_cast<size_t>(y) * width + x]; }
   // Mean difference per channel between two pictures inside a rectangle.
   double Difference(const Picture& other, const L::Rect& r) const {
     double sum = 0;
@@ -83,19 +94,25 @@ class Skingen : public ::testing::Test {
     std::string command = std::string(TARN_SKINGEN) + " '" + (out / "res").string() + "' '" + out.string() + "'";
     return std::system(command.c_str());
   }
-  static const Picture& Bitmap(int id) {
-    static std::map<int, Picture> cache;
-    auto found = cache.find(id);
+  // A resource bitmap at a scale, a look laid over its base.
+  static const Picture& Bitmap(int id, int percent = 100) {
+    static std::map<std::pair<int, int>, Picture> cache;
+    auto found = cache.find({id, percent});
     if (found == cache.end()) {
-      found = cache.emplace(id, Picture(root / "a" / "res" / ("bitmap" + std::to_string(id) + ".png"))).first;
+      const int baseId = tarn::resources::LookBaseOf(id);
+      const Picture* base = baseId ? &Bitmap(baseId, percent) : nullptr;
+      found = cache.emplace(std::pair{id, percent}, Picture(Resources(percent) / ("bitmap" + std::to_string(id) + ".png"), base)).first;
     }
     return found->second;
+  }
+  static fs::path Resources(int percent) {
+    return percent == 100 ? root / "a" / "res" : root / "a" / "res" / std::to_string(percent);
   }
   static fs::path root;
 };
 fs::path Skingen::root;
 
-TEST_F(Skingen, EveryResourceBitmapHasItsSizeIn24Bits) {
+TEST_F(Skingen, EveryResourceBitmapHasItsScaledSizeAndFormatAtEveryScale) {
   struct Case { std::vector<int> ids; L::Size size; };
   const Case cases[] = {
       {{IDB_MAIN_PRESSED, IDB_MAIN_NORMAL, IDB_MAIN_HOVER}, L::main_window::kSize},
@@ -108,14 +125,27 @@ TEST_F(Skingen, EveryResourceBitmapHasItsSizeIn24Bits) {
       {{IDB_MACRO_PAGE_HOVER, IDB_MACRO_PAGE_PRESSED, IDB_MACRO_PAGE_NORMAL}, L::macro_page::kSize},
       {{IDB_COMBO_HOVER, IDB_COMBO_PRESSED, IDB_COMBO_NORMAL}, L::combo_dialog::kSize},
       {{IDB_PICKER_HOVER, IDB_PICKER_PRESSED, IDB_PICKER_NORMAL}, L::macro_picker::kSize}};
-  for (const Case& c : cases) {
-    for (int id : c.ids) {
-      const Picture& bmp = Bitmap(id);
-      EXPECT_EQ(bmp.width, c.size.width) << id;
-      EXPECT_EQ(bmp.height, c.size.height) << id;
-      EXPECT_EQ(bmp.bits, 24) << id;
+  // Normal looks opaque (24 bits); hover and pressed looks keep their own pixels only (RGBA).
+  for (int percent : L::kPictureScales) {
+    const L::Scale scale{percent};
+    for (const Case& c : cases) {
+      for (int id : c.ids) {
+        // The PNG header is enough here: width, height, bit depth and colour type (2 RGB, 6 RGBA).
+        const auto bytes = ReadAll(Resources(percent) / ("bitmap" + std::to_string(id) + ".png"));
+        ASSERT_GE(bytes.size(), 26u) << id << " at " << percent;
+        EXPECT_EQ(static_cast<int>(U32BigEndian(bytes, 16)), scale(c.size.width)) << id << " at " << percent;
+        EXPECT_EQ(static_cast<int>(U32BigEndian(bytes, 20)), scale(c.size.height)) << id << " at " << percent;
+        EXPECT_EQ(bytes[24], 8) << id << " at " << percent;
+        EXPECT_EQ(bytes[25], tarn::resources::LookBaseOf(id) ? 6 : 2) << id << " at " << percent;
+      }
     }
   }
+  // The resource compiler's list names every picture of every scale, each scale under its own type.
+  std::ifstream listFile(root / "a" / "res" / "pictures.rc");
+  const std::string list((std::istreambuf_iterator<char>(listFile)), std::istreambuf_iterator<char>());
+  EXPECT_NE(list.find("\n130 PNG \"bitmap130.png\"\n"), std::string::npos);
+  EXPECT_NE(list.find("\n130 PNG150 \"150/bitmap130.png\"\n"), std::string::npos);
+  EXPECT_NE(list.find("\n171 PNG300 \"300/bitmap171.png\"\n"), std::string::npos);
   // The installer's welcome and finish pages take a 24-bit BMP, bottom-up.
   const auto wizard = ReadAll(root / "a" / "res" / "setup-wizard.bmp");
   ASSERT_GE(wizard.size(), 54u);
@@ -127,7 +157,14 @@ TEST_F(Skingen, EveryResourceBitmapHasItsSizeIn24Bits) {
     auto icon = ReadAll(root / "a" / "res" / ("icon" + std::to_string(id) + ".ico"));
     ASSERT_GE(icon.size(), 6u) << id;
     EXPECT_EQ(icon[2] | (icon[3] << 8), 1) << "an icon resource " << id;
-    EXPECT_EQ(icon[4] | (icon[5] << 8), 3) << "16, 32 and 48 pixels " << id;
+    ASSERT_EQ(icon[4] | (icon[5] << 8), 6) << "16, 20, 24, 32, 48 and 256 pixels " << id;
+    const int sizes[6] = {16, 20, 24, 32, 48, 0};  // 256 is written as 0
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(icon[6 + 16 * i], sizes[i]) << id;
+    // The largest frame is a PNG, as Windows reads it since Vista; the others 32-bit bitmaps.
+    const uint32_t offset = icon[6 + 16 * 5 + 12] | (icon[6 + 16 * 5 + 13] << 8) | (icon[6 + 16 * 5 + 14] << 16);
+    ASSERT_LT(offset + 4, icon.size()) << id;
+    EXPECT_EQ(icon[offset + 1], 'P') << id;
+    EXPECT_EQ(icon[6 + 16 * 0 + 12] | (icon[6 + 16 * 0 + 13] << 8), 6 + 16 * 6) << id;
   }
 }
 
@@ -158,6 +195,20 @@ TEST_F(Skingen, SkinFolderFilesExistWithTheirSizes) {
     EXPECT_EQ(static_cast<int>(bytes[18] | (bytes[19] << 8)), F::kMenuPictureSize.width) << name;
     EXPECT_EQ(bytes[28] | (bytes[29] << 8), 24) << name;
   }
+  // Every other scale: the same files in the folder's <percent> sub-folder at the scaled size; the menu's as
+  // narrow PNG files.
+  for (int percent : L::kPictureScales) {
+    if (percent == 100) continue;
+    const L::Scale s{percent};
+    const std::string sub = std::to_string(percent);
+    png(skins / F::kIconFolder / sub / F::kSliderThumb, s(F::kSliderThumbSize.width), s(F::kSliderThumbSize.height));
+    png(skins / F::kProgressFolder / sub / F::kProgressOver, s(L::progress::kSize.width), s(L::progress::kSize.height),
+        false);
+    png(skins / F::kMacroEditorFolder / sub / F::kEventIcons[2][1], s(F::kEventIconSize.width),
+        s(F::kEventIconSize.height));
+    for (const char* name : F::kScaledMenuPictures)
+      png(skins / F::kMenuFolder / sub / name, s(F::kScaledMenuPictureWidth), s(F::kMenuPictureSize.height), false);
+  }
 }
 
 // The lists draw their event icons from the resources: the same pictures, transparency included, as the
@@ -185,7 +236,8 @@ TEST_F(Skingen, OutputIsTheSameOnEveryRun) {
     EXPECT_EQ(ReadAll(entry.path()), ReadAll(twin)) << entry.path();
     ++compared;
   }
-  EXPECT_EQ(compared, 27u + 6u + 3u + 1u + 15u);  // bitmaps, event icons, icons, the installer's picture, skin files
+  // At each scale: bitmaps, event icons, skin files; once: the list, the icons, the installer's picture.
+  EXPECT_EQ(compared, L::kPictureScales.size() * (27u + 6u + 15u) + 1u + 3u + 1u);
 }
 
 TEST_F(Skingen, SwatchesShowTheirPresetColoursAndTheSpectrumIsPureHue) {
@@ -241,15 +293,23 @@ TEST_F(Skingen, NormalHoverAndPressedLooksDifferAtEveryButton) {
       {"ctrl indicator", combo, L::combo_dialog::kIndicators[0]},
       {"picker ok", picker, L::macro_picker::kOk},
   };
-  for (const Case& c : cases) {
-    const Picture &normal = Bitmap(c.looks.normal), &hover = Bitmap(c.looks.hover),
-                  &pressed = Bitmap(c.looks.pressed);
-    EXPECT_GT(normal.Difference(hover, c.rect), 4.0) << c.what;
-    EXPECT_GT(normal.Difference(pressed, c.rect), 4.0) << c.what;
-    EXPECT_GT(hover.Difference(pressed, c.rect), 4.0) << c.what;
+  // At each scale the looks differ inside the scaled rectangle the window cuts its button from.
+  for (int percent : {100, 150, 175}) {
+    const L::Scale scale{percent};
+    for (const Case& c : cases) {
+      const Picture &normal = Bitmap(c.looks.normal, percent), &hover = Bitmap(c.looks.hover, percent),
+                    &pressed = Bitmap(c.looks.pressed, percent);
+      const L::Rect r = scale(c.rect);
+      EXPECT_GT(normal.Difference(hover, r), 4.0) << c.what << " at " << percent;
+      EXPECT_GT(normal.Difference(pressed, r), 4.0) << c.what << " at " << percent;
+      EXPECT_GT(hover.Difference(pressed, r), 4.0) << c.what << " at " << percent;
+    }
+    // Away from the controls the three pictures agree, so a button cut from any of them matches its
+    // background; the looks' files hold nothing of their own there.
+    const L::Rect away = scale(L::Rect{300, 200, 500, 300});
+    EXPECT_LT(Bitmap(IDB_MAIN_NORMAL, percent).Difference(Bitmap(IDB_MAIN_HOVER, percent), away), 0.01);
+    EXPECT_FALSE(Bitmap(IDB_MAIN_HOVER, percent).Own(away.left, away.top)) << percent;
   }
-  // Away from the controls the three pictures agree, so a button cut from any of them matches its background.
-  EXPECT_LT(Bitmap(IDB_MAIN_NORMAL).Difference(Bitmap(IDB_MAIN_HOVER), L::Rect{300, 200, 500, 300}), 0.01);
 }
 
 TEST_F(Skingen, ButtonPageLightsEachControlInsideItsHotSpotOnly) {

@@ -88,7 +88,12 @@ Menu::Menu(const Settings& settings, std::vector<Item> items, std::unique_ptr<Sk
     : settings_(settings), items_(std::move(items)), skin_(std::move(skin)) {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof(metrics);
-  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+  // The menu font at the owner's display scale: a per-monitor aware program on a monitor other than the
+  // main one would get the main one's size from the plain call.
+  const UINT ownerDpi = settings_.owner ? GetDpiForWindow(settings_.owner) : 0;
+  const BOOL read = ownerDpi ? SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, ownerDpi)
+                             : SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+  if (read) {
     // The menu's own font, unless the texts are in a script it lacks: then, at its size, a face that has
     // their letters (a translated program on a system whose menu font is for another script).
     std::wstring texts;

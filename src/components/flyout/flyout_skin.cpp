@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "win/framework/gdiplus_util.h"
+
 namespace flyout {
 
 namespace {
@@ -27,6 +29,10 @@ Skin::Skin(const Colours& colours, const std::array<std::wstring, kFlyoutPicture
     if (paths[i].empty()) continue;
     tarn::win::Bitmap bitmap(static_cast<HBITMAP>(
         LoadImageW(nullptr, paths[i].c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
+    // The pictures of the larger display scales are PNG files, which only GDI+ reads.
+    if (!bitmap) {
+      if (auto picture = tarn::win::LoadPicture(paths[i])) bitmap = tarn::win::PictureToBitmap(*picture, kPanel);
+    }
     const SIZE size = tarn::win::BitmapSize(bitmap.Get());
     if (size.cx <= 0 || size.cy == 0) continue;
     pictures_[i].bitmap = std::move(bitmap);

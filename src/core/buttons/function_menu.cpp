@@ -94,14 +94,15 @@ Bytes EncodeMenuItems(const std::vector<MenuItem>& items) {
   return out;
 }
 
-std::array<std::u16string, 8> MenuSkinPaths(std::u16string_view appDirectory) {
+std::array<std::u16string, 8> MenuSkinPaths(std::u16string_view appDirectory, int percent) {
   namespace F = layout::skin_files;
   // The library's eight slots by the menu picture each shows: plain items' normal, hover, pressed and
   // disabled looks, then the same for items that open a sub-menu (disabled shows the normal picture).
   static constexpr int kPictureOfSlot[8] = {0, 1, 2, 0, 3, 4, 5, 3};
   std::array<std::u16string, 8> paths;
   for (std::size_t i = 0; i < paths.size(); ++i)
-    paths[i] = F::SkinPath(appDirectory, F::kMenuFolder, F::kMenuPictures[kPictureOfSlot[i]]);
+    paths[i] = F::SkinPath(appDirectory, F::kMenuFolder,
+                           (percent == 100 ? F::kMenuPictures : F::kScaledMenuPictures)[kPictureOfSlot[i]], percent);
   return paths;
 }
 

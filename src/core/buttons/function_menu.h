@@ -57,7 +57,8 @@ FunctionMenu BuildFunctionMenu(MenuVariant variant, const LanguageTable& languag
 // The array as the menu library takes it: 88 bytes per item, texts cut at 39 units.
 Bytes EncodeMenuItems(const std::vector<MenuItem>& items);
 
-// The eight skin picture paths handed to the library, from the program's folder (ending in a backslash).
-std::array<std::u16string, 8> MenuSkinPaths(std::u16string_view appDirectory);
+// The eight skin picture paths handed to the library, from the program's folder (ending in a backslash), for
+// the display scale in percent: the BMP files at 100 %, the scale's PNG files at the others.
+std::array<std::u16string, 8> MenuSkinPaths(std::u16string_view appDirectory, int percent = 100);
 
 }  // namespace tarn

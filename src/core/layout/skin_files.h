@@ -31,13 +31,22 @@ inline constexpr Size kEventIconSize{16, 16};
 inline constexpr const char* kMenuPictures[6] = {"MenuNor.BMP",        "MenuOver.BMP",        "MenuDown.BMP",
                                                  "MenuNorHaveSub.BMP", "MenuOverHaveSub.BMP", "MenuDownHaveSub.BMP"};
 inline constexpr Size kMenuPictureSize{160, 24};
+// At the other display scales: PNG files in the scale's sub-folder, each as wide as its two ends and a middle
+// of the same width (the menu keeps the ends, as wide as the picture is high, and stretches the middle, which
+// is the same in every column), so the pictures of seven scales stay a few kilobytes.
+inline constexpr const char* kScaledMenuPictures[6] = {"MenuNor.png",        "MenuOver.png",        "MenuDown.png",
+                                                       "MenuNorHaveSub.png", "MenuOverHaveSub.png", "MenuDownHaveSub.png"};
+inline constexpr int kScaledMenuPictureWidth = 3 * kMenuPictureSize.height;
 
-// programFolder (which ends in a backslash) + "skins\<folder>\<file>"; with no file, the folder with its
-// trailing backslash. For the core's and the Windows side's strings alike (std::u16string, std::wstring).
+// programFolder (which ends in a backslash) + "skins\<folder>\<file>", or at another display scale than 100 %
+// "skins\<folder>\<percent>\<file>"; with no file, the folder with its trailing backslash. For the core's and
+// the Windows side's strings alike (std::u16string, std::wstring).
 template <class Text>
-auto SkinPath(const Text& programFolder, std::string_view folder, std::string_view file = {}) {
+auto SkinPath(const Text& programFolder, std::string_view folder, std::string_view file = {}, int percent = 100) {
   std::basic_string<typename Text::value_type> path(programFolder);
-  for (std::string_view part : {std::string_view(kRoot), folder}) {
+  const std::string scale = percent == 100 ? std::string() : std::to_string(percent);
+  for (std::string_view part : {std::string_view(kRoot), folder, std::string_view(scale)}) {
+    if (part.empty()) continue;
     path.append(part.begin(), part.end());
     path += '\\';
   }

@@ -3,11 +3,13 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/layout/palette.h"
 #include "core/layout/rect.h"
+#include "core/layout/scale.h"
 
 namespace skingen {
 
@@ -33,16 +35,24 @@ inline constexpr Colour kText = Shared(tarn::layout::palette::kText), kTextBrigh
 inline constexpr Colour kAccent = Shared(tarn::layout::palette::kAccent), kAccentDark = Rgb(12, 84, 112), kAccentLight = Rgb(80, 190, 230);
 }  // namespace theme
 
+// Painting code works in the layout's 100 % units; a canvas made for another scale holds the scaled number of
+// pixels and draws everything scaled. Rectangles and straight lines land on the pixels the windows' own
+// scaling gives them (layout::Scale), so edges stay as sharp as at 100 % and line up with the controls.
 class Canvas {
  public:
-  Canvas(int width, int height, bool transparent = false);
+  Canvas(int width, int height, bool transparent = false, tarn::layout::Scale scale = {});
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
   cairo_t* Cr() const { return cr_; }
+  // In 100 % units, as the painting code draws.
   int Width() const { return width_; }
   int Height() const { return height_; }
+  // In pixels.
+  int PixelWidth() const { return pixelWidth_; }
+  int PixelHeight() const { return pixelHeight_; }
+  tarn::layout::Scale Scale() const { return scale_; }
 
   void Fill(const Rect& r, Colour c);
   void FillRounded(const Rect& r, double radius, Colour c);
@@ -54,18 +64,31 @@ class Canvas {
   void Text(const std::string& text, const Rect& r, double size, Colour c, Align align = Align::kCentre,
             bool bold = false);
 
-  // Pixel (x, y) as 0xAARRGGBB (premultiplied as cairo keeps it).
+  // Makes every pixel that equals the same pixel of `base` (a canvas of the same size) fully transparent.
+  void ClearWhereSame(const Canvas& base);
+  // Pixel (x, y), in pixels, as 0xAARRGGBB (premultiplied as cairo keeps it).
   unsigned Pixel(int x, int y) const;
   bool WriteBmp24(const std::string& path) const;
   bool WritePng(const std::string& path) const;
+  // The picture as a PNG file's bytes; empty when cairo could not encode it.
+  std::vector<uint8_t> PngBytes() const;
 
  private:
+  // Runs draw with the scale undone, for drawing in whole pixels.
+  template <class Draw>
+  void InPixels(Draw draw);
+  double Factor() const { return scale_.percent / 100.0; }
+  // A line width in whole pixels, at least one.
+  double PixelWidthOf(double width) const;
+
   int width_, height_;
+  tarn::layout::Scale scale_;
+  int pixelWidth_, pixelHeight_;
   cairo_surface_t* surface_;
   cairo_t* cr_;
 };
 
-// A .ico holding one 32-bit image per canvas (sizes 16, 32, 48 ...).
+// A .ico holding one 32-bit image per canvas (sizes 16, 20, 24, 32, 48 as bitmaps, 256 as PNG).
 bool WriteIcon(const std::string& path, const std::vector<const Canvas*>& images);
 
 }  // namespace skingen

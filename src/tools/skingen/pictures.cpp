@@ -463,16 +463,16 @@ std::vector<SkinFile> SkinFiles() {
   namespace F = L::skin_files;
   std::vector<SkinFile> files;
   files.push_back({F::kIconFolder, F::kSliderThumb, F::kSliderThumbSize.width, F::kSliderThumbSize.height, false,
-                   SliderThumb});
+                   SliderThumb, 0, ""});
   files.push_back({F::kProgressFolder, F::kProgressNormal, L::progress::kSize.width, L::progress::kSize.height, false,
-                   [](Canvas& c) { ProgressWindow(c, false); }});
+                   [](Canvas& c) { ProgressWindow(c, false); }, 0, ""});
   files.push_back({F::kProgressFolder, F::kProgressOver, L::progress::kSize.width, L::progress::kSize.height, false,
-                   [](Canvas& c) { ProgressWindow(c, true); }});
+                   [](Canvas& c) { ProgressWindow(c, true); }, 0, ""});
   for (int kind = 2; kind <= 4; ++kind) {
     for (int selected = 0; selected < 2; ++selected) {
       files.push_back({F::kMacroEditorFolder, F::kEventIcons[kind - 2][selected], F::kEventIconSize.width,
                        F::kEventIconSize.height, false,
-                       [kind, selected](Canvas& c) { EventIcon(c, kind, selected != 0); }});
+                       [kind, selected](Canvas& c) { EventIcon(c, kind, selected != 0); }, 0, ""});
     }
   }
   const Look looks[3] = {Look::kNormal, Look::kHover, Look::kPressed};
@@ -480,7 +480,8 @@ std::vector<SkinFile> SkinFiles() {
     Look look = looks[i % 3];
     bool sub = i >= 3;
     files.push_back({F::kMenuFolder, F::kMenuPictures[i], F::kMenuPictureSize.width, F::kMenuPictureSize.height, true,
-                     [look, sub](Canvas& c) { MenuPicture(c, look, sub); }});
+                     [look, sub](Canvas& c) { MenuPicture(c, look, sub); }, F::kScaledMenuPictureWidth,
+                     F::kScaledMenuPictures[i]});
   }
   return files;
 }

@@ -29,6 +29,9 @@ struct SkinFile {
   int width, height;
   bool bmp;  // else PNG with transparency
   std::function<void(Canvas&)> paint;
+  // At every scale but 100 %, when set: the width, and the name of a PNG file in place of a BMP.
+  int scaledWidth = 0;
+  std::string scaledPngName;
 };
 std::vector<SkinFile> SkinFiles();
 

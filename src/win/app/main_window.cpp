@@ -112,9 +112,23 @@ BOOL CHalmMouseDlg::OnInitDialog() {
   return TRUE;
 }
 
+layout::Scale CHalmMouseDlg::ChooseScale() {
+  // The scale of the monitor the window opens on; where the window would not fit its work area at that
+  // scale (a small laptop screen at a large scale), the largest picture scale at which it does.
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  layout::Size room{M::kSize.width, M::kSize.height};
+  if (GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    room = layout::Size{monitor.rcWork.right - monitor.rcWork.left, monitor.rcWork.bottom - monitor.rcWork.top};
+  }
+  const layout::Scale scale = layout::FittingScale(WindowDpi(hwnd_), M::kSize, room);
+  SetScale(scale);
+  return scale;
+}
+
 void CHalmMouseDlg::CreateSkinButton(CGDIBitmapBtn& button, const layout::Rect& rect, bool programLook) {
   button.fonts = &context_.fonts;
-  button.Create(ToRect(rect), hwnd_);
+  button.Create(ScaledRect(hwnd_, rect), hwnd_);
   // Views of the window's pictures, which it holds while it can be seen.
   if (programLook) {
     button.SetPictures(IDB_MAIN_PRESSED, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, IDB_MAIN_PRESSED, rect.left, rect.top);
@@ -125,6 +139,8 @@ void CHalmMouseDlg::CreateSkinButton(CGDIBitmapBtn& button, const layout::Rect& 
 
 void CHalmMouseDlg::CreateControls() {
   const LanguageTable& language = context_.language;
+  const layout::Scale scale = ChooseScale();
+  skin_.UseScale(scale);
   skin_.Hold();
   editBrush_ = Brush(CreateSolidBrush(ToColorRef(palette::kNameField)));
 
@@ -153,7 +169,7 @@ void CHalmMouseDlg::CreateControls() {
 
   const char* profileNames[5] = {"str_profile1", "str_profile2", "str_profile3", "str_profile4", "str_profile5"};
   for (int i = 0; i < 5; ++i) {
-    Region outline = PolygonRegion(M::kProfileTabs[i].points, M::kProfileTabs[i].count);
+    Region outline = PolygonRegion(M::kProfileTabs[i].points, M::kProfileTabs[i].count, scale);
     CIrrButton& tab = profileTabs_[i];
     tab.fonts = &context_.fonts;
     tab.Create(Text(language, profileNames[i]), outline.Get(), hwnd_);
@@ -162,18 +178,19 @@ void CHalmMouseDlg::CreateControls() {
     tab.UseTextCaptions();
   }
 
-  nameEdit_.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOHSCROLL, ToRect(M::kNameEdit), hwnd_, kNameEditId);
+  nameEdit_.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOHSCROLL, ScaledRect(hwnd_, M::kNameEdit), hwnd_,
+                   kNameEditId);
   nameEdit_.SendMessage(EM_LIMITTEXT, kNameEditLimit);
-  nameEdit_.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(context_.fonts.Get(TextKind::Field)), TRUE);
+  nameEdit_.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(context_.fonts.Get(TextKind::Field, scale.Dpi())), TRUE);
 
   buttonPage_ = MakeWindow<CButtonDlg>(pageServices_);
   performancePage_ = MakeWindow<CADVDlg>(pageServices_);
   lightingPage_ = MakeWindow<CLedSetDlg>(pageServices_);
   macroPage_ = MakeWindow<CMacroDlg>(pageServices_);
   // The macro page reaches down over the profile bar: there it shows the window's own look and labels.
-  const auto paintParent = [this](HDC dc) {
+  const auto paintParent = [this, scale](HDC dc) {
     const int saved = SaveDC(dc);
-    IntersectClipRect(dc, 0, M::kPageArea.bottom, M::kMacroPageArea.right, M::kMacroPageArea.bottom);
+    IntersectClipRect(dc, 0, scale(M::kPageArea.bottom), scale(M::kMacroPageArea.right), scale(M::kMacroPageArea.bottom));
     DoPaint(dc);
     RestoreDC(dc, saved);
   };
@@ -363,7 +380,8 @@ void CHalmMouseDlg::DoPaint(HDC dc) {
     return;
   }
   skin_.DrawBackground(dc);
-  const TextPainter painter(dc, context_.fonts.Get(TextKind::Label), ToColorRef(palette::kMainLabel));
+  const layout::Scale scale = ScaleOf(hwnd_);
+  const TextPainter painter(dc, context_.fonts.Get(TextKind::Label, scale.Dpi()), ToColorRef(palette::kMainLabel), scale);
   struct Label {
     std::wstring text;
     layout::Rect rect;

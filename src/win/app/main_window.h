@@ -80,6 +80,8 @@ class CHalmMouseDlg : public CPaintedDialog {
   HBRUSH OnCtlColor(HDC dc, HWND control) override;
 
  private:
+  // Chooses the display scale the window is laid out at (and tells it to the window).
+  layout::Scale ChooseScale();
   void CreateControls();
   void CreateSkinButton(CGDIBitmapBtn& button, const layout::Rect& rect, bool programLook);
   void FillCommandTable();
@@ -125,7 +127,7 @@ class CHalmMouseDlg : public CPaintedDialog {
 
   HICON icon_ = nullptr, smallIcon_ = nullptr;
   // Held while the window can be seen; a window waiting in the tray holds no picture.
-  SkinPictures skin_{IDB_MAIN_NORMAL, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, nullptr, nullptr, nullptr};
+  SkinPictures skin_{IDB_MAIN_NORMAL, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, nullptr, nullptr, nullptr, {}};
   Brush editBrush_;
 
   CGDIBitmapBtn minimise_, close_, autoSwitch_, program_, apply_, reset_;

@@ -45,6 +45,8 @@ LRESULT CHalmMouseDlg::OnTrayMessage(LPARAM mouseMessage) {
 void CHalmMouseDlg::OpenTrayMenu() {
   CXPMenu menu;
   menu.fonts = &context_.fonts;
+  const layout::Scale scale = ScaleOf(hwnd_);
+  menu.scale = scale;
   if (!menu.CreatePopupMenu()) return;
   menu.AppendItem(kTrayConfigCommand, IDI_TRAY_CONFIG, IDI_TRAY_CONFIG, Text(context_.language, "str_config"));
   menu.AppendItem(kTrayExportCommand, IDI_TRAY_CONFIG, IDI_TRAY_CONFIG,
@@ -54,6 +56,7 @@ void CHalmMouseDlg::OpenTrayMenu() {
   // Each shipped language by its own name; the one in use is checked.
   CXPMenu languageMenu;
   languageMenu.fonts = &context_.fonts;
+  languageMenu.scale = scale;
   languages_ = FindLanguages(context_.files, codePages_, context_.appDirectory);
   // A name in another script is drawn in a face that has its letters (the program's face may lack them).
   std::vector<FontSet> nameFonts;
@@ -63,10 +66,10 @@ void CHalmMouseDlg::OpenTrayMenu() {
       const LanguageEntry& entry = languages_[i];
       const std::wstring name = ToWide(entry.name);
       HFONT font = nullptr;
-      if (!MissingGlyphs(context_.fonts.Get(TextKind::Menu), name).empty()) {
+      if (!MissingGlyphs(context_.fonts.Get(TextKind::Menu, scale.Dpi()), name).empty()) {
         nameFonts.emplace_back(
             ChooseFontFace({ToWide(entry.font), ToWide(entry.fallbackFont), context_.fonts.Face()}, name));
-        font = nameFonts.back().Get(TextKind::Menu);
+        font = nameFonts.back().Get(TextKind::Menu, scale.Dpi());
       }
       languageMenu.AppendItem(kTrayLanguageCommand + UINT(i), 0, 0, name,
                               entry.tag == context_.language.Language().tag, font);

@@ -116,9 +116,9 @@ void CButtonDlg::ShowFunctionMenu(int control) {
   const FunctionMenu menu = core_.OpenMenu(control);
   const Bytes items = EncodeMenuItems(menu.items);
   std::array<std::wstring, 8> pictures;
-  const auto paths = MenuSkinPaths(services_.app.appDirectory);
+  const auto paths = MenuSkinPaths(services_.app.appDirectory, Scale().percent);
   for (std::size_t k = 0; k < pictures.size(); ++k) pictures[k] = ToWide(paths[k]);
-  menu_.Show(hwnd_, pictures, items, static_cast<int>(menu.items.size()));
+  menu_.Show(hwnd_, pictures, items, static_cast<int>(menu.items.size()), Scale());
 }
 
 void CButtonDlg::OnFunctionChosen(WPARAM wParam, LPARAM lParam) {

@@ -34,7 +34,7 @@ BOOL CComboDlg::OnInitDialog() {
   result_.reset();
   SetWindowText(kComboDlgTitle);
 
-  skin_ = SkinPictures::Load(IDB_COMBO_NORMAL, IDB_COMBO_HOVER, IDB_COMBO_PRESSED);
+  skin_ = SkinPictures::Load(IDB_COMBO_NORMAL, IDB_COMBO_HOVER, IDB_COMBO_PRESSED, FollowOwnerScale());
   CentreWindow(hwnd_, skin_.Size(L::kSize));
 
   skin_.MakeButton(close_, L::kClose, hwnd_);
@@ -75,7 +75,7 @@ void CComboDlg::ShowIndicators() {
 void CComboDlg::OnKeyReported(WPARAM virtualKey) {
   // Presses and releases alike: a modifier comes on, any other key becomes the combination's key.
   if (state_.KeyReported(static_cast<std::uint32_t>(virtualKey))) {
-    RECT keyArea = ToRect(L::kKeyArea);
+    RECT keyArea = ScaledRect(hwnd_, L::kKeyArea);
     InvalidateRect(hwnd_, &keyArea, FALSE);
   }
   ShowIndicators();
@@ -98,7 +98,7 @@ void CComboDlg::Cancel() {
 
 void CComboDlg::DoPaint(HDC dc) {
   CSkinPopupDlg::DoPaint(dc);
-  const TextPainter painter(dc, fonts_.Get(TextKind::Label), ToColorRef(palette::kPageText));
+  const TextPainter painter(dc, fonts_.Get(TextKind::Label, skin_.scale.Dpi()), ToColorRef(palette::kPageText), skin_.scale);
   auto draw = [&](const std::wstring& text, const tarn::layout::Rect& r, UINT format) { painter.Draw(text, r, format); };
   draw(ToWide(language_.Text("str_combo_title")), L::kTitle, kTextFormat);
   draw(ToWide(language_.Text("str_combo_tips")), L::kTips, kTextFormat);

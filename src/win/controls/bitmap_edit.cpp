@@ -10,7 +10,7 @@ namespace tarn::win {
 bool CBitmapEdit::Create(DWORD style, const RECT& rect, HWND parent, UINT id) {
   if (!CEdit::Create(style, rect, parent, id)) return false;
   SendMessage(EM_LIMITTEXT, 256);
-  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(Fonts().Get(TextKind::Edit)), TRUE);
+  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(Fonts().Get(TextKind::Edit, ScaleOf(hwnd_).Dpi())), TRUE);
   ModifyStyle(WS_BORDER | WS_TABSTOP, 0);
   ModifyStyleEx(WS_EX_CLIENTEDGE, 0);
   SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);

@@ -40,12 +40,16 @@ void CGDIBitmapBtn::SetPictures(int normalId, int hoverId, int pressedId, int di
 }
 
 void CGDIBitmapBtn::DrawLook(HDC dc, const Look& look) const {
-  const std::shared_ptr<const Bitmap> picture = look.pictureId ? SharedResourceBitmap(look.pictureId) : look.own;
+  // A resource picture at the window's scale, where the button's place in the layout is scaled the same way.
+  const layout::Scale scale = ScaleOf(hwnd_);
+  const std::shared_ptr<const Bitmap> picture =
+      look.pictureId ? SharedResourceBitmap(look.pictureId, scale.percent) : look.own;
   if (!picture || !*picture) return;
+  const POINT origin = look.pictureId ? POINT{scale(int(look.origin.x)), scale(int(look.origin.y))} : look.origin;
   const RECT client = GetClientRect();
   MemoryDc source(dc);
   SelectScope select(source.Get(), picture->Get());
-  BitBlt(dc, 0, 0, client.right, client.bottom, source.Get(), look.origin.x, look.origin.y, SRCCOPY);
+  BitBlt(dc, 0, 0, client.right, client.bottom, source.Get(), origin.x, origin.y, SRCCOPY);
 }
 
 void CGDIBitmapBtn::SetCaption(const std::wstring& text) {
@@ -69,10 +73,11 @@ void CGDIBitmapBtn::DoPaint(HDC dc) {
   if (caption_.empty()) return;
   const RECT client = GetClientRect();
   const int width = client.right, height = client.bottom;
-  SelectScope selectFont(dc, Fonts().Get(largeFont ? TextKind::Large : TextKind::Label));
+  const layout::Scale scale = ScaleOf(hwnd_);
+  SelectScope selectFont(dc, Fonts().Get(largeFont ? TextKind::Large : TextKind::Label, scale.Dpi()));
   SIZE extent{};
   GetTextExtentPoint32W(dc, caption_.c_str(), static_cast<int>(caption_.size()), &extent);
-  RECT text{8, height / 2 - extent.cy / 2, width - 5, height};
+  RECT text{scale(8), height / 2 - extent.cy / 2, width - scale(5), height};
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, colour);
   DrawTextW(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text,

@@ -19,8 +19,9 @@ class CGDIBitmapBtn : public CSkinButton, public UsesFonts {
   // Cuts (right - left) x (bottom - top) images from each source that is loaded; a null source keeps its image.
   void SetBitmaps(HBITMAP normalSource, HBITMAP hoverSource, HBITMAP pressedSource, HBITMAP disabledSource,
                   int left, int top, int right, int bottom);
-  // Shows, for each look, the area at (left, top) of a resource picture (SharedResourceBitmap) without a
-  // copy of its own: the window that shows the button holds the pictures while it can be seen.
+  // Shows, for each look, the area at (left, top) (in the layout's 100 % pixels) of a resource picture
+  // (SharedResourceBitmap) at the window's scale, without a copy of its own: the window that shows the button
+  // holds the pictures while it can be seen.
   void SetPictures(int normalId, int hoverId, int pressedId, int disabledId, int left, int top);
   void SetCaption(const std::wstring& text);
   const std::wstring& Caption() const { return caption_; }

@@ -8,16 +8,16 @@
 
 namespace tarn::win {
 
-Region PolygonRegion(const layout::Point* points, int count) {
+Region PolygonRegion(const layout::Point* points, int count, layout::Scale scale) {
   std::vector<POINT> vertices;
-  for (int i = 0; i < count; ++i) vertices.push_back(POINT{points[i].x, points[i].y});
+  for (int i = 0; i < count; ++i) vertices.push_back(POINT{scale(points[i].x), scale(points[i].y)});
   return Region(CreatePolygonRgn(vertices.data(), count, WINDING));
 }
 
-POINT CIrrButton::CaptionOrigin(POINT centre, int characters) {
+POINT CIrrButton::CaptionOrigin(POINT centre, int characters, layout::Scale scale) {
   // Short captions get a wider step so that both kinds start at the same place for the usual lengths.
-  const int x = characters < 6 ? centre.x + 5 - 6 * characters : centre.x + 5 - 3 * characters;
-  return POINT{x, centre.y - 6};
+  const int x = characters < 6 ? centre.x + scale(5) - scale(6 * characters) : centre.x + scale(5) - scale(3 * characters);
+  return POINT{x, centre.y - scale(6)};
 }
 
 bool CIrrButton::Create(const std::wstring& caption, HRGN outline, HWND parent) {
@@ -56,17 +56,18 @@ void CIrrButton::DoPaint(HDC dc) {
     pictureId = IDB_MAIN_HOVER, colour = captionHover;
   }
   const int width = regionBox_.right - regionBox_.left, height = regionBox_.bottom - regionBox_.top;
-  const std::shared_ptr<const Bitmap> picture = SharedResourceBitmap(pictureId);
+  const layout::Scale scale = ScaleOf(hwnd_);
+  const std::shared_ptr<const Bitmap> picture = SharedResourceBitmap(pictureId, scale.percent);
   if (picture && picture->Get()) {
     MemoryDc source(dc);
     SelectScope select(source.Get(), picture->Get());
     BitBlt(dc, 0, 0, width, height, source.Get(), regionBox_.left, regionBox_.top, SRCCOPY);
   }
   std::wstring caption = GetWindowText();
-  SelectScope selectFont(dc, Fonts().Get(TextKind::Label));
+  SelectScope selectFont(dc, Fonts().Get(TextKind::Label, scale.Dpi()));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, colour);
-  POINT origin = CaptionOrigin(centre_, static_cast<int>(caption.size()));
+  POINT origin = CaptionOrigin(centre_, static_cast<int>(caption.size()), scale);
   TextOutW(dc, origin.x - regionBox_.left, origin.y - regionBox_.top, caption.c_str(), static_cast<int>(caption.size()));
 }
 

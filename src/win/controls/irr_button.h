@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/layout/rect.h"
+#include "core/layout/scale.h"
 #include "win/controls/skin_button.h"
 #include "win/framework/font_set.h"
 #include "win/framework/gdi.h"
@@ -13,7 +14,7 @@
 namespace tarn::win {
 
 // A closed polygon (owner's client coordinates) as a region.
-Region PolygonRegion(const layout::Point* points, int count);
+Region PolygonRegion(const layout::Point* points, int count, layout::Scale scale = {});
 
 class CIrrButton : public CSkinButton, public UsesFonts {
  public:
@@ -25,7 +26,7 @@ class CIrrButton : public CSkinButton, public UsesFonts {
   POINT Centre() const { return centre_; }
 
   // Where the caption starts (owner's coordinates) for a caption of n characters.
-  static POINT CaptionOrigin(POINT centre, int characters);
+  static POINT CaptionOrigin(POINT centre, int characters, layout::Scale scale = {});
 
   bool tabMode = false;
 

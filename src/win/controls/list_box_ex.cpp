@@ -56,6 +56,7 @@ class CListBoxEx::NameEditor : public CEdit {
 
 // The six event icons, decoded at the first row that shows one and kept while the list lives.
 struct CListBoxEx::EventIcons {
+  layout::Scale scale;
   std::unique_ptr<Gdiplus::Bitmap> pictures[3][2];
 };
 
@@ -69,12 +70,12 @@ CListBoxEx::~CListBoxEx() {
 }
 
 bool CListBoxEx::Create(DWORD style, const RECT& rect, HWND parent, UINT id) {
-  itemHeight = 20;
+  itemHeight = ScaleOf(parent)(20);
   selectedTextColour = GetSysColor(COLOR_HIGHLIGHTTEXT);
   textColour = GetSysColor(COLOR_WINDOWTEXT);
   selectionColour = GetSysColor(COLOR_HIGHLIGHT);
   if (!CListBox::Create(style, rect, parent, id)) return false;
-  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(Fonts().Get(TextKind::List)), FALSE);
+  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(Fonts().Get(TextKind::List, ScaleOf(hwnd_).Dpi())), FALSE);
   return true;
 }
 
@@ -142,7 +143,7 @@ bool CListBoxEx::StartRename(int row) {
   editingRow_ = row;
   openEditorOwner = this;
   editor->SendMessage(EM_LIMITTEXT, 10);
-  editor->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(Fonts().Get(TextKind::List)), TRUE);
+  editor->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(Fonts().Get(TextKind::List, ScaleOf(hwnd_).Dpi())), TRUE);
   editor->SendMessage(EM_SETSEL, 0, -1);
   editor_ = std::move(editor);
   SetFocus(*editor_);
@@ -233,26 +234,29 @@ void CListBoxEx::DrawRow(const DRAWITEMSTRUCT& draw) {
   if (static_cast<int>(draw.itemID) < 0) return;
 
   std::wstring text = RowText(static_cast<int>(draw.itemID));
-  SelectScope font(dc, Fonts().Get(TextKind::List));
+  const layout::Scale scale = ScaleOf(hwnd_);
+  SelectScope font(dc, Fonts().Get(TextKind::List, scale.Dpi()));
   SetBkMode(dc, TRANSPARENT);
   const unsigned code = static_cast<unsigned>(draw.itemData) >> 24;
   if (code >= 2 && code <= 4) {
-    if (Gdiplus::Bitmap* icon = EventIcon(code, selected)) {
+    if (Gdiplus::Bitmap* icon = EventIcon(code, selected, scale)) {
       Gdiplus::Graphics graphics(dc);
-      graphics.DrawImage(icon, r.left + 5, r.top + 1, iconWidth, iconHeight);
+      graphics.DrawImage(icon, r.left + scale(5), r.top + scale(1), scale(iconWidth), scale(iconHeight));
     }
   }
-  RECT textRect{code == 0 ? r.left + 5 : r.left + iconWidth + 10, r.top, r.right, r.bottom};
+  RECT textRect{code == 0 ? r.left + scale(5) : r.left + scale(iconWidth + 10), r.top, r.right, r.bottom};
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
             DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOCLIP);
 }
 
-Gdiplus::Bitmap* CListBoxEx::EventIcon(unsigned code, bool selected) {
-  if (!icons_) {
+Gdiplus::Bitmap* CListBoxEx::EventIcon(unsigned code, bool selected, layout::Scale scale) {
+  // The icons made for the list's scale, drawn at their own size.
+  if (!icons_ || icons_->scale != scale) {
     icons_ = std::make_unique<EventIcons>();
+    icons_->scale = scale;
     for (int kind = 0; kind < 3; ++kind)
       for (int look = 0; look < 2; ++look)
-        icons_->pictures[kind][look] = LoadResourcePicture(resources::kEventIconIds[kind][look], iconModule);
+        icons_->pictures[kind][look] = LoadResourcePicture(resources::kEventIconIds[kind][look], iconModule, scale.percent);
   }
   return icons_->pictures[code - 2][selected ? 1 : 0].get();
 }

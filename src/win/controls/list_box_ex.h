@@ -53,7 +53,7 @@ class CListBoxEx : public CListBox, public UsesFonts {
   void CloseEditor();
   std::wstring RowText(int row) const;
   // The icon of an event row (code 2 to 4), or null when it is missing.
-  Gdiplus::Bitmap* EventIcon(unsigned code, bool selected);
+  Gdiplus::Bitmap* EventIcon(unsigned code, bool selected, layout::Scale scale);
 
   struct EventIcons;
   std::unique_ptr<EventIcons> icons_;

@@ -25,8 +25,9 @@ bool CXPMenu::AppendSubMenu(CXPMenu& sub, int icon, int selectedIcon, const std:
 }
 
 void CXPMenu::MeasureItem(MEASUREITEMSTRUCT* measure) {
-  measure->itemWidth = kItemWidth;
-  measure->itemHeight = kItemHeight;
+  const UINT itemWidth = static_cast<UINT>(scale(kItemWidth));
+  measure->itemWidth = itemWidth;
+  measure->itemHeight = static_cast<UINT>(scale(kItemHeight));
   // A text longer than the item widens it (the menu takes its widest item) rather than being cut.
   const auto* look = reinterpret_cast<const MenuItemLook*>(measure->itemData);
   HDC dc = look ? GetDC(nullptr) : nullptr;
@@ -35,7 +36,7 @@ void CXPMenu::MeasureItem(MEASUREITEMSTRUCT* measure) {
     SelectScope font(dc, FontOf(*look));
     SIZE size{};
     if (GetTextExtentPoint32W(dc, look->text.c_str(), static_cast<int>(look->text.size()), &size))
-      measure->itemWidth = std::max<UINT>(kItemWidth, static_cast<UINT>(kTextLeft + size.cx + kTextRightMargin));
+      measure->itemWidth = std::max<UINT>(itemWidth, static_cast<UINT>(scale(kTextLeft) + size.cx + scale(kTextRightMargin)));
   }
   ReleaseDC(nullptr, dc);
 }
@@ -51,18 +52,21 @@ void CXPMenu::DrawItem(const DRAWITEMSTRUCT* draw) {
     Brush brush(CreateSolidBrush(colour));
     FillRect(dc, &area, brush.Get());
   };
-  auto drawIcon = [dc, look](int id, int x, int y) {
+  const layout::Scale s = scale;
+  auto drawIcon = [dc, look, s](int id, int x, int y) {
     if (look->checked) {
       // A check drawn in the item's own text colour on its own fill (the system's comes on a white square).
-      Pen pen(CreatePen(PS_SOLID, 2, GetTextColor(dc)));
+      Pen pen(CreatePen(PS_SOLID, s(2), GetTextColor(dc)));
       SelectScope select(dc, pen.Get());
-      const POINT check[3] = {{x + 3, y + 8}, {x + 6, y + 11}, {x + 12, y + 4}};
+      const POINT check[3] = {{x + s(3), y + s(8)}, {x + s(6), y + s(11)}, {x + s(12), y + s(4)}};
       Polyline(dc, check, 3);
       return;
     }
-    HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, 16, 16, 0));
+    // The icon's own frame for the scale (16, 20, 24, 32 ... pixels), never a stretched one.
+    const int size = s(16);
+    HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0));
     if (!icon) return;
-    DrawIconEx(dc, x, y, icon, 16, 16, 0, nullptr, DI_NORMAL);
+    DrawIconEx(dc, x, y, icon, size, size, 0, nullptr, DI_NORMAL);
     DestroyIcon(icon);
   };
   if (selected) {
@@ -73,15 +77,15 @@ void CXPMenu::DrawItem(const DRAWITEMSTRUCT* draw) {
     RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
     fill(inner, kSelectedFill);
     SetTextColor(dc, kSelectedText);
-    drawIcon(look->selectedIcon, r.left + 2, r.top + 2);
+    drawIcon(look->selectedIcon, r.left + s(2), r.top + s(2));
   } else {
-    fill(RECT{r.left, r.top, r.left + 25, r.bottom}, kFill);
-    fill(RECT{r.left + 25, r.top, r.right, r.bottom}, kFill);
+    fill(RECT{r.left, r.top, r.left + s(25), r.bottom}, kFill);
+    fill(RECT{r.left + s(25), r.top, r.right, r.bottom}, kFill);
     SetTextColor(dc, ToColorRef(palette::kBlack));
-    drawIcon(look->icon, r.left + 3, r.top + 3);
+    drawIcon(look->icon, r.left + s(3), r.top + s(3));
   }
   SelectScope font(dc, FontOf(*look));
-  RECT text{r.left + kTextLeft, r.top, r.right, r.bottom};
+  RECT text{r.left + s(kTextLeft), r.top, r.right, r.bottom};
   DrawTextW(dc, look->text.c_str(), static_cast<int>(look->text.size()), &text,
             DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS);
 }

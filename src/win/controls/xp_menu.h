@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/layout/main_window.h"
+#include "core/layout/scale.h"
 #include "win/framework/font_set.h"
 #include "win/framework/gdi.h"
 #include "win/framework/win_util.h"
@@ -40,9 +41,14 @@ class CXPMenu : public CMenu, public UsesFonts {
   void MeasureItem(MEASUREITEMSTRUCT* measure) override;
   void DrawItem(const DRAWITEMSTRUCT* draw) override;
 
+  // The display scale the menu is drawn at (its owner's); set before it shows.
+  layout::Scale scale;
+
  private:
   MenuItemLook* NewLook(int icon, int selectedIcon, const std::wstring& text, bool checked, HFONT font);
-  HFONT FontOf(const MenuItemLook& look) const { return look.font ? look.font : Fonts().Get(TextKind::Menu); }
+  HFONT FontOf(const MenuItemLook& look) const {
+    return look.font ? look.font : Fonts().Get(TextKind::Menu, scale.Dpi());
+  }
 
   std::vector<std::unique_ptr<MenuItemLook>> looks_;
 };

@@ -1,6 +1,7 @@
 #include "win/framework/gdi.h"
 
 #include <map>
+#include <utility>
 
 namespace tarn::win {
 
@@ -33,14 +34,15 @@ Bitmap CopyBitmapArea(HBITMAP source, int left, int top, int width, int height) 
   return copy;
 }
 
-std::shared_ptr<const Bitmap> SharedResourceBitmap(int id) {
+std::shared_ptr<const Bitmap> SharedResourceBitmap(int id, int percent) {
   // User-interface thread only, like every window.
-  static std::map<int, std::weak_ptr<const Bitmap>> loaded;
-  if (auto held = loaded[id].lock()) return held;
-  Bitmap bitmap = LoadResourceBitmap(id);
+  static std::map<std::pair<int, int>, std::weak_ptr<const Bitmap>> loaded;
+  std::weak_ptr<const Bitmap>& entry = loaded[{id, percent}];
+  if (auto held = entry.lock()) return held;
+  Bitmap bitmap = LoadResourceBitmap(id, nullptr, percent);
   if (!bitmap) return nullptr;
   auto shared = std::make_shared<const Bitmap>(std::move(bitmap));
-  loaded[id] = shared;
+  entry = shared;
   return shared;
 }
 

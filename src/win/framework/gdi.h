@@ -125,12 +125,14 @@ class BackBuffer {
 SIZE BitmapSize(HBITMAP bitmap);
 // A new screen-compatible bitmap holding the width x height area of source at (left, top); empty when source is.
 Bitmap CopyBitmapArea(HBITMAP source, int left, int top, int width, int height);
-// A picture of this module's resources (or of the given module's), kept there as a PNG (resource type
-// kPictureResourceType) and decoded with GDI+ into a 24-bit bitmap; empty when missing or unreadable.
+// A picture of this module's resources (or of the given module's) made for a display scale, kept there as a
+// PNG (resource type kPictureResourceType at 100 %, the type followed by the percent at the other scales) and
+// decoded with GDI+ into a 24-bit bitmap; a hover or pressed look is laid over its normal look
+// (resources::kLookBases). Empty when missing or unreadable.
 inline constexpr const wchar_t* kPictureResourceType = L"PNG";
-Bitmap LoadResourceBitmap(int id, HINSTANCE module = nullptr);
-// One loaded copy of a resource bitmap shared by everyone holding it; freed with the last holder.
-std::shared_ptr<const Bitmap> SharedResourceBitmap(int id);
+Bitmap LoadResourceBitmap(int id, HINSTANCE module = nullptr, int percent = 100);
+// One loaded copy of a resource bitmap at a scale, shared by everyone holding it; freed with the last holder.
+std::shared_ptr<const Bitmap> SharedResourceBitmap(int id, int percent = 100);
 // Copies bitmap at its full size to dc at (x, y).
 void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y);
 

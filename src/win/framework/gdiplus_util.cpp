@@ -2,6 +2,11 @@
 
 #include <shlwapi.h>
 
+#include <cstddef>
+#include <string>
+
+#include "win/res/picture_looks.h"
+
 namespace tarn::win {
 
 bool EnsureGdiplus() {
@@ -61,12 +66,40 @@ Bitmap ToDib24(Gdiplus::Bitmap& picture) {
   return dib;
 }
 
+// Copies the opaque pixels of `look` over `base` (a DIB from ToDib24 of the same size): the look's resource
+// keeps only where it differs from the base. False when the sizes differ or the pixels cannot be read.
+bool LayOver(Gdiplus::Bitmap& look, const Bitmap& base) {
+  DIBSECTION section{};
+  if (!GetObjectW(base.Get(), sizeof(section), &section) || !section.dsBm.bmBits) return false;
+  const UINT width = look.GetWidth(), height = look.GetHeight();
+  if (static_cast<LONG>(width) != section.dsBm.bmWidth || static_cast<LONG>(height) != section.dsBm.bmHeight) return false;
+  Gdiplus::Rect area(0, 0, static_cast<INT>(width), static_cast<INT>(height));
+  Gdiplus::BitmapData data{};
+  if (look.LockBits(&area, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok) return false;
+  GdiFlush();
+  auto* target = static_cast<BYTE*>(section.dsBm.bmBits);
+  const auto* source = static_cast<const BYTE*>(data.Scan0);
+  for (UINT y = 0; y < height; ++y) {
+    const BYTE* from = source + static_cast<std::ptrdiff_t>(y) * data.Stride;
+    BYTE* to = target + static_cast<std::ptrdiff_t>(y) * section.dsBm.bmWidthBytes;
+    for (UINT x = 0; x < width; ++x, from += 4, to += 3) {
+      if (from[3] < 128) continue;  // skingen writes only fully transparent and fully opaque pixels
+      to[0] = from[0];
+      to[1] = from[1];
+      to[2] = from[2];
+    }
+  }
+  look.UnlockBits(&data);
+  return true;
+}
+
 // Decodes a PNG resource and hands the picture to `use` while the stream it reads from lives; does nothing
 // when the resource is missing or unreadable.
 template <class Use>
-void DecodeResource(int id, HINSTANCE module, Use use) {
+void DecodeResource(int id, HINSTANCE module, Use use, int percent = 100) {
   if (!module) module = GetModuleHandleW(nullptr);
-  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), kPictureResourceType);
+  const std::wstring type = percent == 100 ? kPictureResourceType : kPictureResourceType + std::to_wstring(percent);
+  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), type.c_str());
   HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
   const DWORD size = found ? SizeofResource(module, found) : 0;
   const void* bytes = loaded ? LockResource(loaded) : nullptr;
@@ -105,15 +138,21 @@ std::unique_ptr<Gdiplus::Bitmap> CopyPicture(Gdiplus::Bitmap& picture) {
 
 }  // namespace
 
-Bitmap LoadResourceBitmap(int id, HINSTANCE module) {
+Bitmap LoadResourceBitmap(int id, HINSTANCE module, int percent) {
+  const int base = resources::LookBaseOf(id);
   Bitmap result;
-  DecodeResource(id, module, [&result](Gdiplus::Bitmap& picture) { result = ToDib24(picture); });
+  DecodeResource(base ? base : id, module, [&result](Gdiplus::Bitmap& picture) { result = ToDib24(picture); }, percent);
+  if (base && result) {
+    bool laid = false;
+    DecodeResource(id, module, [&](Gdiplus::Bitmap& picture) { laid = LayOver(picture, result); }, percent);
+    if (!laid) return Bitmap();
+  }
   return result;
 }
 
-std::unique_ptr<Gdiplus::Bitmap> LoadResourcePicture(int id, HINSTANCE module) {
+std::unique_ptr<Gdiplus::Bitmap> LoadResourcePicture(int id, HINSTANCE module, int percent) {
   std::unique_ptr<Gdiplus::Bitmap> result;
-  DecodeResource(id, module, [&result](Gdiplus::Bitmap& picture) { result = CopyPicture(picture); });
+  DecodeResource(id, module, [&result](Gdiplus::Bitmap& picture) { result = CopyPicture(picture); }, percent);
   return result;
 }
 

@@ -24,9 +24,10 @@ bool EnsureGdiplus();
 // The picture of a PNG (or any GDI+ readable) file; null when it cannot be read.
 std::unique_ptr<Gdiplus::Bitmap> LoadPicture(const std::wstring& path);
 
-// The picture of a PNG resource of this module (or of the given one) with its transparency, decoded into
-// a picture of its own (it keeps no hold on the resource's bytes); null when missing or unreadable.
-std::unique_ptr<Gdiplus::Bitmap> LoadResourcePicture(int id, HINSTANCE module = nullptr);
+// The picture of a PNG resource of this module (or of the given one) made for a display scale, with its
+// transparency, decoded into a picture of its own (it keeps no hold on the resource's bytes); null when
+// missing or unreadable.
+std::unique_ptr<Gdiplus::Bitmap> LoadResourcePicture(int id, HINSTANCE module = nullptr, int percent = 100);
 
 // The picture drawn over an opaque background colour, as a GDI bitmap of its size.
 Bitmap PictureToBitmap(Gdiplus::Bitmap& picture, COLORREF background);

@@ -66,6 +66,22 @@ CWnd::~CWnd() {
   ::DestroyWindow(window);
 }
 
+int WindowDpi(HWND window) {
+  const UINT dpi = window ? GetDpiForWindow(window) : 0;
+  return dpi ? static_cast<int>(dpi) : layout::kBaseDpi;
+}
+
+layout::Scale ScaleOf(HWND window) {
+  const HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
+  if (const CWnd* top = CWnd::FromHandle(root); top && top->ChosenScale()) return *top->ChosenScale();
+  return layout::ScaleForDpi(WindowDpi(root ? root : window));
+}
+
+RECT ScaledRect(HWND window, const layout::Rect& rect) {
+  const layout::Rect r = ScaleOf(window)(rect);
+  return RECT{r.left, r.top, r.right, r.bottom};
+}
+
 CWnd* CWnd::FromHandle(HWND window) {
   if (!window) return nullptr;
   // A window of another process may carry a property of the same name, never one of our objects.

@@ -11,6 +11,8 @@
 #include <string>
 #include <utility>
 
+#include "core/layout/scale.h"
+
 namespace tarn::win {
 
 class CMenu;
@@ -65,6 +67,11 @@ class CWnd {
   // First look at a message the loop is about to dispatch to this window or a descendant; true = consumed.
   virtual bool PreTranslateMessage(MSG* message);
 
+  // The display scale a top-level window lays itself out at, once it has chosen one (its children and
+  // controls follow it: ScaleOf).
+  void SetScale(layout::Scale scale) { scale_ = scale; }
+  std::optional<layout::Scale> ChosenScale() const { return scale_; }
+
  protected:
   // One switch per class; unhandled messages go to the base class's WindowProc and end in Default().
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -85,6 +92,7 @@ class CWnd {
   HWND hwnd_ = nullptr;
 
  private:
+  std::optional<layout::Scale> scale_;
   friend class CDialog;
   friend bool RegisterWindowClass();
   static LRESULT CALLBACK ClassWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -189,6 +197,14 @@ class CMenu {
   HMENU menu_ = nullptr;
   bool owned_ = true;
 };
+
+// The DPI Windows gives the window (that of its monitor for this per-monitor aware program).
+int WindowDpi(HWND window);
+// The scale a window is drawn at: the one its top-level window chose, else the picture scale of that
+// window's DPI. Every rectangle of the layout goes through it.
+layout::Scale ScaleOf(HWND window);
+// A rectangle of the layout at the scale of `window`, in its client pixels.
+RECT ScaledRect(HWND window, const layout::Rect& rect);
 
 // The message loop: every message is offered to PreTranslateMessage of its target window and that window's
 // ancestors (innermost first) before it is translated and dispatched.

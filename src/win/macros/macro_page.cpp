@@ -119,7 +119,7 @@ void CMacroDlg::CreateButtons() {
   };
   for (const auto& b : buttons) {
     b.button.fonts = &services_.app.fonts;
-    b.button.Create(ToRect(b.rect), hwnd_);
+    b.button.Create(ScaledRect(hwnd_, b.rect), hwnd_);
     b.button.SetPictures(b.normal, b.hover, b.pressed, b.normal, b.rect.left, b.rect.top);
   }
 
@@ -145,7 +145,8 @@ void CMacroDlg::PlaceEdits() {
   for (const auto& edit : edits) {
     HWND window = GetDlgItem(edit.id);
     if (!window) continue;
-    ::MoveWindow(window, edit.rect.left, edit.rect.top, edit.rect.Width(), edit.rect.Height(), FALSE);
+    const layout::Rect rect = Scale()(edit.rect);
+    ::MoveWindow(window, rect.left, rect.top, rect.Width(), rect.Height(), FALSE);
     ::SendMessageW(window, EM_LIMITTEXT, kEditLimit, 0);
   }
   SetEditText(LoopEdit(), u"1");
@@ -163,8 +164,8 @@ void CMacroDlg::CreateLists() {
   } lists[2] = {{macroList_, K::kMacroList, kMacroListId, true}, {eventList_, K::kEventList, kEventListId, false}};
   for (const auto& l : lists) {
     l.list.fonts = &services_.app.fonts;
-    if (!l.list.Create(kListStyle, ToRect(l.rect), hwnd_, l.id)) continue;
-    l.list.itemHeight = K::kListRowHeight;
+    if (!l.list.Create(kListStyle, ScaledRect(hwnd_, l.rect), hwnd_, l.id)) continue;
+    l.list.itemHeight = Scale()(K::kListRowHeight);
     l.list.textColour = ToColorRef(palette::kText);
     l.list.selectedTextColour = ToColorRef(palette::kAccent);
     l.list.selectionColour = ToColorRef(palette::kListSelection);
@@ -253,7 +254,7 @@ void CMacroDlg::SyncEditor() {
   if ((::IsWindowEnabled(ValueEdit()) != FALSE) != editorEnabled) ::EnableWindow(ValueEdit(), editorEnabled);
   if (shownHint_ != model_.hintText()) {
     shownHint_ = model_.hintText();
-    RECT hint = ToRect(K::kHint);
+    RECT hint = ScaledRect(hwnd_, K::kHint);
     InvalidateRect(hwnd_, &hint, FALSE);
   }
 }
@@ -381,7 +382,7 @@ bool CMacroDlg::PreTranslateMessage(MSG* message) {
 void CMacroDlg::DoPaint(HDC dc) {
   CPageDlg::DoPaint(dc);
   const LanguageTable& language = services_.app.language;
-  const TextPainter painter(dc, LabelFont(), ToColorRef(palette::kText));
+  const TextPainter painter(dc, LabelFont(), ToColorRef(palette::kText), Scale());
   auto draw = [&](const std::wstring& text, const layout::Rect& area, UINT align) {
     painter.Draw(text, area, align | kLabelFormat);
   };

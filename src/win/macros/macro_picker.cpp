@@ -28,7 +28,7 @@ BOOL CDlgMacro::OnInitDialog() {
   chosen_.reset();
   SetWindowText(kMacroPickerTitle);
 
-  skin_ = SkinPictures::Load(IDB_PICKER_NORMAL, IDB_PICKER_HOVER, IDB_PICKER_PRESSED);
+  skin_ = SkinPictures::Load(IDB_PICKER_NORMAL, IDB_PICKER_HOVER, IDB_PICKER_PRESSED, FollowOwnerScale());
   CentreWindow(hwnd_, skin_.Size(L::kSize));
 
   ok_.fonts = &fonts_;
@@ -49,8 +49,8 @@ BOOL CDlgMacro::OnInitDialog() {
   });
 
   if (list_.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS,
-                   ToRect(L::kList), hwnd_, kMacroPickerListId)) {
-    list_.itemHeight = L::kListRowHeight;
+                   ScaledRect(hwnd_, L::kList), hwnd_, kMacroPickerListId)) {
+    list_.itemHeight = skin_.scale(L::kListRowHeight);
     list_.textColour = ToColorRef(palette::kPickerText);
     list_.selectedTextColour = ToColorRef(palette::kAccent);
     list_.selectionColour = ToColorRef(palette::kPickerSelection);
@@ -86,7 +86,8 @@ void CDlgMacro::Accept() {
 
 void CDlgMacro::DoPaint(HDC dc) {
   CSkinPopupDlg::DoPaint(dc);
-  TextPainter(dc, fonts_.Get(TextKind::Label), ToColorRef(palette::kPageText)).Draw(Text(language_, "str_macro_list"), L::kTitle);
+  TextPainter(dc, fonts_.Get(TextKind::Label, skin_.scale.Dpi()), ToColorRef(palette::kPageText), skin_.scale)
+      .Draw(Text(language_, "str_macro_list"), L::kTitle);
 }
 
 LRESULT CDlgMacro::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

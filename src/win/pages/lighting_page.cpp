@@ -61,7 +61,7 @@ BOOL CLedSetDlg::OnInitDialog() {
   // The sliders and number boxes copy their backgrounds from the normal picture.
   Pictures().Hold();
   skin_.Use(Pictures());
-  colourBox_.Create(ToRect(G::kColourBox), hwnd_);
+  colourBox_.Create(ScaledRect(hwnd_, G::kColourBox), hwnd_);
   for (std::size_t i = 0; i < modes_.size(); ++i) skin_.CreateButton(modes_[i], G::kModes[i], hwnd_);
   skin_.CreateButton(presetChoice_, G::kPresetChoice, hwnd_);
   skin_.CreateButton(customChoice_, G::kCustomChoice, hwnd_);
@@ -73,7 +73,7 @@ BOOL CLedSetDlg::OnInitDialog() {
   for (std::size_t i = 0; i < boxes_.size(); ++i) {
     CBitmapEdit& box = boxes_[i];
     box.fonts = &services_.app.fonts;
-    const layout::Rect& rect = BoxRect(i);
+    const layout::Rect rect = Scale()(BoxRect(i));
     box.minimumValue = 0;
     box.maximumValue = kBoxMaximum[i];
     if (!box.Create(WS_CHILD | WS_VISIBLE | ES_NUMBER | ES_AUTOHSCROLL, ToRect(rect), hwnd_, kFirstBoxId + UINT(i)))
@@ -163,10 +163,16 @@ COLORREF CLedSetDlg::SpectrumColour(int x, int y) const {
   return GetPixel(dc.Get(), x, y);
 }
 
+bool CLedSetDlg::InSpectrum(int x, int y) const {
+  // The pointer is in the page's pixels; the spectrum's place is the layout's.
+  const layout::Point point = Scale().Unscale(layout::Point{x, y});
+  return LightingPage::InSpectrum(point.x, point.y);
+}
+
 bool CLedSetDlg::OverSpectrum() const {
   POINT cursor{};
   if (!GetCursorPos(&cursor) || !ScreenToClient(hwnd_, &cursor)) return false;
-  return LightingPage::InSpectrum(cursor.x, cursor.y);
+  return InSpectrum(cursor.x, cursor.y);
 }
 
 LRESULT CLedSetDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -188,12 +194,12 @@ LRESULT CLedSetDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
-      if (LightingPage::InSpectrum(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)))
+      if (InSpectrum(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)))
         SetCursor(LoadCursorW(nullptr, IDC_CROSS));
       break;
     case WM_LBUTTONDOWN: {
       const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-      if (!LightingPage::InSpectrum(x, y)) break;
+      if (!InSpectrum(x, y)) break;
       SetCursor(LoadCursorW(nullptr, IDC_CROSS));
       const COLORREF colour = SpectrumColour(x, y);
       if (colour != CLR_INVALID) {
@@ -211,7 +217,7 @@ LRESULT CLedSetDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CLedSetDlg::DoPaint(HDC dc) {
   CPageDlg::DoPaint(dc);
-  DrawPageTexts(dc, LabelFont(), services_.app.language, kTexts);
+  DrawPageTexts(dc, LabelFont(), services_.app.language, kTexts, Scale());
 }
 
 }  // namespace tarn::win

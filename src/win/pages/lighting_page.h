@@ -55,6 +55,8 @@ class CLedSetDlg : public CPageDlg {
   void OnBoxChanged(HWND box);
   // The spectrum's colour at a page point, from the picture the page shows there.
   COLORREF SpectrumColour(int x, int y) const;
+  // (x, y) in the page's pixels falls on the spectrum.
+  bool InSpectrum(int x, int y) const;
   bool OverSpectrum() const;
 
   PageServices& services_;

@@ -6,7 +6,10 @@
 namespace tarn::win {
 
 bool CPageDlg::CreatePage(HWND parent, const layout::Rect& area, std::function<void(HDC)> paintParent) {
-  area_ = area;
+  // The page follows its window's scale: its place and its pictures.
+  const layout::Scale scale = ScaleOf(parent);
+  area_ = scale(area);
+  pictures_.UseScale(scale);
   paintParent_ = std::move(paintParent);
   if (!Create(parent)) return false;
   ShowWindow(SW_HIDE);
@@ -14,13 +17,15 @@ bool CPageDlg::CreatePage(HWND parent, const layout::Rect& area, std::function<v
   if (!seen_) pictures_.Release();
   // A page reaches down over the profile tabs' upper edge: it stays beneath them and leaves them unpainted.
   ModifyStyle(0, WS_CLIPSIBLINGS);
-  return SetWindowPos(hwnd_, HWND_BOTTOM, area.left, area.top, area.Width(), area.Height(), SWP_NOACTIVATE) != FALSE;
+  return SetWindowPos(hwnd_, HWND_BOTTOM, area_.left, area_.top, area_.Width(), area_.Height(), SWP_NOACTIVATE) !=
+         FALSE;
 }
 
 void CPageDlg::DoPaint(HDC dc) {
   // The strip below a page's picture shows the main window's own skin, so the seam never shows; the main
   // window holds that picture while it can be seen.
-  if (const auto parentPicture = SharedResourceBitmap(IDB_MAIN_NORMAL); parentPicture && *parentPicture)
+  if (const auto parentPicture = SharedResourceBitmap(IDB_MAIN_NORMAL, pictures_.scale.percent);
+      parentPicture && *parentPicture)
     DrawBitmap(dc, parentPicture->Get(), -area_.left, -area_.top);
   pictures_.DrawBackground(dc);
   if (paintParent_) {

@@ -41,7 +41,7 @@ struct PageServices {
 class CPageDlg : public CPaintedDialog {
  public:
   CPageDlg(UINT templateId, int normalId, int hoverId, int pressedId, const FontSet& fonts)
-      : CPaintedDialog(templateId), pictures_{normalId, hoverId, pressedId, nullptr, nullptr, nullptr}, fonts_(fonts) {}
+      : CPaintedDialog(templateId), pictures_{normalId, hoverId, pressedId, nullptr, nullptr, nullptr, {}}, fonts_(fonts) {}
 
   // Creates the page hidden, as a child of `parent`, over `area` (the parent's client coordinates).
   // `paintParent` paints, in the parent's coordinates, what of the parent must show over the page's
@@ -70,8 +70,10 @@ class CPageDlg : public CPaintedDialog {
   SkinPictures& Pictures() { return pictures_; }
   // What a click on each of the page's controls does; filled once they exist.
   CommandTable& Commands() { return commands_; }
-  // The font of the page's labels, shared with every window.
-  HFONT LabelFont() const { return fonts_.Get(TextKind::Label); }
+  // The font of the page's labels at its scale, shared with every window.
+  HFONT LabelFont() const { return fonts_.Get(TextKind::Label, Scale().Dpi()); }
+  // The display scale the page is laid out at: its window's.
+  layout::Scale Scale() const { return pictures_.scale; }
 
  private:
   SkinPictures pictures_;

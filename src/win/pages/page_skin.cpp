@@ -19,19 +19,22 @@ void PageSkin::CreateSlider(CPngHSliderBar& slider, const std::u16string& appDir
                             const layout::Rect& rect, int minimum, int maximum, int clickLeft,
                             int clickRight) const {
   namespace F = layout::skin_files;
-  const std::wstring thumb = ToWide(F::SkinPath(appDirectory, F::kIconFolder, F::kSliderThumb));
-  if (!slider.Create(thumb, owner, id, ToRect(rect))) return;
-  slider.clickLeft = clickLeft;
-  slider.clickRight = clickRight;
+  const layout::Scale scale = ScaleOf(owner);
+  const std::wstring thumb = ToWide(F::SkinPath(appDirectory, F::kIconFolder, F::kSliderThumb, scale.percent));
+  const layout::Rect area = scale(rect);
+  if (!slider.Create(thumb, owner, id, ToRect(area))) return;
+  slider.clickLeft = scale(clickLeft);
+  slider.clickRight = scale(clickRight);
   slider.minimum = minimum;
   slider.maximum = maximum;
   slider.thumb.minimum = slider.thumb.lowerLimit = minimum;
   slider.thumb.maximum = slider.thumb.upperLimit = maximum;
-  slider.SetBackground(CopyBitmapArea(Normal(), rect.left, rect.top, rect.Width(), rect.Height()));
+  slider.SetBackground(CopyBitmapArea(Normal(), area.left, area.top, area.Width(), area.Height()));
 }
 
-void DrawPageTexts(HDC dc, HFONT font, const LanguageTable& language, std::span<const PageText> texts) {
-  const TextPainter painter(dc, font, ToColorRef(palette::kPageText));
+void DrawPageTexts(HDC dc, HFONT font, const LanguageTable& language, std::span<const PageText> texts,
+                   layout::Scale scale) {
+  const TextPainter painter(dc, font, ToColorRef(palette::kPageText), scale);
   for (const PageText& text : texts) painter.Draw(Text(language, text.key), text.rect, text.align | kLabelFormat);
 }
 

@@ -28,7 +28,7 @@ class PageSkin {
   HBITMAP Normal() const { return pictures_ ? pictures_->Normal() : nullptr; }
   // A check-mode button over rect whose looks are that area of the three pictures.
   void CreateButton(CGDIBitmapBtn& button, const layout::Rect& rect, HWND owner) const;
-  // A slider over rect with the skin's thumb, the range for bar and thumb, clicks mapped across
+  // A slider over rect (the layout's, scaled to the owner) with the skin's thumb, the range for bar and thumb, clicks mapped across
   // clickLeft..clickRight and the normal picture under it as its background.
   void CreateSlider(CPngHSliderBar& slider, const std::u16string& appDirectory, HWND owner, UINT id,
                     const layout::Rect& rect, int minimum, int maximum, int clickLeft, int clickRight) const;
@@ -44,7 +44,9 @@ struct PageText {
   UINT align;  // DT_LEFT or DT_RIGHT
 };
 
-// Paints the texts in `font` as the pages' labels look: one line, vertically centred, cut with an ellipsis.
-void DrawPageTexts(HDC dc, HFONT font, const LanguageTable& language, std::span<const PageText> texts);
+// Paints the texts in `font` as the pages' labels look: one line, vertically centred, cut with an ellipsis;
+// their rectangles at `scale`.
+void DrawPageTexts(HDC dc, HFONT font, const LanguageTable& language, std::span<const PageText> texts,
+                   layout::Scale scale);
 
 }  // namespace tarn::win

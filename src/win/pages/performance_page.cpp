@@ -79,7 +79,7 @@ LRESULT CADVDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CADVDlg::DoPaint(HDC dc) {
   CPageDlg::DoPaint(dc);
-  DrawPageTexts(dc, LabelFont(), services_.app.language, kTexts);
+  DrawPageTexts(dc, LabelFont(), services_.app.language, kTexts, Scale());
 }
 
 }  // namespace tarn::win

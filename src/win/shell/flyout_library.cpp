@@ -29,12 +29,12 @@ bool FlyoutLibrary::Load(const std::wstring& folder) {
   return Loaded();
 }
 
-bool FlyoutLibrary::Show(HWND owner, const std::array<std::wstring, 8>& pictures, const Bytes& items,
-                         int count) const {
+bool FlyoutLibrary::Show(HWND owner, const std::array<std::wstring, 8>& pictures, const Bytes& items, int count,
+                         layout::Scale scale) const {
   if (!Loaded() || count <= 0 || items.size() < std::size_t(count) * kFlyoutItemSize) return false;
   std::array<FlyoutString, 8> p;
   for (std::size_t i = 0; i < p.size(); ++i) p[i].text = pictures[i].c_str();
-  return create_(owner, kItemHeight, kMinimumWidth, kText, kHighlightText, kAccent, p[0], p[1], p[2], p[3], p[4],
+  return create_(owner, scale(kItemHeight), scale(kMinimumWidth), kText, kHighlightText, kAccent, p[0], p[1], p[2], p[3], p[4],
                  p[5], p[6], p[7], items.data(), count) != 0;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "components/flyout/flyout_api.h"
+#include "core/layout/scale.h"
 #include "core/util/bytes.h"
 #include "win/platform/win_library.h"
 
@@ -27,7 +28,9 @@ class FlyoutLibrary {
 
   // Shows the menu of `count` encoded items for `owner`, who later gets the choice; false when the
   // library is missing or refused the menu.
-  bool Show(HWND owner, const std::array<std::wstring, 8>& pictures, const Bytes& items, int count) const;
+  // The menu is laid out at `scale`, the owner's; the pictures are those made for it.
+  bool Show(HWND owner, const std::array<std::wstring, 8>& pictures, const Bytes& items, int count,
+            layout::Scale scale) const;
   // Closes an open menu; harmless when none is open or the library is missing.
   void Close() const;
 

@@ -8,6 +8,7 @@
 
 #include "core/i18n/language_table.h"
 #include "core/layout/rect.h"
+#include "core/layout/scale.h"
 #include "win/framework/gdi.h"
 #include "win/framework/win_util.h"
 #include "win/platform/win_text.h"
@@ -23,19 +24,21 @@ inline constexpr UINT kLabelFormat = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSI
 // painter lives.
 class TextPainter {
  public:
-  TextPainter(HDC dc, HFONT font, COLORREF colour) : dc_(dc), font_(dc, font) {
+  // Areas are the layout's, drawn at `scale` (the window's).
+  TextPainter(HDC dc, HFONT font, COLORREF colour, layout::Scale scale = {}) : dc_(dc), font_(dc, font), scale_(scale) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colour);
   }
   // `format` takes DrawText's flags; a label is kLabelFormat with its alignment.
   void Draw(std::wstring_view text, const layout::Rect& area, UINT format = kLabelFormat) const {
-    RECT rect = ToRect(area);
+    RECT rect = ToRect(scale_(area));
     DrawTextW(dc_, text.data(), static_cast<int>(text.size()), &rect, format);
   }
 
  private:
   HDC dc_;
   SelectScope font_;
+  layout::Scale scale_;
 };
 
 }  // namespace tarn::win

@@ -26,16 +26,20 @@ BOOL CProgressDlg::OnInitDialog() {
   CPaintedDialog::OnInitDialog();
   SetWindowText(kProgressDlgTitle);
   namespace F = layout::skin_files;
-  images_->normal = LoadPicture(F::SkinPath(programFolder_, F::kProgressFolder, F::kProgressNormal));
-  images_->over = LoadPicture(F::SkinPath(programFolder_, F::kProgressFolder, F::kProgressOver));
-  int width = L::kSize.width, height = L::kSize.height;
+  // Drawn at the scale of the window it shows over, with that scale's pictures.
+  const HWND owner = GetWindow(hwnd_, GW_OWNER);
+  scale_ = ScaleOf(owner ? owner : hwnd_);
+  SetScale(scale_);
+  images_->normal = LoadPicture(F::SkinPath(programFolder_, F::kProgressFolder, F::kProgressNormal, scale_.percent));
+  images_->over = LoadPicture(F::SkinPath(programFolder_, F::kProgressFolder, F::kProgressOver, scale_.percent));
+  int width = scale_(L::kSize.width), height = scale_(L::kSize.height);
   if (images_->normal) {
     width = int(images_->normal->GetWidth());
     height = int(images_->normal->GetHeight());
   }
   CentreWindow(hwnd_, SIZE{width, height});
 
-  const RECT bar{L::kBar.left, L::kBar.top, L::kBar.right, L::kBar.bottom};
+  const RECT bar = ScaledRect(hwnd_, L::kBar);
   bar_.Create(*this, bar);
   bar_.SetImages(images_->over.get(), images_->normal.get(), bar.left, bar.top, bar.right - bar.left,
                  bar.bottom - bar.top);
@@ -73,18 +77,18 @@ void CProgressDlg::DoPaint(HDC dc) {
                        client.bottom, Gdiplus::UnitPixel);
   const std::wstring text = ToWide(language_.Text("str_probar_msg1"));
   // The language's face at a pixel height: a size in points would grow with the system DPI on its own.
-  HFONT gdiFont = fonts_.Get(TextKind::Small);
+  HFONT gdiFont = fonts_.Get(TextKind::Small, scale_.Dpi());
   Gdiplus::Font font(dc, gdiFont);
   constexpr layout::Rgb kGrey = palette::kProgressText;
   Gdiplus::SolidBrush brush(Gdiplus::Color(kGrey.r, kGrey.g, kGrey.b));
   Gdiplus::StringFormat format;
   format.SetAlignment(Gdiplus::StringAlignmentNear);
-  const Gdiplus::RectF layout(float(L::kText.left), float(L::kText.top), float(L::kText.Width()),
-                              float(L::kText.Height()));
+  const layout::Rect area = scale_(L::kText);
+  const Gdiplus::RectF layout(float(area.left), float(area.top), float(area.Width()), float(area.Height()));
   if (font.GetLastStatus() != Gdiplus::Ok ||
       graphics.DrawString(text.c_str(), -1, &font, layout, &format, &brush) != Gdiplus::Ok) {
     // GDI+ takes outline faces only: any other face still gets the text, drawn by GDI.
-    TextPainter(dc, gdiFont, ToColorRef(kGrey)).Draw(text, L::kText, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+    TextPainter(dc, gdiFont, ToColorRef(kGrey), scale_).Draw(text, L::kText, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
   }
 }
 

@@ -41,6 +41,7 @@ class CProgressDlg : public CPaintedDialog {
   std::unique_ptr<Images> images_;
   CPngHProgressBar bar_;
   int value_ = 0;
+  layout::Scale scale_;
 };
 
 // The writer's progress port: opens a CProgressDlg over the parent for each write.

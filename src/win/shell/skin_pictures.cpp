@@ -2,16 +2,24 @@
 
 namespace tarn::win {
 
-SkinPictures SkinPictures::Load(int normalId, int hoverId, int pressedId) {
-  SkinPictures pictures{normalId, hoverId, pressedId, nullptr, nullptr, nullptr};
+SkinPictures SkinPictures::Load(int normalId, int hoverId, int pressedId, layout::Scale scale) {
+  SkinPictures pictures{normalId, hoverId, pressedId, nullptr, nullptr, nullptr, scale};
   pictures.Hold();
   return pictures;
 }
 
+void SkinPictures::UseScale(layout::Scale newScale) {
+  if (newScale == scale) return;
+  const bool held = normal || hover || pressed;
+  Release();
+  scale = newScale;
+  if (held) Hold();
+}
+
 void SkinPictures::Hold() {
-  if (!normal) normal = SharedResourceBitmap(normalId);
-  if (!hover) hover = SharedResourceBitmap(hoverId);
-  if (!pressed) pressed = SharedResourceBitmap(pressedId);
+  if (!normal) normal = SharedResourceBitmap(normalId, scale.percent);
+  if (!hover) hover = SharedResourceBitmap(hoverId, scale.percent);
+  if (!pressed) pressed = SharedResourceBitmap(pressedId, scale.percent);
 }
 
 void SkinPictures::Release() {
@@ -22,12 +30,12 @@ void SkinPictures::Release() {
 
 SIZE SkinPictures::Size(layout::Size fallback) const {
   SIZE size = normal && *normal ? BitmapSize(normal->Get()) : SIZE{};
-  if (size.cx <= 0 || size.cy <= 0) size = SIZE{fallback.width, fallback.height};
+  if (size.cx <= 0 || size.cy <= 0) size = SIZE{scale(fallback.width), scale(fallback.height)};
   return size;
 }
 
 bool SkinPictures::MakeButton(CGDIBitmapBtn& button, const layout::Rect& rect, HWND owner) const {
-  if (!button.Create(ToRect(rect), owner)) return false;
+  if (!button.Create(ScaledRect(owner, rect), owner)) return false;
   button.SetPictures(normalId, hoverId, pressedId, normalId, rect.left, rect.top);
   return true;
 }

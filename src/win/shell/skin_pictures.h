@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/layout/rect.h"
+#include "core/layout/scale.h"
 #include "win/controls/gdi_bitmap_btn.h"
 #include "win/framework/gdi.h"
 #include "win/framework/win_util.h"
@@ -17,9 +18,13 @@ namespace tarn::win {
 struct SkinPictures {
   int normalId = 0, hoverId = 0, pressedId = 0;
   std::shared_ptr<const Bitmap> normal, hover, pressed;
+  // The display scale the pictures are made for.
+  layout::Scale scale;
 
   // The pictures' ids, all three held.
-  static SkinPictures Load(int normalId, int hoverId, int pressedId);
+  static SkinPictures Load(int normalId, int hoverId, int pressedId, layout::Scale scale = {});
+  // Makes the pictures those of `scale`: the ones held are let go and taken again at that scale.
+  void UseScale(layout::Scale newScale);
   // Takes whichever picture is not held (decoding it when no one else holds it).
   void Hold();
   // Lets the pictures go: a window that cannot be seen needs none of them.
@@ -29,10 +34,11 @@ struct SkinPictures {
   void DrawBackground(HDC dc) const {
     if (normal && *normal) DrawBitmap(dc, normal->Get(), 0, 0);
   }
-  // The normal picture's size, or `fallback` when it did not load.
+  // The normal picture's size, or `fallback` (at 100 %) scaled when it did not load.
   SIZE Size(layout::Size fallback) const;
-  // Creates `button` over `rect` of `owner` with its looks cut from the pictures at the same place; the
-  // disabled look is the normal one. False when the button could not be created.
+  // Creates `button` over `rect` (the layout's, scaled to the owner) of `owner` with its looks cut from the
+  // pictures at the same place; the disabled look is the normal one. False when the button could not be
+  // created.
   bool MakeButton(CGDIBitmapBtn& button, const layout::Rect& rect, HWND owner) const;
 };
 

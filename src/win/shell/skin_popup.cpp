@@ -9,6 +9,14 @@ bool CSkinPopupDlg::PreTranslateMessage(MSG* message) {
   return CPaintedDialog::PreTranslateMessage(message);
 }
 
+layout::Scale CSkinPopupDlg::FollowOwnerScale() {
+  const HWND owner = GetWindow(hwnd_, GW_OWNER);
+  const layout::Scale scale = ScaleOf(owner ? owner : hwnd_);
+  SetScale(scale);
+  skin_.UseScale(scale);
+  return scale;
+}
+
 LRESULT CSkinPopupDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_LBUTTONDOWN:

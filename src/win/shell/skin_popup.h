@@ -26,6 +26,10 @@ class CSkinPopupDlg : public CPaintedDialog {
     return CPaintedDialog::OnCommand(wParam, lParam);
   }
 
+  // Takes the owner's display scale for the popup and its pictures (a popup is drawn as its owner is,
+  // wherever it opens); the first thing a popup's set-up does. Returns the scale.
+  layout::Scale FollowOwnerScale();
+
   SkinPictures skin_;
   // What a click on each of the popup's buttons does; filled once they exist.
   CommandTable commands_;
