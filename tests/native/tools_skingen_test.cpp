@@ -157,14 +157,17 @@ TEST_F(Skingen, EveryResourceBitmapHasItsScaledSizeAndFormatAtEveryScale) {
     auto icon = ReadAll(root / "a" / "res" / ("icon" + std::to_string(id) + ".ico"));
     ASSERT_GE(icon.size(), 6u) << id;
     EXPECT_EQ(icon[2] | (icon[3] << 8), 1) << "an icon resource " << id;
-    ASSERT_EQ(icon[4] | (icon[5] << 8), 6) << "16, 20, 24, 32, 48 and 256 pixels " << id;
-    const int sizes[6] = {16, 20, 24, 32, 48, 0};  // 256 is written as 0
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(icon[6 + 16 * i], sizes[i]) << id;
+    // The small icon at 100 to 200 %, the large one, the Explorer views.
+    const int sizes[] = {16, 20, 24, 28, 32, 48, 0};  // 256 is written as 0
+    const int count = std::size(sizes);
+    ASSERT_EQ(icon[4] | (icon[5] << 8), count) << id;
+    for (int i = 0; i < count; ++i) EXPECT_EQ(icon[6 + 16 * i], sizes[i]) << id;
     // The largest frame is a PNG, as Windows reads it since Vista; the others 32-bit bitmaps.
-    const uint32_t offset = icon[6 + 16 * 5 + 12] | (icon[6 + 16 * 5 + 13] << 8) | (icon[6 + 16 * 5 + 14] << 16);
+    const int last = 6 + 16 * (count - 1);
+    const uint32_t offset = icon[last + 12] | (icon[last + 13] << 8) | (icon[last + 14] << 16);
     ASSERT_LT(offset + 4, icon.size()) << id;
     EXPECT_EQ(icon[offset + 1], 'P') << id;
-    EXPECT_EQ(icon[6 + 16 * 0 + 12] | (icon[6 + 16 * 0 + 13] << 8), 6 + 16 * 6) << id;
+    EXPECT_EQ(icon[6 + 12] | (icon[6 + 13] << 8), 6 + 16 * count) << id;
   }
 }
 

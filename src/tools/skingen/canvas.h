@@ -88,7 +88,7 @@ class Canvas {
   cairo_t* cr_;
 };
 
-// A .ico holding one 32-bit image per canvas (sizes 16, 20, 24, 32, 48 as bitmaps, 256 as PNG).
+// A .ico holding one 32-bit image per canvas (sizes up to 48 as bitmaps, 256 as PNG).
 bool WriteIcon(const std::string& path, const std::vector<const Canvas*>& images);
 
 }  // namespace skingen

@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     // Every size Windows asks for: the small icon at 100 to 200 %, the large one, the Explorer views.
     std::vector<std::unique_ptr<skingen::Canvas>> frames;
     std::vector<const skingen::Canvas*> images;
-    for (int size : {16, 20, 24, 32, 48, 256}) {
+    for (int size : {16, 20, 24, 28, 32, 48, 256}) {
       frames.push_back(std::make_unique<skingen::Canvas>(size, size, true));
       icon.paint(*frames.back());
       images.push_back(frames.back().get());

@@ -1,8 +1,9 @@
 // vmouse.exe: drives the virtual mouse of a running TarnConfigVirtual.exe through its pipe.
-//   vmouse plug | unplug | press N | fail K | state | log | timing | stats | hold-lock MS
+//   vmouse plug | unplug | press N | fail K | state | log | timing | stats | dpi N | hold-lock MS
 // Prints the program's answer ("state" prints the mouse's state as JSON, "log" its latest requests, "timing"
 // the last Apply's time and fixed pauses in ms, "stats" the program's object counts and memory with what the
-// mouse was sent since the last "stats") and exits 0 when it was "ok". "hold-lock MS" needs no program: it
+// mouse was sent since the last "stats", "dpi N" the window's rectangle after it was told of a display scale
+// change to N DPI) and exits 0 when it was "ok". "hold-lock MS" needs no program: it
 // holds the machine's write lock for MS milliseconds, as a writer would, printing "held" once it has it and
 // "released" as it gives it back (each virtual mouse lives in its own process, so the scripts show the
 // writers waiting for each other with this holder).
@@ -21,7 +22,8 @@
 namespace {
 
 int Usage() {
-  std::fputs("usage: vmouse plug | unplug | press N | fail K | state | log | timing | stats | hold-lock MS\n", stderr);
+  std::fputs("usage: vmouse plug | unplug | press N | fail K | state | log | timing | stats | dpi N | hold-lock MS\n",
+             stderr);
   return 2;
 }
 

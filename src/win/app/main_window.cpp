@@ -52,10 +52,7 @@ CHalmMouseDlg::CHalmMouseDlg(AppContext& context)
   });
 }
 
-CHalmMouseDlg::~CHalmMouseDlg() {
-  if (icon_) DestroyIcon(icon_);
-  if (smallIcon_) DestroyIcon(smallIcon_);
-}
+CHalmMouseDlg::~CHalmMouseDlg() = default;
 
 CPageDlg* CHalmMouseDlg::Page(PageId page) const {
   switch (page) {
@@ -68,11 +65,7 @@ CPageDlg* CHalmMouseDlg::Page(PageId page) const {
 }
 
 BOOL CHalmMouseDlg::OnInitDialog() {
-  HINSTANCE instance = GetModuleHandleW(nullptr);
-  icon_ = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_MAIN), IMAGE_ICON, 32, 32, 0));
-  smallIcon_ = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_MAIN), IMAGE_ICON, 16, 16, 0));
-  SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-  SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+  LoadIcons();
   SetWindowText(kMainWindowTitle);
 
   progress_.SetParent(hwnd_);
@@ -86,6 +79,10 @@ BOOL CHalmMouseDlg::OnInitDialog() {
   linkStarted_ = true;
   const bool driverOpened = session_.OpenDevice();
 
+  // Laid out at the scale of the monitor it opens on, centred there.
+  ChooseScale(WindowDpi(hwnd_), GetWindowRect());
+  CentreWindow(hwnd_, SIZE{ScaleOf(hwnd_)(M::kSize.width), ScaleOf(hwnd_)(M::kSize.height)});
+  if (startPage_ >= 1 && startPage_ <= 4) page_ = static_cast<PageId>(startPage_);
   CreateControls();
   session_.LoadSettings();
   CreateTrayIcon();
@@ -112,18 +109,75 @@ BOOL CHalmMouseDlg::OnInitDialog() {
   return TRUE;
 }
 
-layout::Scale CHalmMouseDlg::ChooseScale() {
+layout::Scale CHalmMouseDlg::ChooseScale(int dpi, const RECT& area) {
   // The scale of the monitor the window opens on; where the window would not fit its work area at that
   // scale (a small laptop screen at a large scale), the largest picture scale at which it does.
   MONITORINFO monitor{};
   monitor.cbSize = sizeof(monitor);
   layout::Size room{M::kSize.width, M::kSize.height};
-  if (GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor)) {
+  if (GetMonitorInfoW(MonitorFromRect(&area, MONITOR_DEFAULTTONEAREST), &monitor)) {
     room = layout::Size{monitor.rcWork.right - monitor.rcWork.left, monitor.rcWork.bottom - monitor.rcWork.top};
   }
-  const layout::Scale scale = layout::FittingScale(WindowDpi(hwnd_), M::kSize, room);
+  const layout::Scale scale = layout::FittingScale(dpi, M::kSize, room);
   SetScale(scale);
   return scale;
+}
+
+void CHalmMouseDlg::LoadIcons() {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  const UINT dpi = static_cast<UINT>(WindowDpi(hwnd_));
+  auto load = [instance](int width, int height) {
+    return Icon(static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_MAIN), IMAGE_ICON, width, height, 0)));
+  };
+  // The icon resource has a frame for each of these sizes (16 to 48 and 256): none is stretched.
+  icon_ = load(GetSystemMetricsForDpi(SM_CXICON, dpi), GetSystemMetricsForDpi(SM_CYICON, dpi));
+  smallIcon_ = load(GetSystemMetricsForDpi(SM_CXSMICON, dpi), GetSystemMetricsForDpi(SM_CYSMICON, dpi));
+  SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.Get()));
+  SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.Get()));
+  // The notification area is drawn at the main monitor's scale, wherever the window is.
+  const UINT trayDpi = PrimaryMonitorDpi();
+  trayIcon_ = load(GetSystemMetricsForDpi(SM_CXSMICON, trayDpi), GetSystemMetricsForDpi(SM_CYSMICON, trayDpi));
+  tray_.SetIcon(trayIcon_ ? trayIcon_.Get() : smallIcon_.Get());
+}
+
+void CHalmMouseDlg::OnDpiChanged(int dpi, const RECT& suggested) {
+  LoadIcons();
+  const layout::Scale old = ScaleOf(hwnd_);
+  const layout::Scale scale = ChooseScale(dpi, suggested);
+  if (!linkStarted_ || scale == old) {
+    // The same pictures fit: only the place Windows suggests.
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return;
+  }
+  // Everything made for the old scale goes (pictures, fonts, regions, controls); the window is made again
+  // as at the start, on the same page and Profile, and shows the model as it is.
+  if (macroPage_) macroPage_->StopRecording();
+  DestroyControls();
+  skin_.UseScale(scale);
+  context_.fonts.ReleaseDpi(old.Dpi());
+  const layout::Size size = scale(M::kSize);
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, size.width, size.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  CreateControls();
+  RefreshFromModel();
+  SyncProfileBar();
+  // The new pages learn whether they can be seen, as at a start.
+  FollowVisibility(::IsWindowVisible(hwnd_) && !IsIconic(hwnd_));
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+void CHalmMouseDlg::DestroyControls() {
+  commands_.Clear();
+  // The pages first: they hold views of the window's pictures and hooks into the services.
+  buttonPage_.reset();
+  performancePage_.reset();
+  lightingPage_.reset();
+  macroPage_.reset();
+  for (CWnd* control : std::initializer_list<CWnd*>{&minimise_, &close_, &autoSwitch_, &program_, &apply_, &reset_,
+                                                    &nameEdit_}) {
+    control->DestroyWindow();
+  }
+  for (CWnd& tab : pageTabs_) tab.DestroyWindow();
+  for (CWnd& tab : profileTabs_) tab.DestroyWindow();
 }
 
 void CHalmMouseDlg::CreateSkinButton(CGDIBitmapBtn& button, const layout::Rect& rect, bool programLook) {
@@ -139,13 +193,10 @@ void CHalmMouseDlg::CreateSkinButton(CGDIBitmapBtn& button, const layout::Rect& 
 
 void CHalmMouseDlg::CreateControls() {
   const LanguageTable& language = context_.language;
-  const layout::Scale scale = ChooseScale();
+  const layout::Scale scale = ScaleOf(hwnd_);
   skin_.UseScale(scale);
   skin_.Hold();
   editBrush_ = Brush(CreateSolidBrush(ToColorRef(palette::kNameField)));
-
-  const SIZE size = skin_.Size(M::kSize);
-  CentreWindow(hwnd_, size);
 
   CreateSkinButton(minimise_, M::kMinimise, false);
   CreateSkinButton(close_, M::kClose, false);
@@ -199,7 +250,7 @@ void CHalmMouseDlg::CreateControls() {
   lightingPage_->CreatePage(hwnd_, M::kPageArea, paintParent);
   macroPage_->CreatePage(hwnd_, M::kMacroPageArea, paintParent);
   FillCommandTable();
-  ShowPage(startPage_ >= 1 && startPage_ <= 4 ? static_cast<PageId>(startPage_) : PageId::Buttons);
+  ShowPage(page_);
 }
 
 void CHalmMouseDlg::FillCommandTable() {
@@ -376,7 +427,7 @@ void CHalmMouseDlg::DoPaint(HDC dc) {
     const RECT client = GetClientRect();
     const int x = (client.right - GetSystemMetrics(SM_CXICON) + 1) / 2;
     const int y = (client.bottom - GetSystemMetrics(SM_CYICON) + 1) / 2;
-    DrawIcon(dc, x, y, icon_);
+    DrawIcon(dc, x, y, icon_.Get());
     return;
   }
   skin_.DrawBackground(dc);
@@ -410,7 +461,14 @@ LRESULT CHalmMouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (tray_.HandleMessage(message, wParam)) return 0;
   switch (message) {
     case WM_QUERYDRAGICON:
-      return reinterpret_cast<LRESULT>(icon_);
+      return reinterpret_cast<LRESULT>(icon_.Get());
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
+    case WM_DISPLAYCHANGE:
+      // The main monitor's scale may have changed: the tray icon follows it.
+      LoadIcons();
+      break;
     case WM_LBUTTONDOWN:
       if (buttonPage_) buttonPage_->CloseFunctionMenu();
       StartWindowDrag(hwnd_, hwnd_, lParam);

@@ -80,9 +80,17 @@ class CHalmMouseDlg : public CPaintedDialog {
   HBRUSH OnCtlColor(HDC dc, HWND control) override;
 
  private:
-  // Chooses the display scale the window is laid out at (and tells it to the window).
-  layout::Scale ChooseScale();
+  // Chooses the display scale the window is laid out at on the monitor of `area` (and tells it to the window).
+  layout::Scale ChooseScale(int dpi, const RECT& area);
+  // Makes the controls and pages at the window's scale; DestroyControls lets them all go.
   void CreateControls();
+  void DestroyControls();
+  // The window moved to a monitor of another scale, or the scale changed: the window takes the place
+  // Windows suggests and everything in it is made again at the new scale.
+  void OnDpiChanged(int dpi, const RECT& suggested);
+  // The window's and the tray's icons at the sizes the display scale asks for (the tray follows the main
+  // monitor, where the taskbar is); a tray icon already shown is changed in place.
+  void LoadIcons();
   void CreateSkinButton(CGDIBitmapBtn& button, const layout::Rect& rect, bool programLook);
   void FillCommandTable();
   void SyncProfileBar();
@@ -125,7 +133,7 @@ class CHalmMouseDlg : public CPaintedDialog {
   CUSBDriver usb_;
   PageServices pageServices_;
 
-  HICON icon_ = nullptr, smallIcon_ = nullptr;
+  Icon icon_, smallIcon_, trayIcon_;
   // Held while the window can be seen; a window waiting in the tray holds no picture.
   SkinPictures skin_{IDB_MAIN_NORMAL, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, nullptr, nullptr, nullptr, {}};
   Brush editBrush_;

@@ -64,6 +64,15 @@ void TrayIcon::Add(bool again) {
   }
 }
 
+void TrayIcon::SetIcon(HICON icon) {
+  record_.hIcon = icon;
+  if (!added_) return;
+  // In place: adding an icon that is still there fails.
+  NOTIFYICONDATAW change = record_;
+  change.uFlags = NIF_ICON;
+  notify_(NIM_MODIFY, &change);
+}
+
 void TrayIcon::Remove() {
   if (retryRunning_) KillTimer(record_.hWnd, kTrayRetryTimer);
   retryRunning_ = false;

@@ -27,6 +27,8 @@ class TrayIcon {
   // adds the icon; the balloon, when asked for, shows with the first add only. Also lets the owner hear
   // "TaskbarCreated" and the callback from Explorer, which runs with lower rights than this program may.
   void Create(HWND owner, UINT callbackMessage, HICON icon, std::u16string_view title, Balloon balloon);
+  // Shows another icon (one for a new display scale) in place of the current one.
+  void SetIcon(HICON icon);
   void Remove();
   // A notice from the icon while the window waits hidden; nothing when the icon is not there.
   void ShowBalloon(std::u16string_view title, std::u16string_view text);

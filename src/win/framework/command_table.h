@@ -19,6 +19,8 @@ class CommandTable {
   void Add(const CWnd& control, std::function<void()> handler) {
     if (control.GetSafeHwnd()) entries_.emplace_back(control.GetSafeHwnd(), std::move(handler));
   }
+  // Forgets every control (they are about to be made again).
+  void Clear() { entries_.clear(); }
   // Runs the handler of the control that sent the command (WM_COMMAND's lParam); false when the sender has
   // none (an edit, a list, a control only there to cover).
   bool Dispatch(LPARAM sender) const {

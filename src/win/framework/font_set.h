@@ -48,6 +48,9 @@ class FontSet {
   HFONT Get(TextKind kind, int dpi = USER_DEFAULT_SCREEN_DPI) const;
   // Lets every font go (a window that hides holds none); the next Get makes them again.
   void Release() { fonts_.clear(); }
+  // Lets the fonts made for one DPI go (a window that moved to another scale no longer draws with them);
+  // like the fonts made on demand, a matter of the set's cache, so it may be asked of a shared set.
+  void ReleaseDpi(int dpi) const { std::erase_if(fonts_, [dpi](const auto& entry) { return entry.first.second == dpi; }); }
   std::size_t Count() const { return fonts_.size(); }
 
  private:

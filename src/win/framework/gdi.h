@@ -43,6 +43,30 @@ using Brush = GdiObject<HBRUSH>;
 using Pen = GdiObject<HPEN>;
 using Region = GdiObject<HRGN>;
 
+// Owns an icon (LoadImage without LR_SHARED, or CreateIcon...) and destroys it.
+class Icon {
+ public:
+  Icon() = default;
+  explicit Icon(HICON icon) : icon_(icon) {}
+  ~Icon() { Reset(); }
+  Icon(const Icon&) = delete;
+  Icon& operator=(const Icon&) = delete;
+  Icon(Icon&& other) noexcept : icon_(std::exchange(other.icon_, nullptr)) {}
+  Icon& operator=(Icon&& other) noexcept {
+    if (this != &other) Reset(std::exchange(other.icon_, nullptr));
+    return *this;
+  }
+  HICON Get() const { return icon_; }
+  explicit operator bool() const { return icon_ != nullptr; }
+  void Reset(HICON icon = nullptr) {
+    HICON old = std::exchange(icon_, icon);
+    if (old && old != icon) DestroyIcon(old);
+  }
+
+ private:
+  HICON icon_ = nullptr;
+};
+
 // Selects an object into a DC for one scope and puts the previous one back.
 class SelectScope {
  public:

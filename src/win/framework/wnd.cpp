@@ -1,6 +1,7 @@
 #include "win/framework/wnd.h"
 
 #include <commctrl.h>
+#include <shellscalingapi.h>
 
 #include <cwchar>
 
@@ -69,6 +70,13 @@ CWnd::~CWnd() {
 int WindowDpi(HWND window) {
   const UINT dpi = window ? GetDpiForWindow(window) : 0;
   return dpi ? static_cast<int>(dpi) : layout::kBaseDpi;
+}
+
+UINT PrimaryMonitorDpi() {
+  UINT x = 0, y = 0;
+  const HMONITOR primary = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  if (primary && GetDpiForMonitor(primary, MDT_EFFECTIVE_DPI, &x, &y) == S_OK && x != 0) return x;
+  return GetDpiForSystem();
 }
 
 layout::Scale ScaleOf(HWND window) {

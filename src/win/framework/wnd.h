@@ -200,6 +200,8 @@ class CMenu {
 
 // The DPI Windows gives the window (that of its monitor for this per-monitor aware program).
 int WindowDpi(HWND window);
+// The DPI of the main monitor, where the taskbar and its notification area are.
+UINT PrimaryMonitorDpi();
 // The scale a window is drawn at: the one its top-level window chose, else the picture scale of that
 // window's DPI. Every rectangle of the layout goes through it.
 layout::Scale ScaleOf(HWND window);

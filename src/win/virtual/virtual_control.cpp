@@ -248,6 +248,28 @@ void VirtualControl::Notify(UINT event) {
                       &result);
 }
 
+std::string VirtualControl::ChangeDpi(int dpi) {
+  HWND window = deviceWindow_.load();
+  RECT now{};
+  if (!window || !GetWindowRect(window, &now)) return "error: no window";
+  // As Windows sends it when the window moves to a monitor of that DPI (or the scale changes): the DPI
+  // in both words and a suggested rectangle, the window's own grown or shrunk by the ratio of the DPIs.
+  const int old = static_cast<int>(GetDpiForWindow(window));
+  const int from = old > 0 ? old : 96;
+  RECT suggested{now.left, now.top, now.left + MulDiv(now.right - now.left, dpi, from),
+                 now.top + MulDiv(now.bottom - now.top, dpi, from)};
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested),
+                           SMTO_NORMAL, 30000, &result)) {
+    return "error: the window did not answer";
+  }
+  RECT after{};
+  GetWindowRect(window, &after);
+  return "ok {\"left\": " + std::to_string(after.left) + ", \"top\": " + std::to_string(after.top) +
+         ", \"width\": " + std::to_string(after.right - after.left) +
+         ", \"height\": " + std::to_string(after.bottom - after.top) + "}";
+}
+
 void VirtualControl::SetLastApply(std::uint32_t elapsed, std::uint32_t paused, std::uint32_t closing) {
   std::lock_guard lock(timingLock_);
   lastApply_ = std::array<std::uint32_t, 3>{elapsed, paused, closing};
@@ -296,7 +318,12 @@ std::string VirtualControl::Execute(const std::string& command) {
   // The latest requests only: the answer stays far below the pipe's buffer.
   if (verb == "log") return "ok " + mouse_.LogJson(kLoggedRequestsShown);
   if (verb == "stats") return "ok " + Stats();
-  return "error: unknown command \"" + verb + "\" (plug, unplug, driver on|off, press N, fail K, state, log, timing, stats)";
+  if (verb == "dpi") {
+    if (!ParseNumber(in, number) || number < 48 || number > 480) return "error: dpi takes a DPI of 48 to 480";
+    return ChangeDpi(static_cast<int>(number));
+  }
+  return "error: unknown command \"" + verb +
+         "\" (plug, unplug, driver on|off, press N, fail K, state, log, timing, stats, dpi N)";
 }
 
 std::string VirtualControl::Stats() {

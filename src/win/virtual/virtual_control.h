@@ -62,6 +62,8 @@ class VirtualControl {
   // Waits for the overlapped operation on the pipe; false when it failed, timed out or Stop was asked.
   bool Finish(OVERLAPPED& overlapped, DWORD& transferred, DWORD timeout);
   void Notify(UINT event);
+  // Sends the window a change of display scale to `dpi`, as Windows does; answers with its new rectangle.
+  std::string ChangeDpi(int dpi);
 
   VirtualMouse& mouse_;
   std::atomic<HWND> deviceWindow_{nullptr};

@@ -114,4 +114,58 @@ tray_menu_open_item() {
   kill -0 "$PROGRAM_PID" 2>/dev/null || why "the program ended" || return 1
 }
 
-PAGE_SCENARIOS+=" macro_page_profile_bar minimise_and_restore tray_menu_open_item"
+# The window moved to a 150 % monitor and back, as Windows tells it (WM_DPICHANGED with the new DPI and a
+# suggested rectangle; vmouse dpi sends it): it takes the suggested place at 1233 x 816 with everything made
+# again at that scale, and back at 96 DPI it is the window it was, pixel for pixel; a second round trip
+# leaves as many GDI and USER objects as the first (what the old scale had is let go).
+scale_change_in_place() {
+  start_fresh || why "no main window" || return 1
+  e2e_click "$MAIN_ID" $(centre main_window_pageTabs_1)
+  xdotool mousemove --window "$MAIN_ID" "${TITLE_BARE[@]}" sleep 0.5
+  e2e_shot "$MAIN_ID" scale-before
+  local before answer back first second
+  before=$(xdotool getwindowgeometry "$MAIN_ID" | tr -d '\n')
+  answer=$(e2e_vmouse dpi 144) || why "vmouse dpi 144 failed" || return 1
+  [[ $answer == *'"width": 1233, "height": 816'* ]] || why "at 144 DPI the window is $answer" || return 1
+  sleep 1
+  # (The screen is 1280 pixels wide: the shot shows what of the grown window is on it.)
+  e2e_shot "$MAIN_ID" scale-144
+  e2e_vmouse dpi 96 >/dev/null || why "vmouse dpi 96 failed" || return 1
+  sleep 1
+  xdotool mousemove --window "$MAIN_ID" "${TITLE_BARE[@]}" sleep 0.5
+  back=$(xdotool getwindowgeometry "$MAIN_ID" | tr -d '\n')
+  [ "$back" = "$before" ] || why "the window went from $before to $back" || return 1
+  e2e_shot "$MAIN_ID" scale-after
+  [ "$(compare -metric AE "$E2E_OUT/scale-before.png" "$E2E_OUT/scale-after.png" null: 2>&1)" = 0 ] ||
+    why "back at 96 DPI the window looks different" || return 1
+  first=$(e2e_vmouse stats)
+  e2e_vmouse dpi 144 >/dev/null && e2e_vmouse dpi 96 >/dev/null || why "the second round trip failed" || return 1
+  second=$(e2e_vmouse stats)
+  local field
+  for field in gdiObjects userObjects; do
+    [ "$(stats_field "$first" $field)" = "$(stats_field "$second" $field)" ] ||
+      why "$field $(stats_field "$first" $field) -> $(stats_field "$second" $field) after a round trip" || return 1
+  done
+}
+
+# A 200 % display too small for the window at 200 % (1644 x 1088 on this 1280 x 1024 screen): the window
+# opens at the largest scale that fits, 150 % (1233 x 816), all of it on the screen.
+scale_fits_small_screen() {
+  e2e_fresh
+  "$TARN_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
+  local started=0 geometry=""
+  start_program && started=1 && geometry=$(xdotool getwindowgeometry "$MAIN_ID" | tr -d '\n')
+  [ "$started" = 1 ] && e2e_shot "$MAIN_ID" scale-fits-small-screen
+  e2e_stop_all
+  # The other scenarios run at 96 DPI.
+  "$TARN_WINE" reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
+  [ "$started" = 1 ] || why "no main window" || return 1
+  [[ $geometry == *"Geometry: 1233x816"* ]] || why "at 192 DPI on 1280 x 1024: $geometry" || return 1
+  local x y
+  read -r x y < <(sed -E 's/.*Position: ([0-9-]+),([0-9-]+).*/\1 \2/' <<<"$geometry")
+  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + 1233)) -le 1280 ] && [ $((y + 816)) -le 1024 ] ||
+    why "the window is not all on the screen: $geometry" || return 1
+}
+
+PAGE_SCENARIOS+=" macro_page_profile_bar minimise_and_restore tray_menu_open_item scale_change_in_place"
+PAGE_SCENARIOS+=" scale_fits_small_screen"

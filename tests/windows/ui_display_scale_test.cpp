@@ -1,0 +1,185 @@
+// The windows at the display's scale. The suite runs these at 96 DPI and again in processes that see 120, 144,
+// 168 and 192 DPI (TARN_TEST_DPI names the DPI the run was started with): every control sits at its layout
+// rectangle scaled by the one function, shows the pictures made for that scale, and the icons have a frame of
+// the size Windows asks for.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "core/i18n/language_table.h"
+#include "core/layout/dialogs.h"
+#include "core/layout/main_window.h"
+#include "core/layout/pages.h"
+#include "core/layout/scale.h"
+#include "win/controls/gdi_bitmap_btn.h"
+#include "win/controls/irr_button.h"
+#include "win/framework/font_set.h"
+#include "win/res/resource.h"
+#include "win/shell/message_box.h"
+#include "win/shell/skin_pictures.h"
+#include "windows/ui_test_support.h"
+
+namespace {
+
+namespace L = tarn::layout;
+using namespace tarn::win;
+
+int ExpectedDpi() {
+  const char* dpi = std::getenv("TARN_TEST_DPI");
+  return dpi ? std::atoi(dpi) : L::kBaseDpi;
+}
+
+RECT InParent(HWND child) {
+  RECT r{};
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, GetParent(child) ? GetParent(child) : GetWindow(child, GW_OWNER),
+                  reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+void ExpectRect(const RECT& actual, const L::Rect& expected, const std::string& what) {
+  EXPECT_EQ(actual.left, expected.left) << what;
+  EXPECT_EQ(actual.top, expected.top) << what;
+  EXPECT_EQ(actual.right, expected.right) << what;
+  EXPECT_EQ(actual.bottom, expected.bottom) << what;
+}
+
+TEST(DisplayScaleAtSystemDpi, WindowsSeeTheDisplayDpiAndTakeItsPictureScale) {
+  HostWindow host;
+  ASSERT_TRUE(host.Open());
+  const int dpi = ExpectedDpi();
+  EXPECT_EQ(WindowDpi(host), dpi);
+  struct Case { int dpi, percent; };
+  const Case cases[] = {{96, 100}, {120, 125}, {144, 150}, {168, 175}, {192, 200}};
+  for (const Case& c : cases) {
+    if (c.dpi == dpi) {
+      EXPECT_EQ(ScaleOf(host).percent, c.percent);
+    }
+  }
+  host.DestroyWindow();
+}
+
+TEST(DisplayScaleAtSystemDpi, ButtonsSitAtTheScaledRectangleAndShowThePicturesOfTheScale) {
+  const L::Scale scale = L::ScaleForDpi(ExpectedDpi());
+  HostWindow host;
+  ASSERT_TRUE(host.Open(scale(L::main_window::kSize.width), scale(L::main_window::kSize.height)));
+  struct Case { const char* what; int normal, hover, pressed; L::Size size; L::Rect rect; };
+  const Case cases[] = {
+      {"apply", IDB_MAIN_NORMAL, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, L::main_window::kSize, L::main_window::kApply},
+      {"page tab", IDB_MAIN_NORMAL, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, L::main_window::kSize,
+       L::main_window::kPageTabs[2]},
+      {"rate", IDB_PERFORMANCE_NORMAL, IDB_PERFORMANCE_HOVER, IDB_PERFORMANCE_PRESSED, L::performance_page::kSize,
+       L::performance_page::kRates[1]},
+      {"swatch", IDB_LIGHTING_NORMAL, IDB_LIGHTING_HOVER, IDB_LIGHTING_PRESSED, L::lighting_page::kSize,
+       L::lighting_page::Swatch(12)},
+  };
+  for (const Case& c : cases) {
+    const SkinPictures pictures = SkinPictures::Load(c.normal, c.hover, c.pressed, scale);
+    // Pictures made for the scale: the window's size at that scale, no stretching anywhere.
+    const SIZE size = BitmapSize(pictures.Normal());
+    EXPECT_EQ(size.cx, scale(c.size.width)) << c.what;
+    EXPECT_EQ(size.cy, scale(c.size.height)) << c.what;
+    CGDIBitmapBtn button;
+    ASSERT_TRUE(pictures.MakeButton(button, c.rect, host)) << c.what;
+    const L::Rect at = scale(c.rect);
+    ExpectRect(InParent(button), at, c.what);
+    // Each look is the picture's area under the button, pixel for pixel.
+    for (const auto& [state, picture] : {std::pair{UINT(0), pictures.normal}, std::pair{UINT(ODS_SELECTED), pictures.pressed}}) {
+      Canvas drawn(at.Width(), at.Height());
+      RenderItem(host, button, state, drawn);
+      MemoryDc source;
+      SelectScope select(source.Get(), picture->Get());
+      int differing = 0;
+      for (int y = 0; y < at.Height(); ++y)
+        for (int x = 0; x < at.Width(); ++x) differing += drawn.Pixel(x, y) != GetPixel(source.Get(), at.left + x, at.top + y);
+      EXPECT_EQ(differing, 0) << c.what << " in state " << state;
+    }
+    button.DestroyWindow();
+  }
+  host.DestroyWindow();
+}
+
+TEST(DisplayScaleAtSystemDpi, ProfileTabOutlinesAreTheLayoutsScaled) {
+  const L::Scale scale = L::ScaleForDpi(ExpectedDpi());
+  HostWindow host;
+  ASSERT_TRUE(host.Open(scale(L::main_window::kSize.width), scale(L::main_window::kSize.height)));
+  for (int i = 0; i < 5; ++i) {
+    const auto& outline = L::main_window::kProfileTabs[i];
+    Region shape = PolygonRegion(outline.points, outline.count, scale);
+    CIrrButton tab;
+    ASSERT_TRUE(tab.Create(L"", shape.Get(), host)) << i;
+    // The outline's bounding box, each point scaled.
+    L::Rect box{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
+    for (int k = 0; k < outline.count; ++k) {
+      const L::Point p = scale(outline.points[k]);
+      box = L::Rect{std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x), std::max(box.bottom, p.y)};
+    }
+    // GDI fills a polygon by its pixels' centres: each edge of the region within a pixel of the outline's.
+    const RECT region = tab.RegionBox();
+    EXPECT_NEAR(region.left, box.left, 1) << i;
+    EXPECT_NEAR(region.top, box.top, 1) << i;
+    EXPECT_NEAR(region.right, box.right, 1) << i;
+    EXPECT_NEAR(region.bottom, box.bottom, 1) << i;
+    tab.DestroyWindow();
+  }
+  host.DestroyWindow();
+}
+
+// The message box takes its owner's scale: its size and its buttons' places.
+TEST(DisplayScaleAtSystemDpi, TheMessageBoxIsLaidOutAtItsOwnersScale) {
+  const L::Scale scale = L::ScaleForDpi(ExpectedDpi());
+  static RECT client, ok, close;
+  static bool seen;
+  seen = false;
+  SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND box = FindWindowW(nullptr, kInfoDlgTitle);
+    if (!box) return;
+    KillTimer(nullptr, timer);
+    GetClientRect(box, &client);
+    RECT rects[2]{};
+    int n = 0;
+    for (HWND child = GetWindow(box, GW_CHILD); child && n < 2; child = GetWindow(child, GW_HWNDNEXT)) {
+      GetWindowRect(child, &rects[n]);
+      MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&rects[n]), 2);
+      ++n;
+    }
+    close = rects[0];
+    ok = rects[1];
+    seen = true;
+    PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0);
+  });
+  const auto language = tarn::LanguageTable::FromMap({{"str_ok", u"OK"}, {"str_tips", u"Tips"}});
+  FontSet fonts;
+  ShowInfoBox(TestStage(), language, fonts, u"A message", tarn::InfoBoxMode::OkOnly);
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(client.right, scale(L::info_box::kSize.width));
+  EXPECT_EQ(client.bottom, scale(L::info_box::kSize.height));
+  ExpectRect(close, scale(L::info_box::kClose), "close");
+  ExpectRect(ok, scale(L::info_box::kOkAlone), "OK");
+}
+
+// The notification area and the window's title ask for the small icon size at the DPI: the icon resource
+// holds a frame of exactly that size, so none is stretched.
+TEST(DisplayScaleAtSystemDpi, TheProgramIconHasAFrameOfEverySizeAskedFor) {
+  const UINT dpi = static_cast<UINT>(ExpectedDpi());
+  HMODULE module = GetModuleHandleW(nullptr);
+  HRSRC group = FindResourceW(module, MAKEINTRESOURCEW(IDI_MAIN), RT_GROUP_ICON);
+  ASSERT_NE(group, nullptr);
+  auto* directory = static_cast<BYTE*>(LockResource(LoadResource(module, group)));
+  ASSERT_NE(directory, nullptr);
+  {
+    const int size = GetSystemMetricsForDpi(SM_CXSMICON, dpi);
+    const int id = LookupIconIdFromDirectoryEx(directory, TRUE, size, size, LR_DEFAULTCOLOR);
+    HRSRC frame = FindResourceW(module, MAKEINTRESOURCEW(id), RT_ICON);
+    ASSERT_NE(frame, nullptr) << size;
+    const auto* header = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(module, frame)));
+    ASSERT_NE(header, nullptr) << size;
+    EXPECT_EQ(header->biWidth, size) << "at " << dpi;
+  }
+}
+
+}  // namespace
