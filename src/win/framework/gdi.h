@@ -9,8 +9,16 @@
 
 namespace tarn::win {
 
-// Owns one GDI object (bitmap, font, brush, pen or region) and deletes it.
-template <class Handle>
+struct DeleteGdiObject {
+  void operator()(HGDIOBJ object) const { DeleteObject(object); }
+};
+struct DestroyIconHandle {
+  void operator()(HICON icon) const { DestroyIcon(icon); }
+};
+
+// Owns one GDI object (bitmap, font, brush, pen or region) and deletes it; or an icon (not LR_SHARED), which
+// is destroyed.
+template <class Handle, class Deleter = DeleteGdiObject>
 class GdiObject {
  public:
   GdiObject() = default;
@@ -30,7 +38,7 @@ class GdiObject {
   Handle Release() { return std::exchange(handle_, nullptr); }
   void Reset(Handle handle = nullptr) {
     Handle old = std::exchange(handle_, handle);
-    if (old && old != handle) DeleteObject(old);
+    if (old && old != handle) Deleter()(old);
   }
 
  private:
@@ -42,30 +50,8 @@ using Font = GdiObject<HFONT>;
 using Brush = GdiObject<HBRUSH>;
 using Pen = GdiObject<HPEN>;
 using Region = GdiObject<HRGN>;
+using Icon = GdiObject<HICON, DestroyIconHandle>;
 
-// Owns an icon (LoadImage without LR_SHARED, or CreateIcon...) and destroys it.
-class Icon {
- public:
-  Icon() = default;
-  explicit Icon(HICON icon) : icon_(icon) {}
-  ~Icon() { Reset(); }
-  Icon(const Icon&) = delete;
-  Icon& operator=(const Icon&) = delete;
-  Icon(Icon&& other) noexcept : icon_(std::exchange(other.icon_, nullptr)) {}
-  Icon& operator=(Icon&& other) noexcept {
-    if (this != &other) Reset(std::exchange(other.icon_, nullptr));
-    return *this;
-  }
-  HICON Get() const { return icon_; }
-  explicit operator bool() const { return icon_ != nullptr; }
-  void Reset(HICON icon = nullptr) {
-    HICON old = std::exchange(icon_, icon);
-    if (old && old != icon) DestroyIcon(old);
-  }
-
- private:
-  HICON icon_ = nullptr;
-};
 
 // Selects an object into a DC for one scope and puts the previous one back.
 class SelectScope {
