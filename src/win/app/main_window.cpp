@@ -433,17 +433,14 @@ void CHalmMouseDlg::DoPaint(HDC dc) {
   skin_.DrawBackground(dc);
   const layout::Scale scale = ScaleOf(hwnd_);
   const TextPainter painter(dc, context_.fonts.Get(TextKind::Label, scale.Dpi()), ToColorRef(palette::kMainLabel), scale);
-  struct Label {
-    std::wstring text;
-    layout::Rect rect;
-    UINT align;
-  };
   const LanguageTable& language = context_.language;
-  const Label labels[3] = {
-      {ToWide(VersionText(language.Text("str_soft_version"), kProgramVersion)), M::kVersionLabel, DT_LEFT},
-      {Text(language, "str_autopath"), M::kAutoSwitchLabel, DT_LEFT},
-      {Text(language, "str_proname"), M::kProfileNameLabel, DT_RIGHT}};
-  for (const Label& label : labels) painter.Draw(label.text, label.rect, label.align | kLabelFormat | DT_NOCLIP);
+  for (const layout::TextBox& label : M::kTexts) {
+    // The version label says which version this is.
+    const std::wstring text = std::string_view(label.key) == "str_soft_version"
+                                  ? ToWide(VersionText(language.Text(label.key), kProgramVersion))
+                                  : Text(language, label.key);
+    painter.Draw(text, label.rect, AlignFormat(label.align) | kLabelFormat | DT_NOCLIP);
+  }
 }
 
 HBRUSH CHalmMouseDlg::OnCtlColor(HDC dc, HWND control) {

@@ -100,8 +100,7 @@ void CComboDlg::DoPaint(HDC dc) {
   CSkinPopupDlg::DoPaint(dc);
   const TextPainter painter(dc, fonts_.Get(TextKind::Label, skin_.scale.Dpi()), ToColorRef(palette::kPageText), skin_.scale);
   auto draw = [&](const std::wstring& text, const tarn::layout::Rect& r, UINT format) { painter.Draw(text, r, format); };
-  draw(ToWide(language_.Text("str_combo_title")), L::kTitle, kTextFormat);
-  draw(ToWide(language_.Text("str_combo_tips")), L::kTips, kTextFormat);
+  for (const layout::TextBox& label : L::kTexts) draw(ToWide(language_.Text(label.key)), label.rect, kTextFormat);
   // The key alone: the indicators show the modifiers.
   draw(KeyText(), L::kKeyArea, kTextFormat | DT_CENTER);
 }

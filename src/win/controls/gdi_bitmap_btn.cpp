@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include "core/layout/texts.h"
+
 namespace tarn::win {
 
 bool CGDIBitmapBtn::Create(const RECT& rect, HWND owner) {
@@ -74,10 +76,15 @@ void CGDIBitmapBtn::DoPaint(HDC dc) {
   const RECT client = GetClientRect();
   const int width = client.right, height = client.bottom;
   const layout::Scale scale = ScaleOf(hwnd_);
-  SelectScope selectFont(dc, Fonts().Get(largeFont ? TextKind::Large : TextKind::Label, scale.Dpi()));
+  RECT text{scale(layout::kCaptionInsetLeft), 0, width - scale(layout::kCaptionInsetRight), height};
+  // A caption too long for the button is drawn smaller, by the same rule as every label.
+  Font smaller;
+  HFONT font = FittingFont(dc, Fonts().Get(largeFont ? TextKind::Large : TextKind::Label, scale.Dpi()), caption_,
+                           text.right - text.left, smaller);
+  SelectScope selectFont(dc, font);
   SIZE extent{};
   GetTextExtentPoint32W(dc, caption_.c_str(), static_cast<int>(caption_.size()), &extent);
-  RECT text{scale(8), height / 2 - extent.cy / 2, width - scale(5), height};
+  text.top = height / 2 - extent.cy / 2;
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, colour);
   DrawTextW(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text,

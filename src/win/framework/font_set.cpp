@@ -125,4 +125,30 @@ std::wstring ChooseFontFace(const std::vector<std::wstring>& preferred, std::wst
   return best;
 }
 
+int TextWidth(HDC dc, HFONT font, std::wstring_view text) {
+  const SelectScope select(dc, font);
+  SIZE size{};
+  if (!GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size)) return 0;
+  return size.cx;
+}
+
+HFONT FittingFont(HDC dc, HFONT font, std::wstring_view text, int width, Font& holder) {
+  if (!font || text.empty() || TextWidth(dc, font, text) <= width) return font;
+  LOGFONTW look{};
+  if (!GetObjectW(font, sizeof(look), &look) || look.lfHeight == 0) return font;
+  const int height = look.lfHeight < 0 ? -look.lfHeight : look.lfHeight;
+  const int smallest = std::max(1, height * kSmallestFitPercent / 100);
+  HFONT chosen = font;
+  for (int size = height - 1; size >= smallest; --size) {
+    look.lfHeight = look.lfHeight < 0 ? -size : size;
+    Font smaller(CreateFontIndirectW(&look));
+    if (!smaller) break;
+    const bool fits = TextWidth(dc, smaller.Get(), text) <= width;
+    holder = std::move(smaller);
+    chosen = holder.Get();
+    if (fits) break;
+  }
+  return chosen;
+}
+
 }  // namespace tarn::win

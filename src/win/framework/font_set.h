@@ -71,6 +71,16 @@ class UsesFonts {
   FontSet own_;
 };
 
+// The one rule for a text too wide for its box (a long translation, a large scale): it stays on one line in
+// a smaller size of its font, one pixel at a time down to kSmallestFitPercent of its height; what is still too
+// wide then is cut with an ellipsis, which the fit check allows for no shipped text.
+inline constexpr int kSmallestFitPercent = 75;
+// The font to draw `text` with in `width` pixels on `dc`: `font` itself when the text fits, else the largest
+// smaller one of the same face that fits (kept in `holder`), at most down to the smallest the rule allows.
+HFONT FittingFont(HDC dc, HFONT font, std::wstring_view text, int width, Font& holder);
+// The text's width in `font` on `dc`, in pixels.
+int TextWidth(HDC dc, HFONT font, std::wstring_view text);
+
 // A font of face at a pixel height and weight (Swiss family, the charset left to the face).
 Font CreateFaceFont(const std::wstring& face, int height, int weight);
 

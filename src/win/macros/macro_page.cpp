@@ -386,13 +386,7 @@ void CMacroDlg::DoPaint(HDC dc) {
   auto draw = [&](const std::wstring& text, const layout::Rect& area, UINT align) {
     painter.Draw(text, area, align | kLabelFormat);
   };
-  draw(Text(language, "str_macro_list"), K::kMacroListTitle, DT_LEFT);
-  draw(Text(language, "str_macro_event"), K::kEventListTitle, DT_LEFT);
-  draw(Text(language, "str_macro_delay"), K::kNoDelayLabel, DT_LEFT);
-  draw(Text(language, "str_macro_loop"), K::kLoopLabel, DT_CENTER);
-  // Under the panels while they cover the editor; seen once an insert or a modify opens it.
-  draw(Text(language, "str_macro_msg6"), K::kKeyChoiceLabel, DT_LEFT);
-  draw(Text(language, "str_macro_msg7"), K::kDelayChoiceLabel, DT_LEFT);
+  for (const layout::TextBox& label : K::kTexts) draw(Text(language, label.key), label.rect, AlignFormat(label.align));
   if (!shownHint_.empty()) draw(ToWide(shownHint_), K::kHint, DT_LEFT);
 }
 

@@ -87,7 +87,7 @@ void CDlgMacro::Accept() {
 void CDlgMacro::DoPaint(HDC dc) {
   CSkinPopupDlg::DoPaint(dc);
   TextPainter(dc, fonts_.Get(TextKind::Label, skin_.scale.Dpi()), ToColorRef(palette::kPageText), skin_.scale)
-      .Draw(Text(language_, "str_macro_list"), L::kTitle);
+      .Draw(Text(language_, L::kTexts[0].key), L::kTexts[0].rect);
 }
 
 LRESULT CDlgMacro::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -21,18 +21,6 @@ namespace {
 
 namespace G = layout::lighting_page;
 
-constexpr PageText kTexts[] = {
-    {"str_led_preSet", G::kPresetTitle, DT_LEFT},
-    {"str_led_diySet", G::kCustomTitle, DT_LEFT},
-    {"str_led_title", G::kModeTitle, DT_LEFT},
-    {"str_led_brealways", G::kModeLabels[0], DT_LEFT},
-    {"str_led_norbre", G::kModeLabels[1], DT_LEFT},
-    {"str_led_ledcycle", G::kModeLabels[2], DT_LEFT},
-    {"str_led_apmbre", G::kModeLabels[3], DT_LEFT},
-    {"str_led_brightness_adjustment", G::kBrightnessLabel, DT_RIGHT},
-    {"str_led_speed_adjustment", G::kSpeedLabel, DT_RIGHT},
-};
-
 constexpr UINT kFirstSliderId = 0x301;
 
 // The number boxes' own limits; the page's checks (LightingPage::BoxRange) may be narrower.
@@ -217,7 +205,7 @@ LRESULT CLedSetDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CLedSetDlg::DoPaint(HDC dc) {
   CPageDlg::DoPaint(dc);
-  DrawPageTexts(dc, LabelFont(), services_.app.language, kTexts, Scale());
+  DrawPageTexts(dc, LabelFont(), services_.app.language, G::kTexts, Scale());
 }
 
 }  // namespace tarn::win

@@ -32,10 +32,11 @@ void PageSkin::CreateSlider(CPngHSliderBar& slider, const std::u16string& appDir
   slider.SetBackground(CopyBitmapArea(Normal(), area.left, area.top, area.Width(), area.Height()));
 }
 
-void DrawPageTexts(HDC dc, HFONT font, const LanguageTable& language, std::span<const PageText> texts,
+void DrawPageTexts(HDC dc, HFONT font, const LanguageTable& language, std::span<const layout::TextBox> texts,
                    layout::Scale scale) {
   const TextPainter painter(dc, font, ToColorRef(palette::kPageText), scale);
-  for (const PageText& text : texts) painter.Draw(Text(language, text.key), text.rect, text.align | kLabelFormat);
+  for (const layout::TextBox& text : texts)
+    painter.Draw(Text(language, text.key), text.rect, AlignFormat(text.align) | kLabelFormat);
 }
 
 }  // namespace tarn::win

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/layout/rect.h"
+#include "core/layout/texts.h"
 #include "win/controls/gdi_bitmap_btn.h"
 #include "win/controls/png_slider.h"
 #include "win/framework/gdi.h"
@@ -37,16 +38,9 @@ class PageSkin {
   const SkinPictures* pictures_ = nullptr;
 };
 
-// A language text painted over a page's picture.
-struct PageText {
-  const char* key;
-  layout::Rect rect;
-  UINT align;  // DT_LEFT or DT_RIGHT
-};
-
 // Paints the texts in `font` as the pages' labels look: one line, vertically centred, cut with an ellipsis;
 // their rectangles at `scale`.
-void DrawPageTexts(HDC dc, HFONT font, const LanguageTable& language, std::span<const PageText> texts,
+void DrawPageTexts(HDC dc, HFONT font, const LanguageTable& language, std::span<const layout::TextBox> texts,
                    layout::Scale scale);
 
 }  // namespace tarn::win

@@ -9,18 +9,7 @@
 
 namespace tarn::win {
 
-namespace {
-
 namespace P = layout::performance_page;
-
-constexpr PageText kTexts[] = {
-    {"str_dpititle", P::kDpiTitle, DT_LEFT},
-    {"str_pointer_speed_title", P::kSpeedTitle, DT_LEFT},
-    {"str_pointer_improve", P::kPrecisionLabel, DT_LEFT},
-    {"str_rate", P::kRateTitle, DT_LEFT},
-};
-
-}  // namespace
 
 CADVDlg::CADVDlg(PageServices& services)
     : CPageDlg(IDD_PERFORMANCE_PAGE, IDB_PERFORMANCE_NORMAL, IDB_PERFORMANCE_HOVER, IDB_PERFORMANCE_PRESSED, services.app.fonts),
@@ -79,7 +68,7 @@ LRESULT CADVDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CADVDlg::DoPaint(HDC dc) {
   CPageDlg::DoPaint(dc);
-  DrawPageTexts(dc, LabelFont(), services_.app.language, kTexts, Scale());
+  DrawPageTexts(dc, LabelFont(), services_.app.language, P::kTexts, Scale());
 }
 
 }  // namespace tarn::win

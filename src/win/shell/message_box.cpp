@@ -60,7 +60,7 @@ bool CInfoDlg::PreTranslateMessage(MSG* message) {
 void CInfoDlg::DoPaint(HDC dc) {
   CSkinPopupDlg::DoPaint(dc);
   const TextPainter painter(dc, fonts_.Get(TextKind::Label, skin_.scale.Dpi()), ToColorRef(palette::kText), skin_.scale);
-  painter.Draw(Text(language_, "str_tips"), L::kTitle, kLabelFormat | DT_WORDBREAK | DT_NOCLIP);
+  painter.Draw(Text(language_, L::kTexts[0].key), L::kTexts[0].rect, kLabelFormat | DT_WORDBREAK | DT_NOCLIP);
   // Wrapped over as many lines as the box has room for.
   painter.Draw(ToWide(message_), L::kMessage, DT_VCENTER | DT_WORDBREAK | DT_NOCLIP | DT_END_ELLIPSIS);
 }
