@@ -82,7 +82,9 @@ bool ForegroundWindowArea(RECT& area) {
   if (window == nullptr || window == GetDesktopWindow() || window == GetShellWindow() || IsIconic(window))
     return false;
   RECT frame;
-  // The extended frame leaves out the invisible resize borders that GetWindowRect counts.
+  // The extended frame leaves out the invisible resize borders that GetWindowRect counts. Both are in the
+  // screen's own pixels because this program is per-monitor aware (its manifest): with monitors at different
+  // scales the rectangle and the screen copy agree on every one of them.
   if (FAILED(DwmGetWindowAttribute(window, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof(frame))) &&
       !GetWindowRect(window, &frame))
     return false;
