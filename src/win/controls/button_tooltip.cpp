@@ -29,8 +29,9 @@ bool ButtonTooltip::Ensure(HWND button) {
   return true;
 }
 
-void ButtonTooltip::SetText(HWND button, const std::wstring& text) {
+void ButtonTooltip::SetText(HWND button, const std::wstring& text, HFONT font) {
   if (!Ensure(button)) return;
+  if (font) SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   text_ = text;
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof(tool);

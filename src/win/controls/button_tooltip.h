@@ -16,7 +16,8 @@ class ButtonTooltip {
 
   // Creates the (deactivated) control when there is none yet.
   bool Ensure(HWND button);
-  void SetText(HWND button, const std::wstring& text);
+  // `font` (borrowed, living as long as the tooltip) draws the tip; none keeps the control's own.
+  void SetText(HWND button, const std::wstring& text, HFONT font = nullptr);
   // Passes mouse messages on, so the tooltip knows when to show.
   void Relay(HWND button, const MSG* message);
   void Destroy();

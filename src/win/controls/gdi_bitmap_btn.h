@@ -12,7 +12,7 @@
 
 namespace tarn::win {
 
-class CGDIBitmapBtn : public CSkinButton, public UsesFonts {
+class CGDIBitmapBtn : public CSkinButton {
  public:
   // Owner-drawn child with id 0 at rect (owner's client coordinates); owners tell buttons apart by handle.
   bool Create(const RECT& rect, HWND owner);

@@ -16,7 +16,7 @@ namespace tarn::win {
 // A closed polygon (owner's client coordinates) as a region.
 Region PolygonRegion(const layout::Point* points, int count, layout::Scale scale = {});
 
-class CIrrButton : public CSkinButton, public UsesFonts {
+class CIrrButton : public CSkinButton {
  public:
   // Copies the outline; the window covers its bounding box and takes the outline as its shape.
   bool Create(const std::wstring& caption, HRGN outline, HWND parent);

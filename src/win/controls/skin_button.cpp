@@ -10,7 +10,9 @@ void CSkinButton::SetChecked(bool value) {
   if (hwnd_) Invalidate();
 }
 
-void CSkinButton::SetTooltip(const std::wstring& text) { tooltip_.SetText(hwnd_, text); }
+void CSkinButton::SetTooltip(const std::wstring& text) {
+  tooltip_.SetText(hwnd_, text, Fonts().Get(TextKind::Label, ScaleOf(hwnd_).Dpi()));
+}
 
 bool CSkinButton::PreTranslateMessage(MSG* message) {
   if (message->hwnd == hwnd_) tooltip_.Relay(hwnd_, message);

@@ -5,16 +5,18 @@
 #include <string>
 
 #include "win/controls/button_tooltip.h"
+#include "win/framework/font_set.h"
 #include "win/framework/win_util.h"
 #include "win/framework/wnd.h"
 
 namespace tarn::win {
 
-class CSkinButton : public COwnerDrawButton {
+class CSkinButton : public COwnerDrawButton, public UsesFonts {
  public:
   // Stores the value and repaints only when it changes.
   void SetChecked(bool value);
   bool IsChecked() const { return checked_; }
+  // The tip in the program's label font at the button's scale (a face that has the language's letters).
   void SetTooltip(const std::wstring& text);
   HWND TooltipHandle() const { return tooltip_.Handle(); }
 
