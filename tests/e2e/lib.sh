@@ -85,13 +85,28 @@ e2e_stop_all() {
 # bottom), LAYOUT_button_page_labels_3 for a table's row, LAYOUT_main_window_profileTabs_1 for an outline's
 # bounding rectangle, LAYOUT_main_window_size=(width height), and
 # LAYOUT_performance_page_speedClickLeft=number. A name that is gone stops the scenarios (set -u).
+# $1, when given, is the display scale in percent the windows are laid out at (E2E_SCALE); default 100.
+# A scale loaded before loads again from E2E_LAYOUTS, without starting Wine.
+declare -gA E2E_LAYOUTS=()
 e2e_load_layout() {
-  local json=$E2E_OUT/layout.json
+  local percent=${1:-100} json=$E2E_OUT/layout.json
+  [ "$percent" = 100 ] || json=$E2E_OUT/layout-$percent.json
+  if [ -z "${E2E_LAYOUTS[$percent]:-}" ]; then
+    local definitions
+    definitions=$(e2e_read_layout "$percent" "$json") || return 1
+    E2E_LAYOUTS[$percent]=$definitions
+  fi
+  eval "${E2E_LAYOUTS[$percent]}"
+  E2E_SCALE=$percent
+  PAGE_TOP=${LAYOUT_main_window_pageArea[1]}
+  MACRO_PAGE_TOP=${LAYOUT_main_window_macroPageArea[1]}
+}
+# The shell definitions of the layout at $1 percent; tarnctl's output is kept in $2.
+e2e_read_layout() {
   tarn_wine_prefix
-  "$TARN_WINE" "$E2E_STAGE/tarnctl.exe" layout >"$json" 2>>"$E2E_OUT/program.log" || return 1
-  local definitions
+  "$TARN_WINE" "$E2E_STAGE/tarnctl.exe" layout --scale "$1" >"$2" 2>>"$E2E_OUT/program.log" || return 1
   # A layout the reader cannot take stops the scenarios here, not later with a name that is missing.
-  definitions=$(python3 - "$json" <<'PY'
+  python3 - "$2" <<'PY'
 import json, sys
 FIELDS = {"rects": ("left", "top", "right", "bottom"), "sizes": ("width", "height")}
 for window, parts in json.load(open(sys.argv[1])).items():
@@ -112,9 +127,31 @@ for window, parts in json.load(open(sys.argv[1])).items():
     for name, number in parts.get("numbers", {}).items():
         print("LAYOUT_%s_%s=%d" % (window, name, number))
 PY
-) || return 1
-  eval "$definitions"
-  PAGE_TOP=${LAYOUT_main_window_pageArea[1]}
+}
+E2E_SCALE=100
+
+# A length at the loaded layout's scale, rounded as the windows round (half away from zero), for the few
+# points the scenarios keep outside the layout tables (a bare spot, a point inside a menu row's text).
+scaled() {
+  local length=$(($1 * E2E_SCALE))
+  [ "$length" -ge 0 ] && echo $(((length + 50) / 100)) || echo $((-((-length + 50) / 100)))
+}
+# A point "x y" at the loaded layout's scale.
+scaled_point() { echo "$(scaled "$1") $(scaled "$2")"; }
+
+# Makes WINEPREFIX a copy of the scenarios' prefix whose display has $1 dots per inch (Wine reads the value
+# when a process starts), so the scenarios' own prefix stays at 96. The copy is made once and kept.
+e2e_dpi_prefix() {
+  local base=$E2E_HOME/wineprefix dpi_prefix=$E2E_HOME/wineprefix-dpi
+  if [ ! -f "$dpi_prefix/.tarn-ready" ]; then
+    tarn_wine_env "$base"
+    tarn_wine_prefix
+    tarn_wine_stop "$base"  # its registry written out before the copy
+    rm -rf "$dpi_prefix" "$dpi_prefix.partial"
+    cp -a "$base" "$dpi_prefix.partial" && mv "$dpi_prefix.partial" "$dpi_prefix" || return 1
+  fi
+  tarn_wine_env "$dpi_prefix"
+  "$TARN_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
 }
 
 # The centre of a layout rectangle (its name without LAYOUT_): "x y".
@@ -122,5 +159,6 @@ centre() {
   local -n rect=LAYOUT_$1
   echo "$(((rect[0] + rect[2]) / 2)) $(((rect[1] + rect[3]) / 2))"
 }
-# A point of a page (button, performance, lighting) in the main window: "x y".
+# A point of a page (button, performance, lighting) in the main window: "x y". The macro page sits at
+# (0, MACRO_PAGE_TOP).
 page_point() { echo "$1 $(($2 + PAGE_TOP))"; }

@@ -503,13 +503,15 @@ PAGE_SCENARIOS=""
 for page in buttons macros perflight actions window transfer; do
   source "tests/e2e/pages/$page.sh" || exit 1
 done
+# The program at 150 % and 200 %, on a display and a Wine prefix of their own.
+source tests/e2e/scale.sh || exit 1
 # The long runs, kept short here; bench/soak runs them long.
 source tests/e2e/soak.sh || exit 1
 
 for name in ${E2E_ONLY:-startup_centred apply_writes_factory apply_fault_then_recover driver_missing_then_installed \
     apply_killed_at_random reset_cancel keys_and_name second_instance unplug_and_plug tray_exit quit_on_request tray_start \
     tray_start_without_mouse tray_language absent_at_start missing_hook_library real_build_without_mouse $PAGE_SCENARIOS \
-    $SOAK_SCENARIOS}; do
+    $SCALE_SCENARIOS $SOAK_SCENARIOS}; do
   scenario "$name"
 done
 [ "$failures" -eq 0 ]

@@ -1,10 +1,12 @@
-// tarnctl layout: the rectangles it lists are the layout headers' constants, each of them non-empty.
+// tarnctl layout: the rectangles it lists are the layout headers' constants, each of them non-empty, and
+// at a display scale every length is the one the windows lay out.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
@@ -13,6 +15,7 @@
 #include "core/layout/dialogs.h"
 #include "core/layout/main_window.h"
 #include "core/layout/pages.h"
+#include "core/layout/scale.h"
 #include "native/tarnctl_runner.h"
 
 namespace {
@@ -20,8 +23,8 @@ namespace {
 using nlohmann::json;
 namespace layout = tarn::layout;
 
-json Layout() {
-  const auto run = tarn::testing::Tarnctl("layout");
+json Layout(const std::string& options = "") {
+  const auto run = tarn::testing::Tarnctl("layout" + options);
   EXPECT_EQ(run.exitCode, 0) << run.out;
   return json::parse(run.out);  // throws, and fails the test, on anything but one JSON document
 }
@@ -113,6 +116,72 @@ TEST(TarnctlLayout, ListsEveryConstantOfTheHeaders) {
   EXPECT_EQ(scanned, listed);  // the scan saw every window, so it is not blind
 }
 
-TEST(TarnctlLayout, TakesNoArguments) { EXPECT_EQ(tarn::testing::Tarnctl("layout main_window").exitCode, 2); }
+// Expected values worked out by hand, so that a wrong rounding shows and not only a value left unscaled.
+TEST(TarnctlLayout, ScaledGeometry) {
+  struct Case {
+    int percent;
+    const char* path;  // JSON pointer
+    json expected;
+  };
+  const Case cases[] = {
+      {150, "/main_window/sizes/size", {{"width", 1233}, {"height", 816}}},
+      {200, "/main_window/sizes/size", {{"width", 1644}, {"height", 1088}}},
+      {250, "/skin_files/sizes/sliderThumbSize", {{"width", 28}, {"height", 38}}},  // 27.5 x 37.5
+      // 722, 507, 799, 542: 902.5, 633.75, 998.75, 677.5
+      {125, "/main_window/rects/apply", {{"left", 903}, {"top", 634}, {"right", 999}, {"bottom", 678}}},
+      {175, "/lighting_page/rects/swatch/25", {{"left", 245}, {"top", 277}, {"right", 303}, {"bottom", 334}}},
+      // In the drawing's frame, left of the wheel: -151.5 rounds away from zero.
+      {150, "/button_mouse/rects/sideButtons/0", {{"left", -152}, {"top", 57}, {"right", -135}, {"bottom", 123}}},
+      {150, "/main_window/outlines/profileTabs/4/5", {{"x", 791}, {"y", 656}}},
+      {150, "/button_mouse/outlines/mainButtons/0/0", {{"x", -2}, {"y", -300}}},
+      {125, "/performance_page/numbers/speedClickLeft", 175},
+      {175, "/macro_picker/numbers/listRowHeight", 28},
+      {300, "/performance_page/numbers/speedMaximum", 20},  // a speed, not a length
+  };
+  std::map<int, json> layouts;
+  for (const auto& c : cases) {
+    if (!layouts.contains(c.percent)) layouts[c.percent] = Layout(" --scale " + std::to_string(c.percent));
+    EXPECT_EQ(layouts[c.percent].at(json::json_pointer(c.path)), c.expected) << c.percent << " " << c.path;
+  }
+}
+
+// Every length printed at a scale is the 100 % one through the windows' scaling: nothing is left out, and
+// the output without the option is the one at 100 %.
+TEST(TarnctlLayout, EveryLengthFollowsTheScale) {
+  const auto plain = tarn::testing::Tarnctl("layout");
+  EXPECT_EQ(tarn::testing::Tarnctl("layout --scale 100").out, plain.out);
+  const json base = json::parse(plain.out);
+  for (int percent : layout::kPictureScales) {
+    const layout::Scale scale{percent};
+    const json scaled = Layout(" --scale " + std::to_string(percent));
+    const json flatBase = base.flatten(), flatScaled = scaled.flatten();
+    ASSERT_EQ(flatScaled.size(), flatBase.size()) << percent;
+    for (const auto& [path, value] : flatBase.items()) {
+      const bool speed = path.ends_with("/speedMinimum") || path.ends_with("/speedMaximum");
+      const int expected = speed ? value.get<int>() : scale(value.get<int>());
+      EXPECT_EQ(flatScaled.value(path, json()), expected) << percent << " " << path;
+    }
+  }
+}
+
+TEST(TarnctlLayout, RefusesAnythingButAPictureScale) {
+  struct Case {
+    const char* args;
+    bool namesTheScales;  // the value was the fault: the message lists what is taken
+  };
+  const Case cases[] = {
+      {"--scale 110", true}, {"--scale 0", true},     {"--scale -150", true},       {"--scale 150.0", true},
+      {"--scale 0150", true}, {"--scale big", true},  {"--scale", false},           {"--scale 150 --scale 200", false},
+      {"--scale 150 main_window", false},             {"main_window", false},       {"--size 150", false},
+  };
+  for (const auto& c : cases) {
+    const auto run = tarn::testing::Tarnctl(std::string("layout ") + c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.args;
+    EXPECT_NE(run.out.find("usage: tarnctl layout [--scale PERCENT]"), std::string::npos) << c.args << ": " << run.out;
+    EXPECT_EQ(run.out.find('{'), std::string::npos) << c.args << ": printed a layout";
+    EXPECT_EQ(run.out.find("100, 125, 150, 175, 200, 250, 300") != std::string::npos, c.namesTheScales)
+        << c.args << ": " << run.out;
+  }
+}
 
 }  // namespace

@@ -25,7 +25,7 @@ constexpr Command kCommands[] = {
     {"menu", tarnctl::MenuCommand, "menu A|B|C [--language FILE.xml] [--macros DIR]"},
     {"traffic", tarnctl::TrafficCommand, "traffic PROFILE.cfg [--table CONFIGINFO.bin] [--macros DIR]"},
     {"macro", tarnctl::MacroCommand, "macro encode RECORD.bin"},
-    {"layout", tarnctl::LayoutCommand, "layout"},
+    {"layout", tarnctl::LayoutCommand, "layout [--scale PERCENT]"},
     {"apply", tarnctl::ApplyCommand, tarnctl::kApplyUsage},
     {"status", tarnctl::StatusCommand, "status [--virtual]   (Windows)"},
 };

@@ -3,16 +3,15 @@
 
 # Centre of label i (0..6) in the main window's client area.
 button_label() { page_point $(centre "button_page_labels_$1"); }
-# The menu's rows are Flyout.dll's own drawing, at the item height the program hands it; and a point well
-# inside a row's text.
-FLYOUT_ROW=$LAYOUT_button_page_menuItemHeight
+# The points below are at 100 % and go through `scaled`; the row heights come from the loaded layout.
+# The menu's rows are Flyout.dll's own drawing, at the item height the program hands it
+# (LAYOUT_button_page_menuItemHeight); a point well inside a row's text.
 FLYOUT_ROW_X=40
 # Left of the labels, on no control of the button page.
 BUTTON_PAGE_BARE=(40 300)
 # Inside the combination dialog, on none of its controls.
 COMBO_BARE=(200 30)
-# The macro picker's list rows, and a point inside a row's text.
-PICKER_ROW=$LAYOUT_macro_picker_listRowHeight
+# A point inside the text of a row of the macro picker's list (LAYOUT_macro_picker_listRowHeight high).
 PICKER_ROW_X=60
 
 # The open menu's windows, leftmost first: the top level, then its open sub-menu. They are the program's
@@ -35,12 +34,15 @@ flyout_level() {  # waits for menu level $1 (1 = top) and prints its window
   done
   return 1
 }
-flyout_point() { xdotool mousemove --window "$1" $FLYOUT_ROW_X $((FLYOUT_ROW * $2 + FLYOUT_ROW / 2)) sleep "${3:-0.4}"; }
+flyout_point() {
+  local row=$LAYOUT_button_page_menuItemHeight
+  xdotool mousemove --window "$1" $(scaled $FLYOUT_ROW_X) $((row * $2 + row / 2)) sleep "${3:-0.4}"
+}
 
 # A picture of the main window and what opened beside it.
 shot_around_main() {
   eval "$(xdotool getwindowgeometry --shell "$MAIN_ID")"
-  import -window root -crop "$((WIDTH + 260))x$((HEIGHT + 160))+${X}+${Y}" +repage "$E2E_OUT/$1.png"
+  import -window root -crop "$((WIDTH + $(scaled 260)))x$((HEIGHT + $(scaled 160)))+${X}+${Y}" +repage "$E2E_OUT/$1.png"
 }
 saved_button() {  # field $2 of control $1 in the saved Profile1.cfg
   tarnctl profile show "$E2E_PROGRAM/Profile/Profile1.cfg" |
@@ -49,28 +51,39 @@ saved_button() {  # field $2 of control $1 in the saved Profile1.cfg
 pixel() { convert "$E2E_OUT/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
 mouse_button() { mouse_state | python3 -c "import json,sys; print(json.load(sys.stdin)['buttons'][$1])"; }
 
+# Hot spot 4 (control 3, back) lights only while the pointer rests on its label: shots $1 and $1-hover.
+back_spot_lights() {
+  local spot
+  spot=$(page_point $(centre button_page_hotSpots_3))
+  xdotool mousemove --window "$MAIN_ID" $(scaled_point "${BUTTON_PAGE_BARE[@]}") sleep 0.5
+  e2e_shot "$MAIN_ID" "$1"
+  [ "$(pixel "$1" $spot)" != 255,255,255 ] || why "hot spot 4 lit with the pointer away" || return 1
+  xdotool mousemove --window "$MAIN_ID" $(button_label 3) sleep 0.8
+  e2e_shot "$MAIN_ID" "$1-hover"
+  [ "$(pixel "$1-hover" $spot)" = 255,255,255 ] || why "hot spot 4 not lit with the pointer on its label" || return 1
+}
+
+# Control 3 (back) gets Copy from the function menu's office group; $1 names the shot of the open menu.
+# The group is row 2, or row 3 ($2) when stored macros add their row above it.
+choose_copy() {
+  e2e_click "$MAIN_ID" $(button_label 3)
+  local top sub
+  top=$(flyout_level 1) || why "no menu after a label click" || return 1
+  flyout_point "$top" "${2:-2}" 0.8  # the office group opens its sub-menu
+  sub=$(flyout_level 2) || why "no sub-menu" || return 1
+  flyout_point "$sub" 1
+  shot_around_main "$1"
+  xdotool click 1
+  sleep 1
+  [ -z "$(flyout_windows)" ] || why "the menu stayed open after a pick" || return 1
+}
+
 # Control 3 (back): its hot spot lights while the pointer is on its label; it gets Copy from the office
 # group, and Apply writes Copy's keyboard code.
 button_menu_copy() {
   start_fresh || why "no main window" || return 1
-  local spot
-  spot=$(page_point $(centre button_page_hotSpots_3))
-  xdotool mousemove --window "$MAIN_ID" "${BUTTON_PAGE_BARE[@]}" sleep 0.5
-  e2e_shot "$MAIN_ID" button-page
-  [ "$(pixel button-page $spot)" != 255,255,255 ] || why "hot spot 4 lit with the pointer away" || return 1
-  xdotool mousemove --window "$MAIN_ID" $(button_label 3) sleep 0.8
-  e2e_shot "$MAIN_ID" button-page-hover
-  [ "$(pixel button-page-hover $spot)" = 255,255,255 ] || why "hot spot 4 not lit with the pointer on its label" || return 1
-  e2e_click "$MAIN_ID" $(button_label 3)
-  local top sub
-  top=$(flyout_level 1) || why "no menu after a label click" || return 1
-  flyout_point "$top" 2 0.8  # the office group opens its sub-menu
-  sub=$(flyout_level 2) || why "no sub-menu" || return 1
-  flyout_point "$sub" 1
-  shot_around_main function-menu
-  xdotool click 1
-  sleep 1
-  [ -z "$(flyout_windows)" ] || why "the menu stayed open after a pick" || return 1
+  back_spot_lights button-page || return 1
+  choose_copy function-menu || return 1
   e2e_shot "$MAIN_ID" button-page-copy
   apply_and_wait || why "Apply saved nothing" || return 1
   [ "$(saved_button 3 kind)" = 65 ] || why "saved kind $(saved_button 3 kind), expected 65" || return 1
@@ -80,21 +93,31 @@ button_menu_copy() {
   [ "$code" = $((0x00060100)) ] || why "button table entry 4 is $code, expected $((0x00060100))" || return 1
 }
 
-# Control 4 (forward): the combination dialog gets Ctrl, then C, from the keyboard through the hook.
-button_combo_ctrl_c() {
-  start_fresh || why "no main window" || return 1
+# Control 4 (forward): its combination dialog, opened from the menu's first row (COMBO_ID), gets Ctrl, then
+# C, from the keyboard through the hook; $1 names the dialog's shot.
+type_ctrl_c() {
   e2e_click "$MAIN_ID" $(button_label 4)
-  local top combo
+  local top
   top=$(flyout_level 1) || why "no menu after a label click" || return 1
   flyout_point "$top" 0 0.3
   xdotool click 1
-  combo=$(e2e_wait_window KelvoTarnComboDlg 10) || why "no combination dialog" || return 1
+  COMBO_ID=$(e2e_wait_window KelvoTarnComboDlg 10) || why "no combination dialog" || return 1
   # Enter, Escape and Space become the key at most, never close the dialog; C then replaces them.
-  xdotool mousemove --window "$combo" "${COMBO_BARE[@]}" sleep 0.3 key Return Escape space sleep 0.5
+  xdotool mousemove --window "$COMBO_ID" $(scaled_point "${COMBO_BARE[@]}") sleep 0.3 key Return Escape space sleep 0.5
   xdotool keydown ctrl sleep 0.3 key c sleep 0.2 keyup ctrl
   sleep 1
-  e2e_shot "$combo" combination-dialog
+  e2e_shot "$COMBO_ID" "$1"
   xdotool search --onlyvisible --name '^KelvoTarnComboDlg$' >/dev/null || why "the dialog closed on its own" || return 1
+}
+combination_ok() {  # OK closes the dialog
+  e2e_click "$COMBO_ID" $(centre combo_dialog_ok)
+  e2e_wait_gone KelvoTarnComboDlg 10 || why "OK did not close the dialog" || return 1
+  sleep 0.5
+}
+
+button_combo_ctrl_c() {
+  start_fresh || why "no main window" || return 1
+  type_ctrl_c combination-dialog || return 1
   # Exit from the tray menu is refused while the dialog is open.
   local menu
   menu=$(tray_menu) || why "no tray menu" || return 1
@@ -102,9 +125,7 @@ button_combo_ctrl_c() {
   sleep 2
   kill -0 "$PROGRAM_PID" 2>/dev/null || why "Exit quit while the combination dialog was open" || return 1
   xdotool search --onlyvisible --name '^KelvoTarnComboDlg$' >/dev/null || why "the dialog went away" || return 1
-  e2e_click "$combo" $(centre combo_dialog_ok)
-  e2e_wait_gone KelvoTarnComboDlg 10 || why "OK did not close the dialog" || return 1
-  sleep 0.5
+  combination_ok || return 1
   e2e_shot "$MAIN_ID" button-page-combination
   apply_and_wait || why "Apply saved nothing" || return 1
   [ "$(saved_button 4 kind)" = 5 ] || why "saved kind $(saved_button 4 kind), expected 5" || return 1
@@ -131,27 +152,33 @@ PY
   "$TARN_WINE" reg import "$(winepath -w "$E2E_HOME/macros.reg" 2>/dev/null || echo "Z:$E2E_HOME/macros.reg")" >/dev/null 2>&1
 }
 
-# Control 6 (wheel down): more than 20 macros, so the menu offers the picker; row 2 is Macro 03.
-button_macro_picker() {
-  e2e_fresh
-  store_macros || why "could not store the macros" || return 1
-  start_program || why "no main window" || return 1
+# Control 6 (wheel down), with the 21 stored macros: more than 20, so the menu offers the picker, where
+# row 2 is Macro 03; $1 names the picker's shot.
+choose_macro_03() {
   e2e_click "$MAIN_ID" $(button_label 6)
-  local top sub picker
+  local top sub picker row=$LAYOUT_macro_picker_listRowHeight
   top=$(flyout_level 1) || why "no menu after a label click" || return 1
   flyout_point "$top" 2 0.8  # menu C: wheel down, combination, then the macros
   sub=$(flyout_level 2) || why "no macro sub-menu" || return 1
   eval "$(xdotool getwindowgeometry --shell "$sub")"
-  [ "$HEIGHT" = $((21 * FLYOUT_ROW)) ] || why "macro sub-menu of height $HEIGHT, expected 21 rows" || return 1
+  [ "$HEIGHT" = $((21 * LAYOUT_button_page_menuItemHeight)) ] || why "macro sub-menu of height $HEIGHT, expected 21 rows" ||
+    return 1
   flyout_point "$sub" 20
   xdotool click 1
   picker=$(e2e_wait_window 'Kelvo Tarn Macro' 10) || why "no macro picker" || return 1
-  e2e_click "$picker" $PICKER_ROW_X $((LAYOUT_macro_picker_list[1] + 2 * PICKER_ROW + PICKER_ROW / 2))
+  e2e_click "$picker" $(scaled $PICKER_ROW_X) $((LAYOUT_macro_picker_list[1] + 2 * row + row / 2))
   sleep 0.5
-  e2e_shot "$picker" macro-picker
+  e2e_shot "$picker" "$1"
   e2e_click "$picker" $(centre macro_picker_ok)
   e2e_wait_gone 'Kelvo Tarn Macro' 10 || why "OK did not close the picker" || return 1
   sleep 0.5
+}
+
+button_macro_picker() {
+  e2e_fresh
+  store_macros || why "could not store the macros" || return 1
+  start_program || why "no main window" || return 1
+  choose_macro_03 macro-picker || return 1
   e2e_shot "$MAIN_ID" button-page-macro
   apply_and_wait || why "Apply saved nothing" || return 1
   [ "$(saved_button 6 kind)" = 6 ] || why "saved kind $(saved_button 6 kind), expected 6" || return 1

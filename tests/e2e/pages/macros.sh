@@ -1,10 +1,9 @@
 # The macro page: creating a macro, naming it in place, recording keys typed on the X keyboard through the
 # key-hook library, editing its events and loop count, and what reaches the registry.
 
-MACRO_PAGE_TOP=${LAYOUT_main_window_macroPageArea[1]}  # the page's top in the main window
-# The lists' rows are the page's own drawing, not layout rectangles: only their height is in the layout.
-MACRO_ROW=$LAYOUT_macro_page_listRowHeight
-# Right of the panels, on no control of the page.
+# The page's top in the main window is MACRO_PAGE_TOP (lib.sh). The lists' rows are the page's own drawing,
+# not layout rectangles: only their height is in the layout (LAYOUT_macro_page_listRowHeight).
+# Right of the panels, on no control of the page (at 100 %: it goes through `scaled`).
 MACRO_PAGE_BARE=(805 200)
 
 macro_page_click() { e2e_click "$MAIN_ID" "$1" $(($2 + MACRO_PAGE_TOP)); }
@@ -13,16 +12,18 @@ macro_page_press() { macro_page_click $(centre "macro_page_$1"); }
 # A point on row $2 of list $1 (macroList, eventList), in the middle of the list's width.
 macro_row_point() {
   local -n list=LAYOUT_macro_page_$1
-  echo "$(((list[0] + list[2]) / 2)) $((list[1] + $2 * MACRO_ROW + MACRO_ROW / 2))"
+  local row=$LAYOUT_macro_page_listRowHeight
+  echo "$(((list[0] + list[2]) / 2)) $((list[1] + $2 * row + row / 2))"
 }
 # The event list under its last row the scenario ever fills: a click there selects no event.
 macro_events_bare() {
   local -n list=LAYOUT_macro_page_eventList
-  macro_page_click $(((list[0] + list[2]) / 2)) $((list[3] - MACRO_ROW))
+  macro_page_click $(((list[0] + list[2]) / 2)) $((list[3] - LAYOUT_macro_page_listRowHeight))
 }
 # A screenshot with the mouse resting on a bare spot of the page, so no hover or tooltip hides a control.
 macro_page_shot() {
-  xdotool mousemove --window "$MAIN_ID" "${MACRO_PAGE_BARE[0]}" $((MACRO_PAGE_BARE[1] + MACRO_PAGE_TOP)) sleep 0.6
+  local bare=($(scaled_point "${MACRO_PAGE_BARE[@]}"))
+  xdotool mousemove --window "$MAIN_ID" "${bare[0]}" $((bare[1] + MACRO_PAGE_TOP)) sleep 0.6
   e2e_shot "$MAIN_ID" "$1"
 }
 

@@ -1,7 +1,7 @@
 # The performance and lighting pages: clicks on their controls reach the saved Profile and the mouse.
 # Page points are client points of the page; the pages sit at (0, PAGE_TOP) in the main window.
 
-# Right of the pages' titles, on no control of either page.
+# Right of the pages' titles, on no control of either page (at 100 %: it goes through `scaled`).
 PAGE_BARE=(780 20)
 
 page_click() { e2e_click "$MAIN_ID" $(page_point "$1" "$2"); }
@@ -9,7 +9,7 @@ page_click() { e2e_click "$MAIN_ID" $(page_point "$1" "$2"); }
 page_press() { page_click $(centre "$1"); }
 # Photographs the main window with the pointer parked on a bare spot of the page (no hover, no tooltip).
 page_shot() {
-  xdotool mousemove --window "$MAIN_ID" $(page_point "${PAGE_BARE[@]}") sleep 1
+  xdotool mousemove --window "$MAIN_ID" $(page_point $(scaled_point "${PAGE_BARE[@]}")) sleep 1
   e2e_shot "$MAIN_ID" "$1"
 }
 
@@ -37,19 +37,25 @@ speed_point() {
   echo "$((left + (2 * ($1 - LAYOUT_performance_page_speedMinimum) + 1) * (right - left) / (2 * steps))) $(((bar[1] + bar[3]) / 2))"
 }
 
-performance_levels_and_rate() {
-  start_fresh || why "no main window" || return 1
-  local factory
-  factory=$(state_field sensitivity)
+# The performance page's levels, report rate, precision and pointer speed chosen; $1 names the page's shots
+# before ($1) and after ($1-selected).
+performance_choices() {
   e2e_click "$MAIN_ID" $(centre main_window_pageTabs_1)  # performance tab
-  page_shot performance-page
+  page_shot "$1"
   page_press performance_page_sensitivityBoxes_2  # 1000 off
   page_press performance_page_sensitivityBoxes_7  # 3000 on
   page_press performance_page_sensitivityBoxes_0  # 250 refused: three levels are chosen
   page_press performance_page_rates_0  # 125Hz
   page_press performance_page_precisionBox
   page_click $(speed_point 18) # pointer speed bar
-  page_shot performance-page-selected
+  page_shot "$1-selected"
+}
+
+performance_levels_and_rate() {
+  start_fresh || why "no main window" || return 1
+  local factory
+  factory=$(state_field sensitivity)
+  performance_choices performance-page
   apply_and_wait || why "Apply saved nothing" || return 1
   [ "$(profile_field dpiLevels)" = "[500,2000,3000]" ] || why "saved levels $(profile_field dpiLevels)" || return 1
   [ "$(profile_field reportRate)" = 8 ] || why "saved rate $(profile_field reportRate)" || return 1
@@ -60,16 +66,21 @@ performance_levels_and_rate() {
   [ "$(mouse_state)" = "$(profile_mouse)" ] || why "mouse $(mouse_state), the Profile gives $(profile_mouse)" || return 1
 }
 
-lighting_swatch_mode_and_steps() {
-  start_fresh || why "no main window" || return 1
+# The lighting page's swatch 10, mode 3, two steps brighter and one slower; shots as performance_choices.
+lighting_choices() {
   e2e_click "$MAIN_ID" $(centre main_window_pageTabs_2)  # lighting tab
-  page_shot lighting-page
+  page_shot "$1"
   page_press lighting_page_swatch_10
   page_press lighting_page_modes_3  # mode 3 (kModeValues)
   page_press lighting_page_brightnessUp  # twice
   page_press lighting_page_brightnessUp
   page_press lighting_page_speedDown
-  page_shot lighting-page-selected
+  page_shot "$1-selected"
+}
+
+lighting_swatch_mode_and_steps() {
+  start_fresh || why "no main window" || return 1
+  lighting_choices lighting-page
   apply_and_wait || why "Apply saved nothing" || return 1
   [ "$(state_field color)" = 0c018e05fa000000 ] || why "colour report $(state_field color)" || return 1
   [ "$(profile_field ledMode)" = 3 ] || why "saved mode $(profile_field ledMode)" || return 1

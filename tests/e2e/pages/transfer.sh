@@ -74,7 +74,7 @@ profile_export_import() {
   flyout_point "$top" 0 0.3
   xdotool click 1
   combo=$(e2e_wait_window KelvoTarnComboDlg 10) || why "no combination dialog" || return 1
-  xdotool mousemove --window "$combo" "${COMBO_BARE[@]}" sleep 0.3 keydown ctrl sleep 0.3 key c sleep 0.2 keyup ctrl
+  xdotool mousemove --window "$combo" $(scaled_point "${COMBO_BARE[@]}") sleep 0.3 keydown ctrl sleep 0.3 key c sleep 0.2 keyup ctrl
   sleep 0.5
   e2e_click "$combo" $(centre combo_dialog_ok)
   e2e_wait_gone KelvoTarnComboDlg 10 || why "OK did not close the combination dialog" || return 1
