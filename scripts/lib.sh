@@ -7,6 +7,8 @@
 #   tarn_wine_prefix           makes $WINEPREFIX once (under a lock, for parallel runs)
 #   tarn_wine_stop PREFIX      ends the prefix's wineserver and waits until it is gone
 #   tarn_cleanup               (a trap) stops the prefixes in TARN_WINEPREFIXES, then the pids in TARN_BG_PIDS
+#   tarn_installed_size DIR    the bytes of an installed program folder, then its five largest files; the
+#                              folder's budget is TARN_INSTALLED_BUDGET bytes
 
 TARN_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 TARN_BG_PIDS=()
@@ -80,4 +82,14 @@ tarn_cleanup() {
   local prefix
   for prefix in "${TARN_WINEPREFIXES[@]}"; do tarn_wine_stop "$prefix"; done
   tarn_stop_pids "${TARN_BG_PIDS[@]}"
+}
+
+# The installed size budget, in bytes: the program folder with the pictures of every scale.
+TARN_INSTALLED_BUDGET=$((8 * 1024 * 1024))
+
+# Prints the bytes of every file an install put below $1 (the Profile folder holds the user's own files), then
+# the five largest as "bytes path" lines, the path from $1.
+tarn_installed_size() {
+  find "$1" -path "$1/Profile" -prune -o -type f -printf '%s %P\n' | sort -rn |
+    awk '{ total += $1; if (NR <= 5) top = top $0 "\n" } END { printf "%d\n%s", total, top }'
 }

@@ -3,7 +3,9 @@
 
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -241,6 +243,54 @@ TEST_F(Skingen, OutputIsTheSameOnEveryRun) {
   }
   // At each scale: bitmaps, event icons, skin files; once: the list, the icons, the installer's picture.
   EXPECT_EQ(compared, L::kPictureScales.size() * (27u + 6u + 15u) + 1u + 3u + 1u);
+}
+
+// The build recompresses skingen's PNG files (cmake/optimize-pictures) before the program and the skin folder
+// get them: each keeps its header (size, bit depth, colour type) and every pixel, alpha included, and none
+// grows. Checked on every picture at 100 %: opaque looks, looks with transparent pixels, the skin's files.
+TEST_F(Skingen, RecompressionKeepsEveryPixelAndTheFormat) {
+  // Straight 8-bit RGBA, as libpng reads any of skingen's files; empty when unreadable.
+  auto rgba = [](const fs::path& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    std::vector<uint8_t> pixels;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return pixels;
+    image.format = PNG_FORMAT_RGBA;
+    pixels.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) pixels.clear();
+    return pixels;
+  };
+  const fs::path from = root / "a", to = root / "recompressed";
+  fs::remove_all(to);
+  std::vector<fs::path> files;
+  std::vector<fs::path> folders = {"res"};
+  for (const auto& entry : fs::directory_iterator(from / L::skin_files::kRoot))
+    folders.push_back(fs::relative(entry.path(), from));
+  for (const fs::path& folder : folders) {
+    fs::create_directories(to / folder);
+    for (const auto& entry : fs::directory_iterator(from / folder)) {
+      if (entry.path().extension() != ".png") continue;
+      files.push_back(fs::relative(entry.path(), from));
+      fs::copy_file(entry.path(), to / files.back());
+    }
+  }
+  ASSERT_GE(files.size(), 27u + 6u + 9u);
+  const std::string command = std::string(TARN_OPTIMIZE_PICTURES) + " '" + to.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  size_t before = 0, after = 0;
+  for (const fs::path& file : files) {
+    const auto original = ReadAll(from / file), recompressed = ReadAll(to / file);
+    ASSERT_GE(recompressed.size(), 33u) << file;
+    // The signature and the whole IHDR chunk: width, height, bit depth, colour type, interlacing.
+    EXPECT_TRUE(std::equal(original.begin(), original.begin() + 33, recompressed.begin())) << file;
+    const auto pixels = rgba(from / file);
+    EXPECT_FALSE(pixels.empty()) << file;
+    EXPECT_TRUE(pixels == rgba(to / file)) << file;
+    EXPECT_LE(recompressed.size(), original.size()) << file;
+    before += original.size();
+    after += recompressed.size();
+  }
+  EXPECT_LT(after, before);
 }
 
 TEST_F(Skingen, SwatchesShowTheirPresetColoursAndTheSpectrumIsPureHue) {
