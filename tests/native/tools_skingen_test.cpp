@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -455,6 +456,176 @@ TEST(ButtonPageMouse, TheFrameIsATurnAndTheMouseStaysOnThePageRightOfTheLabels) 
     EXPECT_GT(p.y, 4) << i;
     EXPECT_LT(p.y, L::button_page::kSize.height) << i;
   }
+}
+
+// The leader lines, from their table: what a user follows from a label to its control.
+struct LeaderRun {
+  L::button_page::LeaderPoint from, to;
+  double Length() const { return std::hypot(to.x - from.x, to.y - from.y); }
+  // Points along the run, about half a pixel apart, both ends included.
+  std::vector<L::button_page::LeaderPoint> Samples() const {
+    const int steps = std::max(1, static_cast<int>(2 * Length()));
+    std::vector<L::button_page::LeaderPoint> points;
+    for (int k = 0; k <= steps; ++k)
+      points.push_back({from.x + (to.x - from.x) * k / steps, from.y + (to.y - from.y) * k / steps});
+    return points;
+  }
+};
+std::vector<LeaderRun> LeaderRuns(int control) {
+  const auto line = L::button_page::Leader(control);
+  std::vector<LeaderRun> runs;
+  for (int k = 1; k < line.count; ++k) runs.push_back({line.points[k - 1], line.points[k]});
+  return runs;
+}
+bool OverBody(double x, double y) {
+  const auto p = L::button_mouse::ToFrame(x, y);
+  return L::button_mouse::Inside(L::button_mouse::kBody, p.x, p.y);
+}
+// Clear of the drawn body by a few pixels: the body is drawn as a smooth curve that swells up to two pixels
+// beyond its outline's polygon.
+bool ClearOfBody(L::button_page::LeaderPoint p) {
+  for (int k = 0; k <= 8; ++k) {
+    const double radius = k == 0 ? 0 : 4, angle = k * M_PI / 4;
+    if (OverBody(p.x + radius * std::cos(angle), p.y + radius * std::sin(angle))) return false;
+  }
+  return true;
+}
+double Distance(L::button_page::LeaderPoint p, const LeaderRun& r) {
+  const double dx = r.to.x - r.from.x, dy = r.to.y - r.from.y;
+  const double t = std::clamp(((p.x - r.from.x) * dx + (p.y - r.from.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+  return std::hypot(p.x - r.from.x - t * dx, p.y - r.from.y - t * dy);
+}
+// Where two runs cross, if they do.
+std::optional<L::button_page::LeaderPoint> Crossing(const LeaderRun& a, const LeaderRun& b) {
+  auto side = [](L::button_page::LeaderPoint p, L::button_page::LeaderPoint q, L::button_page::LeaderPoint r) {
+    return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+  };
+  const double s1 = side(a.from, a.to, b.from), s2 = side(a.from, a.to, b.to);
+  const double s3 = side(b.from, b.to, a.from), s4 = side(b.from, b.to, a.to);
+  if ((s1 > 0) == (s2 > 0) || (s3 > 0) == (s4 > 0) || s1 == 0 || s2 == 0) return std::nullopt;
+  const double t = s3 / (s3 - s4);
+  return L::button_page::LeaderPoint{a.from.x + t * (a.to.x - a.from.x), a.from.y + t * (a.to.y - a.from.y)};
+}
+
+TEST(ButtonPageLeaders, RunLevelUprightOrDiagonalAndPassUnderNoLabel) {
+  namespace B = L::button_page;
+  for (int i = 0; i < 7; ++i) {
+    const auto runs = LeaderRuns(i);
+    EXPECT_EQ(runs.front().from.y, runs.front().to.y) << "control " << i << " leaves its label level";
+    EXPECT_GT(runs.front().to.x, runs.front().from.x) << "control " << i << " leaves its label to the right";
+    for (size_t k = 0; k < runs.size(); ++k) {
+      const double dx = std::abs(runs[k].to.x - runs[k].from.x), dy = std::abs(runs[k].to.y - runs[k].from.y);
+      EXPECT_GT(runs[k].Length(), 0) << "control " << i << " run " << k;
+      EXPECT_TRUE(dx == 0 || dy == 0 || dx == dy) << "control " << i << " run " << k << ": " << dx << " by " << dy;
+      for (const auto& p : runs[k].Samples()) {
+        EXPECT_TRUE(p.x >= 0 && p.x < B::kSize.width && p.y >= 0 && p.y < B::kSize.height) << "control " << i;
+        for (const L::Rect& label : B::kLabels)
+          EXPECT_FALSE(p.x > label.left - 1 && p.x < label.right + 1 && p.y > label.top - 1 && p.y < label.bottom + 1)
+              << "control " << i << " at " << p.x << "," << p.y << " under a label";
+      }
+    }
+  }
+}
+
+// The line reaches the mouse only with its last run, which comes in once from the body's edge over the control
+// itself or the bare shell; the wheel lies between the main buttons, so its lines cross them.
+TEST(ButtonPageLeaders, OnlyTheLastRunLiesOverTheMouseAndItPassesNoOtherControl) {
+  namespace B = L::button_page;
+  namespace M = L::button_mouse;
+  for (int i = 0; i < 7; ++i) {
+    const auto runs = LeaderRuns(i);
+    for (size_t k = 0; k + 1 < runs.size(); ++k)
+      for (const auto& p : runs[k].Samples())
+        EXPECT_TRUE(ClearOfBody(p)) << "control " << i << " run " << k << " at " << p.x << "," << p.y;
+    EXPECT_TRUE(ClearOfBody(runs.back().from)) << "control " << i;
+    const M::Part own = M::kPartOfControl[i];
+    int entries = 0;
+    bool over = false;
+    for (const auto& p : runs.back().Samples()) {
+      if (OverBody(p.x, p.y) != over) ++entries;
+      over = OverBody(p.x, p.y);
+      const auto f = M::ToFrame(p.x, p.y);
+      const M::Part part = M::PartAt(f.x, f.y);
+      const bool aroundWheel =
+          own == M::Part::kWheel && (part == M::Part::kLeftButton || part == M::Part::kRightButton);
+      EXPECT_TRUE(part == own || part == M::Part::kNone || aroundWheel)
+          << "control " << i << " passes over part " << static_cast<int>(part) << " at " << p.x << "," << p.y;
+    }
+    EXPECT_EQ(entries, 1) << "control " << i << " enters the body once and stays";
+    for (int j = 0; j < 7; ++j) {
+      const L::Rect& spot = B::kHotSpots[j];
+      for (const LeaderRun& run : runs)
+        for (const auto& p : run.Samples())
+          EXPECT_FALSE(j != i && p.x > spot.left - 2 && p.x < spot.right + 2 && p.y > spot.top - 2 &&
+                       p.y < spot.bottom + 2)
+              << "control " << i << " through the hot spot of " << j << " at " << p.x << "," << p.y;
+    }
+  }
+}
+
+// Two lines never run close enough to be taken for one. Where the labels' order makes two cross, they cross
+// square, beside the mouse and away from the hot spots, so each can be followed through.
+TEST(ButtonPageLeaders, LinesKeepApartAndCrossOnlySquareBesideTheMouse) {
+  namespace B = L::button_page;
+  for (int i = 0; i < 7; ++i)
+    for (int j = i + 1; j < 7; ++j)
+      for (const LeaderRun& a : LeaderRuns(i))
+        for (const LeaderRun& b : LeaderRuns(j)) {
+          const std::string which = "controls " + std::to_string(i) + " and " + std::to_string(j);
+          if (const auto at = Crossing(a, b)) {
+            const double dot = (a.to.x - a.from.x) * (b.to.x - b.from.x) + (a.to.y - a.from.y) * (b.to.y - b.from.y);
+            EXPECT_NEAR(dot, 0, 1e-9) << which;
+            EXPECT_TRUE(ClearOfBody(*at)) << which << " at " << at->x << "," << at->y;
+            for (const L::Rect& spot : B::kHotSpots)
+              EXPECT_FALSE(spot.Contains(static_cast<int>(at->x), static_cast<int>(at->y))) << which;
+            continue;
+          }
+          const double apart =
+              std::min({Distance(a.from, b), Distance(a.to, b), Distance(b.from, a), Distance(b.to, a)});
+          EXPECT_GE(apart, 5) << which;
+        }
+}
+
+// At every scale each straight run is drawn on the whole pixels a window's own line there would take, with no
+// half-lit pixel beside it. Checked at the middle of the long runs, where no other line or edge is near.
+TEST_F(Skingen, ButtonPageLeadersAreSharpAtEveryScale) {
+  namespace B = L::button_page;
+  int checked = 0;
+  for (int percent : L::kPictureScales) {
+    const Picture& page = Bitmap(IDB_BUTTON_PAGE_NORMAL, percent);
+    const double f = percent / 100.0;
+    const int band = std::max(1, static_cast<int>(std::floor(f + 0.5)));
+    for (int i = 0; i < 7; ++i)
+      for (const LeaderRun& run : LeaderRuns(i)) {
+        const bool horizontal = run.from.y == run.to.y;
+        if ((!horizontal && run.from.x != run.to.x) || run.Length() < 40) continue;
+        const L::button_page::LeaderPoint middle{(run.from.x + run.to.x) / 2, (run.from.y + run.to.y) / 2};
+        bool alone = middle.x > B::kLabelGroup.right + 6;
+        for (int j = 0; j < 7; ++j)
+          for (const LeaderRun& other : LeaderRuns(j))
+            if (j != i && Distance(middle, other) < 6) alone = false;
+        for (int d : {-6, 6})
+          if (OverBody(middle.x + (horizontal ? 0 : d), middle.y + (horizontal ? d : 0)) !=
+              OverBody(middle.x, middle.y))
+            alone = false;
+        if (!alone) continue;
+        const int along = static_cast<int>(std::floor((horizontal ? middle.x : middle.y) * f));
+        const int across = static_cast<int>(std::floor(((horizontal ? middle.y : middle.x) - 0.5) * f + 0.5));
+        auto light = [&](int at) {
+          const uint32_t p = horizontal ? page.Pixel(along, at) : page.Pixel(at, along);
+          return static_cast<int>((p >> 16) + ((p >> 8) & 0xFF) + (p & 0xFF));
+        };
+        const std::string where = "control " + std::to_string(i) + " at " + std::to_string(percent) + " %";
+        for (int k = 0; k < band; ++k) {
+          EXPECT_GT(light(across + k), light(across - 3) + 40) << where;
+          EXPECT_GT(light(across + k), light(across + band + 2) + 40) << where;
+        }
+        EXPECT_LE(std::abs(light(across - 1) - light(across - 3)), 8) << where;
+        EXPECT_LE(std::abs(light(across + band) - light(across + band + 2)), 8) << where;
+        ++checked;
+      }
+  }
+  EXPECT_GE(checked, 7 * static_cast<int>(L::kPictureScales.size()));
 }
 
 TEST(SkingenUsage, WrongArgumentsAreRefused) {

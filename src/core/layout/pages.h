@@ -17,9 +17,46 @@ inline constexpr Rect kHotSpots[7] = {{396, 187, 427, 218}, {356, 143, 386, 171}
 // The frame around the labels, and the column left of each label that shows its number.
 inline constexpr Rect kLabelGroup{110, 40, 285, 300};
 inline constexpr int kNumberLeft = 116, kNumberRight = 130;
-// The leader lines run from each label to this x, and on to its hot spot.
-inline constexpr int kLeaderBend = 300;
 // The mouse drawn under the hot spots is in button_mouse.h.
+
+// Each control's leader line runs from just right of its label, at the label's middle, through its bends to the
+// middle of its hot spot, in horizontal, vertical and 45-degree runs. Only the last run lies over the mouse: it
+// comes in from the body's edge. The labels' order is not the controls' order around the mouse (the left
+// button's label is above the right button's, and the side buttons' labels lie between the wheel's), so a few
+// lines must cross; they cross at right angles beside the mouse, never on it.
+struct LeaderPoint {
+  double x, y;
+};
+struct LeaderBends {
+  LeaderPoint points[4];
+  int count;
+};
+inline constexpr LeaderBends kLeaderBends[7] = {
+    // Down beside the labels, under the cable's root and in at the left button's lower edge.
+    {{{307.5, 69.5}, {307.5, 197.5}, {362, 252}}, 3},
+    {{{313.5, 99.5}}, 1},
+    // Beside the left button's line, then along under the mouse and up to the wheel.
+    {{{301.5, 128}, {301.5, 199.5}, {368, 266}, {448, 266}}, 4},
+    // The side buttons' lines pass under the mouse, outside the others, and rise to the buttons' lower edge.
+    {{{295.5, 169}, {295.5, 280}, {549, 280}}, 3},
+    {{{289.5, 198}, {289.5, 287}, {617.5, 287}}, 3},
+    {{{327.5, 243}}, 1},
+    {{{491, 273}}, 1},
+};
+struct LeaderLine {
+  LeaderPoint points[6];
+  int count;
+};
+constexpr LeaderLine Leader(int control) {
+  const Rect& label = kLabels[control];
+  const Rect& spot = kHotSpots[control];
+  const LeaderBends& bends = kLeaderBends[control];
+  LeaderLine line{{{label.right + 2.0, (label.top + label.bottom) / 2.0}}, 1};
+  for (int i = 0; i < bends.count; ++i) line.points[line.count++] = bends.points[i];
+  line.points[line.count++] = {(spot.left + spot.right) / 2.0, (spot.top + spot.bottom) / 2.0};
+  return line;
+}
+
 // The height of the rows of the function menu a label opens (Flyout.dll draws them).
 inline constexpr int kMenuItemHeight = 26;
 }  // namespace button_page

@@ -145,6 +145,25 @@ void Canvas::Line(double x0, double y0, double x1, double y1, Colour c, double w
   cairo_stroke(cr_);
 }
 
+void Canvas::Polylines(const std::vector<std::vector<Vertex>>& lines, Colour c, double width) {
+  const double f = Factor(), band = PixelWidthOf(width);
+  // The middle of the band of whole pixels Line fills across a line through v.
+  auto snap = [&](double v) { return std::floor((v - width / 2) * f + 0.5) + band / 2; };
+  InPixels([&] {
+    cairo_new_path(cr_);
+    for (const auto& line : lines) {
+      cairo_new_sub_path(cr_);
+      for (const Vertex& v : line) cairo_line_to(cr_, snap(v.x), snap(v.y));
+    }
+    SetColour(cr_, c);
+    cairo_set_line_width(cr_, band);
+    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
+    // Square ends reach the points' pixels in full, as Line's do.
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_SQUARE);
+    cairo_stroke(cr_);
+  });
+}
+
 void Canvas::Circle(double cx, double cy, double radius, Colour c, bool fill, double width) {
   SetColour(cr_, c);
   cairo_new_sub_path(cr_);

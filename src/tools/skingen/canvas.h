@@ -25,6 +25,11 @@ constexpr Colour Shared(tarn::layout::Rgb c, double a = 1.0) { return Rgb(c.r, c
 // A Windows COLORREF (0x00BBGGRR).
 constexpr Colour FromColorRef(unsigned ref) { return Rgb(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF); }
 
+// A point in the painting code's 100 % units.
+struct Vertex {
+  double x, y;
+};
+
 // The theme: near-black panels, the text grey and the accent blue of the program.
 namespace theme {
 inline constexpr Colour kPanelTop = Rgb(24, 27, 31), kPanelBottom = Rgb(10, 11, 13);
@@ -60,6 +65,10 @@ class Canvas {
   void VerticalGradient(const Rect& r, Colour top, Colour bottom, double radius = 0);
   void Line(double x0, double y0, double x1, double y1, Colour c, double width = 1.0);
   void Circle(double cx, double cy, double radius, Colour c, bool fill, double width = 1.0);
+  // Straight lines through each list of points, stroked as one shape: where lines cross or meet, a see-through
+  // colour is no stronger. The points land where Line puts a horizontal or vertical line through them, so such
+  // runs stay as sharp as Line's at every scale and the corners meet.
+  void Polylines(const std::vector<std::vector<Vertex>>& lines, Colour c, double width = 1.0);
   enum class Align { kLeft, kCentre, kRight };
   void Text(const std::string& text, const Rect& r, double size, Colour c, Align align = Align::kCentre,
             bool bold = false);

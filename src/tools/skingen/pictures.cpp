@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "core/layout/dialogs.h"
 #include "core/layout/main_window.h"
@@ -111,15 +112,15 @@ void ButtonPage(Canvas& c, Look look) {
   PageBackdrop(c);
   GroupFrame(c, B::kLabelGroup);
   MouseDrawing(c);
-  // The leader lines run over the mouse to the middle of each control's hot spot.
+  // The leader lines, the same in every look. One see-through colour: quiet on the page, still seen on the mouse,
+  // and no brighter where two lines cross.
+  std::vector<std::vector<Vertex>> leaders;
   for (int i = 0; i < 7; ++i) {
-    const Rect& label = B::kLabels[i];
-    const Rect& spot = B::kHotSpots[i];
-    double y = (label.top + label.bottom) / 2.0;
-    double sx = (spot.left + spot.right) / 2.0, sy = (spot.top + spot.bottom) / 2.0;
-    c.Line(label.right + 2, y, B::kLeaderBend, y, Rgb(58, 68, 75));
-    c.Line(B::kLeaderBend, y, sx, sy, Rgb(96, 110, 118, 0.45));
+    const B::LeaderLine line = B::Leader(i);
+    leaders.emplace_back();
+    for (int k = 0; k < line.count; ++k) leaders.back().push_back({line.points[k].x, line.points[k].y});
   }
+  c.Polylines(leaders, Rgb(96, 110, 118, 0.5));
   for (int i = 0; i < 7; ++i) {
     const Rect& label = B::kLabels[i];
     // Label slot: the field the caption is drawn on, and a small number at its left.
