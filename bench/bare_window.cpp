@@ -1,19 +1,27 @@
-// The yardstick of the desktop benchmark: the least a skinned 822 x 544 popup window costs under the same
-// system. It starts GDI+ as the program does, paints one flat colour into its client area and waits for
-// messages; it ends on WM_CLOSE.
+// The yardsticks of the desktop benchmark: the least an 822 x 544 popup window costs under the same system,
+// laid out at the display's scale as the program's windows are (per-monitor aware). Bare, it starts GDI+ as
+// the program does, paints one flat colour into its client area and waits for messages. With /skinned (the
+// skinned floor) it also decodes the main window's picture made for its scale from its own PNG resources,
+// with the program's decoder, and measures a line of text in the program's label font before it shows, then
+// paints the picture. It ends on WM_CLOSE.
 
 #include <windows.h>
-#include <objidl.h>
-#include <algorithm>
-namespace Gdiplus {
-using std::max;
-using std::min;
-}  // namespace Gdiplus
-#include <gdiplus.h>
+
+#include <cwchar>
+
+#include "core/layout/main_window.h"
+#include "core/layout/scale.h"
+#include "win/framework/font_set.h"
+#include "win/framework/gdi.h"
+#include "win/framework/gdiplus_util.h"
+#include "win/res/resource.h"
 
 namespace {
 
-constexpr int kWidth = 822, kHeight = 544;
+namespace L = tarn::layout;
+namespace W = tarn::win;
+
+W::Bitmap gPicture;  // the skinned floor's picture; empty when bare
 
 LRESULT CALLBACK BareProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -22,9 +30,13 @@ LRESULT CALLBACK BareProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(window, &paint);
-      HBRUSH brush = CreateSolidBrush(RGB(24, 28, 30));
-      FillRect(dc, &paint.rcPaint, brush);
-      DeleteObject(brush);
+      if (gPicture) {
+        W::DrawBitmap(dc, gPicture.Get(), 0, 0);
+      } else {
+        HBRUSH brush = CreateSolidBrush(RGB(24, 28, 30));
+        FillRect(dc, &paint.rcPaint, brush);
+        DeleteObject(brush);
+      }
       EndPaint(window, &paint);
       return 0;
     }
@@ -38,10 +50,23 @@ LRESULT CALLBACK BareProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-  Gdiplus::GdiplusStartupInput input;
-  ULONG_PTR token = 0;
-  if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return 1;
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
+  // The program is per-monitor aware through its manifest; a call does the same here, and at 96 DPI nothing.
+  SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  const int dpi = static_cast<int>(GetDpiForSystem());
+  const L::Scale scale = L::ScaleForDpi(dpi);
+  const L::Size size = scale(L::main_window::kSize);
+  if (!W::EnsureGdiplus()) return 1;
+  if (std::wcsstr(commandLine, L"/skinned")) {
+    gPicture = W::LoadResourceBitmap(IDB_MAIN_NORMAL, instance, scale.percent);
+    if (!gPicture) return 1;
+    W::FontSet fonts;
+    W::ClientDc screen(nullptr);
+    W::SelectScope font(screen.Get(), fonts.Get(W::TextKind::Label, scale.Dpi()));
+    const wchar_t text[] = L"Kelvo Tarn Mouse Driver Program";
+    SIZE extent{};
+    if (!GetTextExtentPoint32W(screen.Get(), text, static_cast<int>(std::wcslen(text)), &extent)) return 1;
+  }
 
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = BareProc;
@@ -49,9 +74,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.lpszClassName = L"TarnBareWindow";
   if (!RegisterClassW(&windowClass)) return 1;
-  const int x = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2, y = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
+  const int x = (GetSystemMetrics(SM_CXSCREEN) - size.width) / 2, y = (GetSystemMetrics(SM_CYSCREEN) - size.height) / 2;
   HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"Tarn bare window", WS_POPUP | WS_VISIBLE, x, y,
-                                kWidth, kHeight, nullptr, nullptr, instance, nullptr);
+                                size.width, size.height, nullptr, nullptr, instance, nullptr);
   if (!window) return 1;
 
   MSG message;
@@ -59,6 +84,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  Gdiplus::GdiplusShutdown(token);
+  gPicture = W::Bitmap();
   return 0;
 }
