@@ -80,8 +80,8 @@ BOOL CHalmMouseDlg::OnInitDialog() {
   const bool driverOpened = session_.OpenDevice();
 
   // Laid out at the scale of the monitor it opens on, centred there.
-  ChooseScale(WindowDpi(hwnd_), GetWindowRect());
-  CentreWindow(hwnd_, SIZE{ScaleOf(hwnd_)(M::kSize.width), ScaleOf(hwnd_)(M::kSize.height)});
+  const layout::Size size = ChooseScale(WindowDpi(hwnd_), GetWindowRect())(M::kSize);
+  CentreWindow(hwnd_, SIZE{size.width, size.height});
   if (startPage_ >= 1 && startPage_ <= 4) page_ = static_cast<PageId>(startPage_);
   CreateControls();
   session_.LoadSettings();
