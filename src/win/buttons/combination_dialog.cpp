@@ -34,8 +34,7 @@ BOOL CComboDlg::OnInitDialog() {
   result_.reset();
   SetWindowText(kComboDlgTitle);
 
-  skin_ = SkinPictures::Load(IDB_COMBO_NORMAL, IDB_COMBO_HOVER, IDB_COMBO_PRESSED, FollowOwnerScale());
-  CentreWindow(hwnd_, skin_.Size(L::kSize));
+  TakePictures(IDB_COMBO_NORMAL, IDB_COMBO_HOVER, IDB_COMBO_PRESSED, L::kSize);
 
   skin_.MakeButton(close_, L::kClose, hwnd_);
   ok_.fonts = &fonts_;
@@ -98,7 +97,7 @@ void CComboDlg::Cancel() {
 
 void CComboDlg::DoPaint(HDC dc) {
   CSkinPopupDlg::DoPaint(dc);
-  const TextPainter painter(dc, fonts_.Get(TextKind::Label, skin_.scale.Dpi()), ToColorRef(palette::kPageText), skin_.scale);
+  const TextPainter painter = LabelPainter(dc, fonts_, ToColorRef(palette::kPageText));
   auto draw = [&](const std::wstring& text, const tarn::layout::Rect& r, UINT format) { painter.Draw(text, r, format); };
   for (const layout::TextBox& label : L::kTexts) draw(ToWide(language_.Text(label.key)), label.rect, kTextFormat);
   // The key alone: the indicators show the modifiers.

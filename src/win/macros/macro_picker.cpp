@@ -28,8 +28,7 @@ BOOL CDlgMacro::OnInitDialog() {
   chosen_.reset();
   SetWindowText(kMacroPickerTitle);
 
-  skin_ = SkinPictures::Load(IDB_PICKER_NORMAL, IDB_PICKER_HOVER, IDB_PICKER_PRESSED, FollowOwnerScale());
-  CentreWindow(hwnd_, skin_.Size(L::kSize));
+  TakePictures(IDB_PICKER_NORMAL, IDB_PICKER_HOVER, IDB_PICKER_PRESSED, L::kSize);
 
   ok_.fonts = &fonts_;
   list_.fonts = &fonts_;
@@ -86,8 +85,7 @@ void CDlgMacro::Accept() {
 
 void CDlgMacro::DoPaint(HDC dc) {
   CSkinPopupDlg::DoPaint(dc);
-  TextPainter(dc, fonts_.Get(TextKind::Label, skin_.scale.Dpi()), ToColorRef(palette::kPageText), skin_.scale)
-      .Draw(Text(language_, L::kTexts[0].key), L::kTexts[0].rect);
+  LabelPainter(dc, fonts_, ToColorRef(palette::kPageText)).Draw(Text(language_, L::kTexts[0].key), L::kTexts[0].rect);
 }
 
 LRESULT CDlgMacro::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -19,10 +19,11 @@ BOOL CInfoDlg::OnInitDialog() {
   CSkinPopupDlg::OnInitDialog();
   SetWindowText(kInfoDlgTitle);
   const bool two = mode_ == InfoBoxMode::OkCancel;
-  const layout::Scale scale = FollowOwnerScale();
-  skin_ = two ? SkinPictures::Load(IDB_INFO_TWO_NORMAL, IDB_INFO_TWO_HOVER, IDB_INFO_TWO_PRESSED, scale)
-              : SkinPictures::Load(IDB_INFO_ONE_NORMAL, IDB_INFO_ONE_HOVER, IDB_INFO_ONE_PRESSED, scale);
-  CentreWindow(hwnd_, skin_.Size(L::kSize));
+  if (two) {
+    TakePictures(IDB_INFO_TWO_NORMAL, IDB_INFO_TWO_HOVER, IDB_INFO_TWO_PRESSED, L::kSize);
+  } else {
+    TakePictures(IDB_INFO_ONE_NORMAL, IDB_INFO_ONE_HOVER, IDB_INFO_ONE_PRESSED, L::kSize);
+  }
 
   auto make = [&](CGDIBitmapBtn& button, const tarn::layout::Rect& r, std::u16string_view caption) {
     button.fonts = &fonts_;
@@ -59,7 +60,7 @@ bool CInfoDlg::PreTranslateMessage(MSG* message) {
 
 void CInfoDlg::DoPaint(HDC dc) {
   CSkinPopupDlg::DoPaint(dc);
-  const TextPainter painter(dc, fonts_.Get(TextKind::Label, skin_.scale.Dpi()), ToColorRef(palette::kText), skin_.scale);
+  const TextPainter painter = LabelPainter(dc, fonts_, ToColorRef(palette::kText));
   painter.Draw(Text(language_, L::kTexts[0].key), L::kTexts[0].rect, kLabelFormat | DT_WORDBREAK | DT_NOCLIP);
   // Wrapped over as many lines as the box has room for.
   painter.Draw(ToWide(message_), L::kMessage, DT_VCENTER | DT_WORDBREAK | DT_NOCLIP | DT_END_ELLIPSIS);

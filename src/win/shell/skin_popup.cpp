@@ -9,12 +9,12 @@ bool CSkinPopupDlg::PreTranslateMessage(MSG* message) {
   return CPaintedDialog::PreTranslateMessage(message);
 }
 
-layout::Scale CSkinPopupDlg::FollowOwnerScale() {
+void CSkinPopupDlg::TakePictures(int normalId, int hoverId, int pressedId, layout::Size size) {
   const HWND owner = GetWindow(hwnd_, GW_OWNER);
   const layout::Scale scale = ScaleOf(owner ? owner : hwnd_);
   SetScale(scale);
-  skin_.UseScale(scale);
-  return scale;
+  skin_ = SkinPictures::Load(normalId, hoverId, pressedId, scale);
+  CentreWindow(hwnd_, skin_.Size(size));
 }
 
 LRESULT CSkinPopupDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -4,6 +4,7 @@
 
 #include "win/framework/command_table.h"
 #include "win/framework/dialog.h"
+#include "win/shell/language_text.h"
 #include "win/shell/skin_pictures.h"
 
 namespace tarn::win {
@@ -26,9 +27,14 @@ class CSkinPopupDlg : public CPaintedDialog {
     return CPaintedDialog::OnCommand(wParam, lParam);
   }
 
-  // Takes the owner's display scale for the popup and its pictures (a popup is drawn as its owner is,
-  // wherever it opens); the first thing a popup's set-up does. Returns the scale.
-  layout::Scale FollowOwnerScale();
+  // The first thing a popup's set-up does: takes its owner's display scale (a popup is drawn as its owner
+  // is, wherever it opens), holds its three pictures at that scale and centres itself at their size (`size`
+  // at that scale when they are missing).
+  void TakePictures(int normalId, int hoverId, int pressedId, layout::Size size);
+  // Paints the popup's language texts in the label font at its scale.
+  TextPainter LabelPainter(HDC dc, const FontSet& fonts, COLORREF colour) const {
+    return TextPainter(dc, fonts.Get(TextKind::Label, skin_.scale.Dpi()), colour, skin_.scale);
+  }
 
   SkinPictures skin_;
   // What a click on each of the popup's buttons does; filled once they exist.
