@@ -46,6 +46,18 @@ tarn_wine_env() {
   [ -x "$TARN_WINE" ] || TARN_WINE=wine
 }
 
+# Debian's Wine looks for its own fonts (Tahoma, which "MS Shell Dlg" stands for) at a path it cannot resolve
+# and falls back to a wider host font; a Windows machine has them in its Fonts folder, so the prefix gets them
+# there. Text measured in tests then has the widths it has on Windows.
+tarn_wine_fonts() {
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts" font
+  mkdir -p "$fonts"
+  for font in /usr/share/wine/fonts/*.ttf; do
+    [ -f "$font" ] && [ ! -e "$fonts/${font##*/}" ] && cp "$font" "$fonts/"
+  done
+  return 0
+}
+
 # The prefix is made once; its lock and boot log lie beside it. Parallel tests wait for the first to finish.
 tarn_wine_prefix() {
   [ -f "$WINEPREFIX/.tarn-ready" ] && return 0
@@ -55,6 +67,7 @@ tarn_wine_prefix() {
     if [ ! -f "$WINEPREFIX/.tarn-ready" ]; then
       "$TARN_WINE" wineboot -i >"$WINEPREFIX-boot.log" 2>&1
       wineserver -w
+      tarn_wine_fonts
       touch "$WINEPREFIX/.tarn-ready"
     fi
   ) 8>"$WINEPREFIX.lock"
