@@ -188,10 +188,17 @@ TEST_F(VirtualControlTest, StatsTellWhatTheMouseGotSinceTheLastStatsAndTheProgra
   channel.CloseDriver();
 }
 
-TEST_F(VirtualControlTest, TimingIsTheLastApplysOrAnErrorBeforeTheFirst) {
+TEST_F(VirtualControlTest, TimingsAreTheLastOnesOrAnErrorBeforeTheFirst) {
   EXPECT_EQ(control.Execute("timing"), "error: no Apply yet");
+  EXPECT_EQ(control.Execute("reopen"), "error: no reopen yet");
   control.SetLastApply(812, 790, 4);
   control.SetLastApply(815, 791, 5);
+  EXPECT_EQ(control.Execute("timing"), "ok {\"elapsed_ms\": 815, \"paused_ms\": 791, \"closing_ms\": 5}");
+  // Each figure is kept apart from the other.
+  EXPECT_EQ(control.Execute("reopen"), "error: no reopen yet");
+  control.SetLastReopen(64);
+  control.SetLastReopen(41);
+  EXPECT_EQ(control.Execute("reopen"), "ok {\"reopen_ms\": 41}");
   EXPECT_EQ(control.Execute("timing"), "ok {\"elapsed_ms\": 815, \"paused_ms\": 791, \"closing_ms\": 5}");
 }
 

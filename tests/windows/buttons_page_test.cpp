@@ -89,7 +89,7 @@ class ButtonPageWindowTest : public ::testing::Test {
   FakeClock clock;
   PortableSemaphores semaphores;
   VirtualMouse mouse{clock, semaphores};
-  DevicePorts device{mouse, semaphores, mouse, {}, {}};
+  DevicePorts device{mouse, semaphores, mouse, {}, {}, {}};
   FakeHidLibrary hid;
   MemoryRegistry registry;
   Win32Files files;

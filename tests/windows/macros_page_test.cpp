@@ -173,7 +173,7 @@ class MacroPageWindow : public ::testing::Test {
   HookLibrary hooks;
   PortableSemaphores semaphores;
   VirtualMouse mouse{clock, semaphores};
-  DevicePorts device{mouse, semaphores, mouse, nullptr, nullptr};
+  DevicePorts device{mouse, semaphores, mouse, nullptr, nullptr, nullptr};
   FakeHidLibrary hid;
   Win32Files files;
   Win32Notifications notifications;

@@ -49,7 +49,7 @@ struct PageWorld {
   FakeClock clock;
   PortableSemaphores semaphores;
   VirtualMouse mouse{clock, semaphores};
-  DevicePorts device{mouse, semaphores, mouse, {}, {}};
+  DevicePorts device{mouse, semaphores, mouse, {}, {}, {}};
   FakeHidLibrary hid;
   MemoryRegistry registry;
   FolderFiles files{std::filesystem::temp_directory_path()};

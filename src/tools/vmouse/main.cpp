@@ -1,5 +1,5 @@
 // vmouse.exe: drives the virtual mouse of a running TarnConfigVirtual.exe through its pipe.
-//   vmouse plug | unplug | press N | fail K | state | log | timing | stats | dpi N | hold-lock MS
+//   vmouse plug | unplug | press N | fail K | state | log | timing | reopen | stats | dpi N | hold-lock MS
 // Prints the program's answer ("state" prints the mouse's state as JSON, "log" its latest requests, "timing"
 // the last Apply's time and fixed pauses in ms, "stats" the program's object counts and memory with what the
 // mouse was sent since the last "stats", "dpi N" the window's rectangle after it was told of a display scale
@@ -22,7 +22,7 @@
 namespace {
 
 int Usage() {
-  std::fputs("usage: vmouse plug | unplug | press N | fail K | state | log | timing | stats | dpi N | hold-lock MS\n",
+  std::fputs("usage: vmouse plug | unplug | press N | fail K | state | log | timing | reopen | stats | dpi N | hold-lock MS\n",
              stderr);
   return 2;
 }

@@ -13,7 +13,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
   tarn::Win32Driver driver;
   tarn::Win32Semaphores semaphores;
   tarn::Win32Presence presence;
-  tarn::win::DevicePorts ports{driver, semaphores, presence, nullptr, nullptr};
+  tarn::win::DevicePorts ports{driver, semaphores, presence, nullptr, nullptr, nullptr};
   tarn::win::CHalmMouseApp app(ports, tarn::ParseStartOptions(tarn::FromWide(commandLine)));
   return app.Run();
 }

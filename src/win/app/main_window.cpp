@@ -83,6 +83,8 @@ BOOL CHalmMouseDlg::OnInitDialog() {
   const layout::Size size = ChooseScale(WindowDpi(hwnd_), GetWindowRect())(M::kSize);
   CentreWindow(hwnd_, SIZE{size.width, size.height});
   if (startPage_ >= 1 && startPage_ <= 4) page_ = static_cast<PageId>(startPage_);
+  // Started into the tray, the window makes no page until it is opened.
+  waitingInTray_ = StartsHidden();
   CreateControls();
   session_.LoadSettings();
   CreateTrayIcon();
@@ -167,11 +169,7 @@ void CHalmMouseDlg::OnDpiChanged(int dpi, const RECT& suggested) {
 
 void CHalmMouseDlg::DestroyControls() {
   commands_.Clear();
-  // The pages first: they hold views of the window's pictures and hooks into the services.
-  buttonPage_.reset();
-  performancePage_.reset();
-  lightingPage_.reset();
-  macroPage_.reset();
+  DestroyPages();
   for (CWnd* control : std::initializer_list<CWnd*>{&minimise_, &close_, &autoSwitch_, &program_, &apply_, &reset_,
                                                     &nameEdit_}) {
     control->DestroyWindow();
@@ -183,11 +181,13 @@ void CHalmMouseDlg::DestroyControls() {
 void CHalmMouseDlg::CreateSkinButton(CGDIBitmapBtn& button, const layout::Rect& rect, bool programLook) {
   button.fonts = &context_.fonts;
   button.Create(ScaledRect(hwnd_, rect), hwnd_);
-  // Views of the window's pictures, which it holds while it can be seen.
+  // Cut from the window's pictures, the normal look a view of its background.
   if (programLook) {
-    button.SetPictures(IDB_MAIN_PRESSED, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, IDB_MAIN_PRESSED, rect.left, rect.top);
+    button.SetPictures(IDB_MAIN_PRESSED, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, IDB_MAIN_PRESSED, rect.left, rect.top,
+                       IDB_MAIN_NORMAL);
   } else {
-    button.SetPictures(IDB_MAIN_NORMAL, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, IDB_MAIN_NORMAL, rect.left, rect.top);
+    button.SetPictures(IDB_MAIN_NORMAL, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, IDB_MAIN_NORMAL, rect.left, rect.top,
+                       IDB_MAIN_NORMAL);
   }
 }
 
@@ -234,23 +234,47 @@ void CHalmMouseDlg::CreateControls() {
   nameEdit_.SendMessage(EM_LIMITTEXT, kNameEditLimit);
   nameEdit_.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(context_.fonts.Get(TextKind::Field, scale.Dpi())), TRUE);
 
-  buttonPage_ = MakeWindow<CButtonDlg>(pageServices_);
-  performancePage_ = MakeWindow<CADVDlg>(pageServices_);
-  lightingPage_ = MakeWindow<CLedSetDlg>(pageServices_);
-  macroPage_ = MakeWindow<CMacroDlg>(pageServices_);
+  FillCommandTable();
+  // The profile tabs have cut their looks; the page shown makes its own from its own pictures.
+  skin_.ReleaseLooks();
+  // Only the page shown is made; the others when first shown.
+  ShowPage(page_);
+}
+
+CPageDlg* CHalmMouseDlg::EnsurePage(PageId id) {
+  if (CPageDlg* page = Page(id)) return page;
+  CPageDlg* page = nullptr;
+  switch (id) {
+    case PageId::Buttons: page = (buttonPage_ = MakeWindow<CButtonDlg>(pageServices_)).get(); break;
+    case PageId::Performance: page = (performancePage_ = MakeWindow<CADVDlg>(pageServices_)).get(); break;
+    case PageId::Lighting: page = (lightingPage_ = MakeWindow<CLedSetDlg>(pageServices_)).get(); break;
+    case PageId::Macros: page = (macroPage_ = MakeWindow<CMacroDlg>(pageServices_)).get(); break;
+  }
+  if (!page) return nullptr;
+  // The page is about to show: it keeps the background it decoded while it made its controls, unless the
+  // window is minimised.
+  page->TellWindowShown(!IsIconic(hwnd_));
   // The macro page reaches down over the profile bar: there it shows the window's own look and labels.
+  const layout::Scale scale = ScaleOf(hwnd_);
   const auto paintParent = [this, scale](HDC dc) {
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, 0, scale(M::kPageArea.bottom), scale(M::kMacroPageArea.right), scale(M::kMacroPageArea.bottom));
     DoPaint(dc);
     RestoreDC(dc, saved);
   };
-  buttonPage_->CreatePage(hwnd_, M::kPageArea, paintParent);
-  performancePage_->CreatePage(hwnd_, M::kPageArea, paintParent);
-  lightingPage_->CreatePage(hwnd_, M::kPageArea, paintParent);
-  macroPage_->CreatePage(hwnd_, M::kMacroPageArea, paintParent);
-  FillCommandTable();
-  ShowPage(page_);
+  page->CreatePage(hwnd_, id == PageId::Macros ? M::kMacroPageArea : M::kPageArea, paintParent);
+  // A page made late shows the model as it is now.
+  page->RefreshFromModel();
+  return page;
+}
+
+void CHalmMouseDlg::DestroyPages() {
+  // Each page's window goes before its object (WindowPtr), so its own clean-up runs (its hooks into the
+  // services, its views of the window's pictures).
+  buttonPage_.reset();
+  performancePage_.reset();
+  lightingPage_.reset();
+  macroPage_.reset();
 }
 
 void CHalmMouseDlg::FillCommandTable() {
@@ -290,6 +314,7 @@ void CHalmMouseDlg::FillCommandTable() {
 void CHalmMouseDlg::ShowPage(PageId page) {
   page_ = page;
   for (int i = 0; i < 4; ++i) pageTabs_[i].SetChecked(i + 1 == static_cast<int>(page));
+  if (!waitingInTray_) EnsurePage(page);
   for (PageId other : {PageId::Buttons, PageId::Performance, PageId::Lighting, PageId::Macros}) {
     if (CPageDlg* window = Page(other)) window->ShowWindow(other == page ? SW_SHOW : SW_HIDE);
   }
@@ -301,7 +326,7 @@ void CHalmMouseDlg::ShowPage(PageId page) {
 void CHalmMouseDlg::FollowVisibility(bool windowShown) {
   FollowDriverWatch(windowShown);
   if (windowShown) {
-    skin_.Hold();
+    skin_.HoldBackground();
   } else {
     skin_.Release();
   }
@@ -312,6 +337,29 @@ void CHalmMouseDlg::FollowVisibility(bool windowShown) {
     const bool pageShown = (GetWindowLongW(page->GetSafeHwnd(), GWL_STYLE) & WS_VISIBLE) != 0;
     page->FollowVisibility(pageShown, windowShown);
   }
+}
+
+void CHalmMouseDlg::FollowTray(bool hidden) {
+  waitingInTray_ = hidden;
+  if (!linkStarted_ || !apply_.GetSafeHwnd()) return;
+  if (hidden) {
+    // Not at once: the hide may come from inside a page's own handler.
+    SetTimer(kLetPagesGoTimer, 0);
+  } else {
+    KillTimer(kLetPagesGoTimer);
+    // Reopened: the page it shows is made again before the window shows.
+    ShowPage(page_);
+  }
+}
+
+void CHalmMouseDlg::LetPagesGo() {
+  // A box or dialog of a page may still run its own loop over the hidden window: tried again later.
+  if (ModalOpen()) {
+    SetTimer(kLetPagesGoTimer, kLetPagesGoPeriod);
+    return;
+  }
+  KillTimer(kLetPagesGoTimer);
+  if (waitingInTray_ && !::IsWindowVisible(hwnd_)) DestroyPages();
 }
 
 void CHalmMouseDlg::SetProfileBarEnabled(bool enabled) {
@@ -482,7 +530,8 @@ LRESULT CHalmMouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (buttonPage_) buttonPage_->HoverMayHaveChanged();
       break;
     case WM_SHOWWINDOW:
-      // Sent before the change.
+      // Sent before the change; lParam 0 for ShowWindow itself (not an owner's minimising).
+      if (lParam == 0) FollowTray(wParam == FALSE);
       FollowVisibility(wParam != FALSE && !IsIconic(hwnd_));
       break;
     case WM_SIZE:
@@ -493,6 +542,10 @@ LRESULT CHalmMouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == kAutoSwitchTimer) {
         // Most ticks find nothing to do: the window is touched only after a switch was tried.
         if (bar_.AutoSwitchTick()) SyncProfileBar();
+        return 0;
+      }
+      if (wParam == kLetPagesGoTimer) {
+        LetPagesGo();
         return 0;
       }
       if (wParam == kDriverRetryTimer) {

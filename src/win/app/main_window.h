@@ -85,6 +85,10 @@ class CHalmMouseDlg : public CPaintedDialog {
   // Makes the controls and pages at the window's scale; DestroyControls lets them all go.
   void CreateControls();
   void DestroyControls();
+  // The page's window, made (at the window's scale, showing the model) when it is first needed.
+  CPageDlg* EnsurePage(PageId page);
+  // Lets every page's window go: a window waiting in the tray needs none of them.
+  void DestroyPages();
   // The window moved to a monitor of another scale, or the scale changed: the window takes the place
   // Windows suggests and everything in it is made again at the new scale.
   void OnDpiChanged(int dpi, const RECT& suggested);
@@ -102,6 +106,10 @@ class CHalmMouseDlg : public CPaintedDialog {
   void Apply();
   // Tells the pages whether the window can be seen (shown and not minimised).
   void FollowVisibility(bool windowShown);
+  // The window was hidden to the tray (its pages are let go: a copy waiting in the tray holds only what
+  // waiting needs) or shown again (the page it shows is made again).
+  void FollowTray(bool hidden);
+  void LetPagesGo();
 
   // Tray and visibility.
   void CreateTrayIcon();
@@ -113,6 +121,9 @@ class CHalmMouseDlg : public CPaintedDialog {
   void ChooseLanguage(std::size_t index);
   LRESULT OnTrayMessage(LPARAM mouseMessage);
   void OnExternalShow();
+  // Reports the time from `start` (the clock's microseconds) to the reopened window painted, where the build
+  // asks for it.
+  void FinishReopen(std::uint64_t start);
   void RegisterDeviceNotifications();
   void OnDeviceChange(WPARAM event, LPARAM data);
   void OnDriverRetry();
@@ -161,6 +172,8 @@ class CHalmMouseDlg : public CPaintedDialog {
   std::vector<LanguageEntry> languages_;
   Win32CodePages codePages_;
   bool autoSwitchTimerRunning_ = false;
+  // Hidden to the tray (or started there): no page is made until the window opens.
+  bool waitingInTray_ = false;
 };
 
 }  // namespace tarn::win

@@ -133,6 +133,7 @@ bool CHalmMouseDlg::MousePresent() { return IsMousePresent(context_.device.prese
 
 void CHalmMouseDlg::RestoreMainWindow() {
   if (!MousePresent()) return;
+  const std::uint64_t start = context_.clock.Microseconds();
   RefreshFromModel();
   ModifyStyleEx(WS_EX_TOOLWINDOW, WS_EX_APPWINDOW);
   const bool minimised = IsIconic(hwnd_) != FALSE;
@@ -147,10 +148,19 @@ void CHalmMouseDlg::RestoreMainWindow() {
   }
   ShowWindow(SW_SHOW);
   SetForegroundWindow(hwnd_);
+  FinishReopen(start);
+}
+
+void CHalmMouseDlg::FinishReopen(std::uint64_t start) {
+  if (!context_.device.reopenMeasured) return;
+  // Painted now rather than when the queue empties, so the time is the time to a painted window.
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  context_.device.reopenMeasured(std::uint32_t((context_.clock.Microseconds() - start) / 1000));
 }
 
 void CHalmMouseDlg::OnExternalShow() {
   if (!MousePresent()) return;
+  const std::uint64_t start = context_.clock.Microseconds();
   RefreshFromModel();
   if (macroPage_) macroPage_->StopRecording();
   ModifyStyleEx(WS_EX_TOOLWINDOW, WS_EX_APPWINDOW);
@@ -158,6 +168,7 @@ void CHalmMouseDlg::OnExternalShow() {
   Sleep(1);
   if (savedPlacement_.length != 0) SetWindowPlacement(hwnd_, &savedPlacement_);
   ShowWindow(SW_SHOW);
+  FinishReopen(start);
 }
 
 void CHalmMouseDlg::RegisterDeviceNotifications() {
@@ -206,11 +217,7 @@ bool CHalmMouseDlg::QuitProgram() {
   if (ModalOpen()) return false;
   CloseAllPopups();
   session_.Channel().CloseDriver();
-  // Each page's window goes before its object (WindowPtr), so its own clean-up runs.
-  buttonPage_.reset();
-  performancePage_.reset();
-  lightingPage_.reset();
-  macroPage_.reset();
+  DestroyPages();
   KillTimer(kAutoSwitchTimer);
   autoSwitchTimerRunning_ = false;
   if (retryRunning_) KillTimer(kDriverRetryTimer);

@@ -65,7 +65,7 @@ BOOL CButtonDlg::OnInitDialog() {
 
 void CButtonDlg::ShowAsPlainLabel(CGDIBitmapBtn& label, const layout::Rect& rect, const SkinPictures& skin) {
   // Neither hover nor pressed look: the label only shows the control's function.
-  label.SetPictures(skin.normalId, skin.normalId, skin.normalId, skin.normalId, rect.left, rect.top);
+  label.SetPictures(skin.normalId, skin.normalId, skin.normalId, skin.normalId, rect.left, rect.top, skin.normalId);
   label.hoverEnabled = false;
   label.captionHover = label.captionPressed = label.captionNormal;
 }

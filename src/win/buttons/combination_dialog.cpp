@@ -58,6 +58,7 @@ BOOL CComboDlg::OnInitDialog() {
     });
   }
   commands_.Add(close_, [this] { Cancel(); });
+  skin_.ReleaseLooks();
   commands_.Add(ok_, [this] { Finish(); });
 
   hook_.SetWindow(hwnd_);

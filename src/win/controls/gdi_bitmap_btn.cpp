@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <map>
+
 #include "core/layout/texts.h"
 
 namespace tarn::win {
@@ -30,11 +32,26 @@ void CGDIBitmapBtn::SetBitmaps(HBITMAP normalSource, HBITMAP hoverSource, HBITMA
   }
 }
 
-void CGDIBitmapBtn::SetPictures(int normalId, int hoverId, int pressedId, int disabledId, int left, int top) {
-  normalImage_ = Look{nullptr, normalId, POINT{left, top}};
-  hoverImage_ = Look{nullptr, hoverId, POINT{left, top}};
-  pressedImage_ = Look{nullptr, pressedId, POINT{left, top}};
-  disabledImage_ = Look{nullptr, disabledId, POINT{left, top}};
+void CGDIBitmapBtn::SetPictures(int normalId, int hoverId, int pressedId, int disabledId, int left, int top,
+                                int backgroundId) {
+  const layout::Scale scale = ScaleOf(hwnd_);
+  const RECT client = hwnd_ ? GetClientRect() : RECT{};
+  // Looks from the same picture share one cut.
+  std::map<int, Look> cuts;
+  auto look = [&](int id) -> Look {
+    if (id == backgroundId || !hwnd_) return Look{nullptr, id, POINT{left, top}};
+    if (auto found = cuts.find(id); found != cuts.end()) return found->second;
+    Look cut;
+    if (const auto picture = SharedResourceBitmap(id, scale.percent); picture && *picture) {
+      Bitmap copy = CopyBitmapArea(picture->Get(), scale(left), scale(top), client.right, client.bottom);
+      if (copy) cut.own = std::make_shared<const Bitmap>(std::move(copy));
+    }
+    return cuts[id] = cut;
+  };
+  normalImage_ = look(normalId);
+  hoverImage_ = look(hoverId);
+  pressedImage_ = look(pressedId);
+  disabledImage_ = look(disabledId);
   if (hwnd_) {
     ModifyStyle(WS_BORDER | WS_TABSTOP, 0);
     Invalidate();

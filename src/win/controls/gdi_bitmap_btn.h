@@ -20,9 +20,10 @@ class CGDIBitmapBtn : public CSkinButton {
   void SetBitmaps(HBITMAP normalSource, HBITMAP hoverSource, HBITMAP pressedSource, HBITMAP disabledSource,
                   int left, int top, int right, int bottom);
   // Shows, for each look, the area at (left, top) (in the layout's 100 % pixels) of a resource picture
-  // (SharedResourceBitmap) at the window's scale, without a copy of its own: the window that shows the button
-  // holds the pictures while it can be seen.
-  void SetPictures(int normalId, int hoverId, int pressedId, int disabledId, int left, int top);
+  // (SharedResourceBitmap) at the button's scale. A look from `backgroundId` is a view, without a copy: the
+  // window holds its background while it can be seen. Every other look is cut now, once, so the window can
+  // let those whole pictures go (it holds them while it makes its buttons). After Create.
+  void SetPictures(int normalId, int hoverId, int pressedId, int disabledId, int left, int top, int backgroundId);
   void SetCaption(const std::wstring& text);
   const std::wstring& Caption() const { return caption_; }
   bool IsHover() const { return hover_; }

@@ -29,6 +29,15 @@ bool CIrrButton::Create(const std::wstring& caption, HRGN outline, HWND parent) 
   OffsetRgn(copy.Get(), -regionBox_.left, -regionBox_.top);
   region_ = std::move(copy);
   if (!CButton::Create(caption.c_str(), WS_CHILD | WS_VISIBLE, regionBox_, parent, 0)) return false;
+  const int percent = ScaleOf(hwnd_).percent;
+  auto cut = [this, percent](int pictureId) {
+    const auto picture = SharedResourceBitmap(pictureId, percent);
+    if (!picture || !*picture) return Bitmap();
+    return CopyBitmapArea(picture->Get(), regionBox_.left, regionBox_.top, regionBox_.right - regionBox_.left,
+                          regionBox_.bottom - regionBox_.top);
+  };
+  hoverLook_ = cut(IDB_MAIN_HOVER);
+  pressedLook_ = cut(IDB_MAIN_PRESSED);
   // The window owns the region it is given; we keep our own copy for hit tests and clipping.
   HRGN shape = CreateRectRgn(0, 0, 0, 0);
   CombineRgn(shape, region_.Get(), nullptr, RGN_COPY);
@@ -39,29 +48,32 @@ bool CIrrButton::Create(const std::wstring& caption, HRGN outline, HWND parent) 
 void CIrrButton::PreSubclassWindow() { ModifyStyle(0, BS_OWNERDRAW); }
 
 void CIrrButton::DoPaint(HDC dc) {
-  // The window's pictures, which the window holds while it can be seen: a tab keeps none of its own.
-  int pictureId = IDB_MAIN_NORMAL;
+  // The normal look is the window's background, which the window holds while it can be seen.
+  const Bitmap* look = nullptr;
   COLORREF colour = captionNormal;
   if (tabMode) {
     if (checked_) {
-      pictureId = IDB_MAIN_PRESSED, colour = captionPressed;
+      look = &pressedLook_, colour = captionPressed;
     } else if (hover_) {
-      pictureId = IDB_MAIN_HOVER, colour = captionHover;
+      look = &hoverLook_, colour = captionHover;
     }
   } else if (DrawState() & ODS_DISABLED) {
-    pictureId = IDB_MAIN_NORMAL;
+    look = nullptr;
   } else if (DrawState() & ODS_SELECTED) {
-    pictureId = IDB_MAIN_PRESSED, colour = captionPressed;
+    look = &pressedLook_, colour = captionPressed;
   } else if (hover_) {
-    pictureId = IDB_MAIN_HOVER, colour = captionHover;
+    look = &hoverLook_, colour = captionHover;
   }
   const int width = regionBox_.right - regionBox_.left, height = regionBox_.bottom - regionBox_.top;
   const layout::Scale scale = ScaleOf(hwnd_);
-  const std::shared_ptr<const Bitmap> picture = SharedResourceBitmap(pictureId, scale.percent);
-  if (picture && picture->Get()) {
+  const std::shared_ptr<const Bitmap> background =
+      look ? nullptr : SharedResourceBitmap(IDB_MAIN_NORMAL, scale.percent);
+  const HBITMAP picture = look ? look->Get() : background ? background->Get() : nullptr;
+  if (picture) {
     MemoryDc source(dc);
-    SelectScope select(source.Get(), picture->Get());
-    BitBlt(dc, 0, 0, width, height, source.Get(), regionBox_.left, regionBox_.top, SRCCOPY);
+    SelectScope select(source.Get(), picture);
+    const POINT from = look ? POINT{0, 0} : POINT{regionBox_.left, regionBox_.top};
+    BitBlt(dc, 0, 0, width, height, source.Get(), from.x, from.y, SRCCOPY);
   }
   std::wstring caption = GetWindowText();
   SelectScope selectFont(dc, Fonts().Get(TextKind::Label, scale.Dpi()));

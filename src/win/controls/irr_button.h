@@ -18,7 +18,9 @@ Region PolygonRegion(const layout::Point* points, int count, layout::Scale scale
 
 class CIrrButton : public CSkinButton {
  public:
-  // Copies the outline; the window covers its bounding box and takes the outline as its shape.
+  // Copies the outline; the window covers its bounding box and takes the outline as its shape. Its hover and
+  // pressed looks are cut then from the window's pictures (which the window holds while it makes its
+  // controls); the normal look is a view of the window's background.
   bool Create(const std::wstring& caption, HRGN outline, HWND parent);
   bool IsHover() const { return hover_; }
   bool IsPressed() const { return pressed_; }
@@ -42,6 +44,7 @@ class CIrrButton : public CSkinButton {
   Region region_;  // window coordinates
   RECT regionBox_{};
   POINT centre_{};
+  Bitmap hoverLook_, pressedLook_;
   bool pressed_ = false, hover_ = false;
 };
 

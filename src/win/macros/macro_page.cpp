@@ -101,7 +101,7 @@ void CMacroDlg::OnSeenChanged(bool seen) {
 
 void CMacroDlg::CreateButtons() {
   const LanguageTable& language = services_.app.language;
-  // Views of the page's pictures; one that did not load leaves the buttons without that look, not the page
+  // Cut from the page's pictures (the normal look a view of its background); one that did not load leaves the buttons without that look, not the page
   // without buttons.
   const int normal = Pictures().normalId, hover = Pictures().hoverId, pressed = Pictures().pressedId;
   // The choices show no hover of their own, only checked or not; the panels show the hover picture whole.
@@ -120,7 +120,7 @@ void CMacroDlg::CreateButtons() {
   for (const auto& b : buttons) {
     b.button.fonts = &services_.app.fonts;
     b.button.Create(ScaledRect(hwnd_, b.rect), hwnd_);
-    b.button.SetPictures(b.normal, b.hover, b.pressed, b.normal, b.rect.left, b.rect.top);
+    b.button.SetPictures(b.normal, b.hover, b.pressed, b.normal, b.rect.left, b.rect.top, normal);
   }
 
   for (CGDIBitmapBtn* button : {&record_, &ok_}) button->UseTextCaptions();

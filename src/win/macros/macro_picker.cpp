@@ -41,6 +41,7 @@ BOOL CDlgMacro::OnInitDialog() {
   ok_.captionHover = ToColorRef(palette::kText);
   ok_.captionPressed = ToColorRef(palette::kLit);
   skin_.MakeButton(close_, L::kClose, hwnd_);
+  skin_.ReleaseLooks();
   commands_.Add(ok_, [this] { Accept(); });
   commands_.Add(close_, [this] {
     chosen_.reset();

@@ -47,7 +47,6 @@ CGDIBitmapBtn* CLedSetDlg::Mode(int mode) {
 BOOL CLedSetDlg::OnInitDialog() {
   CPageDlg::OnInitDialog();
   // The sliders and number boxes copy their backgrounds from the normal picture.
-  Pictures().Hold();
   skin_.Use(Pictures());
   colourBox_.Create(ScaledRect(hwnd_, G::kColourBox), hwnd_);
   for (std::size_t i = 0; i < modes_.size(); ++i) skin_.CreateButton(modes_[i], G::kModes[i], hwnd_);

@@ -11,10 +11,18 @@ bool CPageDlg::CreatePage(HWND parent, const layout::Rect& area, std::function<v
   area_ = scale(area);
   pictures_.UseScale(scale);
   paintParent_ = std::move(paintParent);
-  if (!Create(parent)) return false;
+  // Held while the controls cut their looks from them; then the page keeps its background alone, and that
+  // only while it can be seen.
+  pictures_.Hold();
+  const bool created = Create(parent);
+  pictures_.ReleaseLooks();
+  if (!created) {
+    pictures_.Release();
+    return false;
+  }
   ShowWindow(SW_HIDE);
-  // Set up hidden: what it copied from its pictures it has; the pictures come back when it shows.
-  if (!seen_) pictures_.Release();
+  // A page about to show keeps the background it has just decoded.
+  if (!seen_ && !windowShown_.value_or(false)) pictures_.Release();
   // A page reaches down over the profile tabs' upper edge: it stays beneath them and leaves them unpainted.
   ModifyStyle(0, WS_CLIPSIBLINGS);
   return SetWindowPos(hwnd_, HWND_BOTTOM, area_.left, area_.top, area_.Width(), area_.Height(), SWP_NOACTIVATE) !=
@@ -37,11 +45,12 @@ void CPageDlg::DoPaint(HDC dc) {
 }
 
 void CPageDlg::FollowVisibility(bool pageShown, bool windowShown) {
+  windowShown_ = windowShown;
   const bool seen = pageShown && windowShown;
   if (seen == seen_) return;
   seen_ = seen;
   if (seen) {
-    pictures_.Hold();
+    pictures_.HoldBackground();
   } else {
     pictures_.Release();
   }
@@ -53,7 +62,8 @@ LRESULT CPageDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SHOWWINDOW: {
       // Sent before the change: wParam says what the page is about to be.
       HWND top = GetAncestor(hwnd_, GA_ROOT);
-      const bool windowShown = !top || top == hwnd_ || (::IsWindowVisible(top) && !::IsIconic(top));
+      const bool windowShown =
+          windowShown_ ? *windowShown_ : !top || top == hwnd_ || (::IsWindowVisible(top) && !::IsIconic(top));
       FollowVisibility(wParam != FALSE, windowShown);
       break;
     }

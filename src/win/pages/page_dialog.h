@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/layout/rect.h"
 #include "win/framework/command_table.h"
@@ -55,6 +56,9 @@ class CPageDlg : public CPaintedDialog {
   // Tells the page whether it and its window show (the window not minimised); the page calls it on its
   // own showing and hiding, the main window on the window's. OnSeenChanged follows the result.
   void FollowVisibility(bool pageShown, bool windowShown);
+  // What the window says of itself before Windows does (a window about to show makes its page first); the
+  // page's own showing and hiding go by it from then on.
+  void TellWindowShown(bool shown) { windowShown_ = shown; }
   bool Seen() const { return seen_; }
 
  protected:
@@ -78,6 +82,7 @@ class CPageDlg : public CPaintedDialog {
  private:
   SkinPictures pictures_;
   const FontSet& fonts_;
+  std::optional<bool> windowShown_;
   CommandTable commands_;
   layout::Rect area_{};
   std::function<void(HDC)> paintParent_;

@@ -18,7 +18,6 @@ CADVDlg::CADVDlg(PageServices& services)
 BOOL CADVDlg::OnInitDialog() {
   CPageDlg::OnInitDialog();
   // The slider copies its background from the normal picture.
-  Pictures().Hold();
   skin_.Use(Pictures());
   skin_.CreateSlider(speed_, services_.app.appDirectory, hwnd_, kPointerSpeedSliderId, P::kSpeedSlider,
                      P::kSpeedMinimum, P::kSpeedMaximum, P::kSpeedClickLeft, P::kSpeedClickRight);

@@ -44,6 +44,9 @@ struct DevicePorts {
   // that was the write's fixed pauses and how much destroying the progress dialog (the virtual build
   // passes them to its scripts).
   std::function<void(std::uint32_t elapsed, std::uint32_t paused, std::uint32_t closing)> applyMeasured;
+  // Told, after each reopen of the window from the tray (or by a second start), how long it took in
+  // milliseconds from the request to the window painted with its page.
+  std::function<void(std::uint32_t elapsed)> reopenMeasured;
 };
 
 struct AppContext {

@@ -27,6 +27,9 @@ inline constexpr UINT_PTR kDriverWatchTimer = 202;  // a missing driver, tried w
 inline constexpr UINT kDriverWatchPeriod = 5000;
 inline constexpr UINT_PTR kTrayRetryTimer = 201;  // the tray icon's add, until the taskbar takes it
 inline constexpr UINT kTrayRetryPeriod = 2000;
+// The window went to the tray: its pages are let go once no box or dialog of theirs runs.
+inline constexpr UINT_PTR kLetPagesGoTimer = 203;
+inline constexpr UINT kLetPagesGoPeriod = 500;
 inline constexpr UINT_PTR kHoverTimer = 17;  // button page
 inline constexpr UINT kHoverPeriod = 200;
 

@@ -37,6 +37,7 @@ BOOL CInfoDlg::OnInitDialog() {
   make(close_, L::kClose, u"");
   make(ok_, two ? L::kOkWithCancel : L::kOkAlone, language_.Text("str_ok"));
   if (two) make(cancel_, L::kCancel, language_.Text("str_cancel"));
+  skin_.ReleaseLooks();
   commands_.Add(ok_, [this] { EndDialog(IDOK); });
   commands_.Add(close_, [this] { EndDialog(IDCANCEL); });
   commands_.Add(cancel_, [this] { EndDialog(IDCANCEL); });

@@ -10,16 +10,26 @@ SkinPictures SkinPictures::Load(int normalId, int hoverId, int pressedId, layout
 
 void SkinPictures::UseScale(layout::Scale newScale) {
   if (newScale == scale) return;
-  const bool held = normal || hover || pressed;
+  const bool background = normal != nullptr, looks = hover || pressed;
   Release();
   scale = newScale;
-  if (held) Hold();
+  if (looks) Hold();
+  if (background) HoldBackground();
 }
 
 void SkinPictures::Hold() {
-  if (!normal) normal = SharedResourceBitmap(normalId, scale.percent);
+  HoldBackground();
   if (!hover) hover = SharedResourceBitmap(hoverId, scale.percent);
   if (!pressed) pressed = SharedResourceBitmap(pressedId, scale.percent);
+}
+
+void SkinPictures::HoldBackground() {
+  if (!normal) normal = SharedResourceBitmap(normalId, scale.percent);
+}
+
+void SkinPictures::ReleaseLooks() {
+  hover.reset();
+  pressed.reset();
 }
 
 void SkinPictures::Release() {
@@ -36,7 +46,7 @@ SIZE SkinPictures::Size(layout::Size fallback) const {
 
 bool SkinPictures::MakeButton(CGDIBitmapBtn& button, const layout::Rect& rect, HWND owner) const {
   if (!button.Create(ScaledRect(owner, rect), owner)) return false;
-  button.SetPictures(normalId, hoverId, pressedId, normalId, rect.left, rect.top);
+  button.SetPictures(normalId, hoverId, pressedId, normalId, rect.left, rect.top, normalId);
   return true;
 }
 

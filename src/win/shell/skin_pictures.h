@@ -1,7 +1,9 @@
 #pragma once
 // The three pictures a skinned window is drawn from (normal, also its background; hover; pressed), and
 // the buttons that show parts of them. One decoded copy of each picture is shared by everyone holding it
-// (SharedResourceBitmap); the buttons show views of it and copy nothing.
+// (SharedResourceBitmap). A window holds all three while it sets up its buttons, which show the background
+// as a view and cut their other looks once; from then on it holds only the background, while it can be seen.
+// (At 200 % a whole-window look is 7 MB; the buttons' own cuts are a few kilobytes each.)
 
 #include <windows.h>
 
@@ -27,6 +29,10 @@ struct SkinPictures {
   void UseScale(layout::Scale newScale);
   // Takes whichever picture is not held (decoding it when no one else holds it).
   void Hold();
+  // Takes the background only: what a window that can be seen paints from once its buttons are made.
+  void HoldBackground();
+  // Lets the hover and pressed pictures go, once the buttons have cut their looks from them.
+  void ReleaseLooks();
   // Lets the pictures go: a window that cannot be seen needs none of them.
   void Release();
   HBITMAP Normal() const { return normal ? normal->Get() : nullptr; }
@@ -36,9 +42,9 @@ struct SkinPictures {
   }
   // The normal picture's size, or `fallback` (at 100 %) scaled when it did not load.
   SIZE Size(layout::Size fallback) const;
-  // Creates `button` over `rect` (the layout's, scaled to the owner) of `owner` with its looks cut from the
-  // pictures at the same place; the disabled look is the normal one. False when the button could not be
-  // created.
+  // Creates `button` over `rect` (the layout's, scaled to the owner) of `owner` with its looks from the
+  // pictures at the same place (the normal one a view of the background, the others cut); the disabled look
+  // is the normal one. False when the button could not be created.
   bool MakeButton(CGDIBitmapBtn& button, const layout::Rect& rect, HWND owner) const;
 };
 

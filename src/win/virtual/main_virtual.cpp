@@ -28,7 +28,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
   tarn::win::DevicePorts ports{mouse, semaphores, mouse, [&control](HWND window) { control.SetDeviceWindow(window); },
                                [&control](std::uint32_t elapsed, std::uint32_t paused, std::uint32_t closing) {
                                  control.SetLastApply(elapsed, paused, closing);
-                               }};
+                               },
+                               [&control](std::uint32_t elapsed) { control.SetLastReopen(elapsed); }};
   int result = 0;
   {
     tarn::win::CHalmMouseApp app(ports, tarn::ParseStartOptions(tarn::FromWide(commandLine)));

@@ -275,6 +275,11 @@ void VirtualControl::SetLastApply(std::uint32_t elapsed, std::uint32_t paused, s
   lastApply_ = std::array<std::uint32_t, 3>{elapsed, paused, closing};
 }
 
+void VirtualControl::SetLastReopen(std::uint32_t elapsed) {
+  std::lock_guard lock(timingLock_);
+  lastReopen_ = elapsed;
+}
+
 std::string VirtualControl::Execute(const std::string& command) {
   std::istringstream in(command);
   std::string verb;
@@ -315,6 +320,11 @@ std::string VirtualControl::Execute(const std::string& command) {
     return "ok {\"elapsed_ms\": " + std::to_string(elapsed) + ", \"paused_ms\": " + std::to_string(paused) +
            ", \"closing_ms\": " + std::to_string(closing) + "}";
   }
+  if (verb == "reopen") {
+    std::lock_guard lock(timingLock_);
+    if (!lastReopen_) return "error: no reopen yet";
+    return "ok {\"reopen_ms\": " + std::to_string(*lastReopen_) + "}";
+  }
   // The latest requests only: the answer stays far below the pipe's buffer.
   if (verb == "log") return "ok " + mouse_.LogJson(kLoggedRequestsShown);
   if (verb == "stats") return "ok " + Stats();
@@ -323,7 +333,7 @@ std::string VirtualControl::Execute(const std::string& command) {
     return ChangeDpi(static_cast<int>(number));
   }
   return "error: unknown command \"" + verb +
-         "\" (plug, unplug, driver on|off, press N, fail K, state, log, timing, stats, dpi N)";
+         "\" (plug, unplug, driver on|off, press N, fail K, state, log, timing, reopen, stats, dpi N)";
 }
 
 std::string VirtualControl::Stats() {

@@ -45,10 +45,11 @@ class VirtualControl {
   // The last Apply's time in all, its fixed pauses and the closing of its progress dialog (ms), answered
   // to "timing".
   void SetLastApply(std::uint32_t elapsed, std::uint32_t paused, std::uint32_t closing);
+  // The last reopen's time from the request to the window painted (ms), answered to "reopen".
+  void SetLastReopen(std::uint32_t elapsed);
 
   // One command line ("plug", "unplug", "driver on|off", "press N", "fail K", "state", "log", "timing",
-  // "stats"); the answer,
-  // with "ok" or "error".
+  // "reopen", "stats", "dpi N"); the answer, with "ok" or "error".
   std::string Execute(const std::string& command);
 
  private:
@@ -70,6 +71,7 @@ class VirtualControl {
   // The last Apply's timing, read by the pipe's thread: under the lock.
   std::mutex timingLock_;
   std::optional<std::array<std::uint32_t, 3>> lastApply_;
+  std::optional<std::uint32_t> lastReopen_;
   HANDLE pipe_ = INVALID_HANDLE_VALUE;
   HANDLE stopEvent_ = nullptr;
   HANDLE ioEvent_ = nullptr;

@@ -114,6 +114,43 @@ tray_menu_open_item() {
   kill -0 "$PROGRAM_PID" 2>/dev/null || why "the program ended" || return 1
 }
 
+# Waiting in the tray the program holds no page: closing the window lets its pages' windows go; the tray's
+# open item makes the page it showed again, showing the changes made before (the model outlives the page),
+# pixel for pixel as before; a second round holds as many windows as the first (nothing left behind); the
+# program reports the reopen's time.
+close_and_reopen() {  # $1 names the shot after the reopen; prints the windows in the tray and after
+  local hidden menu
+  e2e_click "$MAIN_ID" $(centre main_window_close)
+  e2e_wait_gone "$MAIN" 10 || why "the close button did not hide the window" || return 1
+  sleep 2
+  hidden=$(stats_field "$(e2e_vmouse stats)" windows)
+  menu=$(tray_menu) || why "no tray menu" || return 1
+  xdotool mousemove --window "$menu" "${TRAY_OPEN[@]}" sleep 0.3 click 1
+  e2e_wait_window "$MAIN" 10 >/dev/null || why "the open item did not show the window" || return 1
+  xdotool mousemove --window "$MAIN_ID" "${TITLE_BARE[@]}" sleep 0.5
+  e2e_shot "$MAIN_ID" "$1"
+  echo "$hidden $(stats_field "$(e2e_vmouse stats)" windows)"
+}
+tray_lets_pages_go() {
+  start_fresh || why "no main window" || return 1
+  e2e_click "$MAIN_ID" $(centre main_window_pageTabs_1)
+  page_press performance_page_rates_0
+  page_press performance_page_precisionBox
+  xdotool mousemove --window "$MAIN_ID" "${TITLE_BARE[@]}" sleep 0.5
+  e2e_shot "$MAIN_ID" tray-before
+  local first second answer
+  first=($(close_and_reopen tray-after)) || return 1
+  # The performance page and its controls: more than ten windows.
+  [ "${first[0]}" -le $((first[1] - 10)) ] || why "in the tray ${first[0]} windows, ${first[1]} shown" || return 1
+  [ "$(compare -metric AE "$E2E_OUT/tray-before.png" "$E2E_OUT/tray-after.png" null: 2>&1)" = 0 ] ||
+    why "reopened, the window looks different" || return 1
+  second=($(close_and_reopen tray-again)) || return 1
+  [ "${second[*]}" = "${first[*]}" ] || why "windows in the tray and shown: ${first[*]}, then ${second[*]}" || return 1
+  answer=$(e2e_vmouse reopen) || why "no reopen time" || return 1
+  [[ $answer == *'"reopen_ms": '* ]] || why "reopen answered $answer" || return 1
+  log "reopen: $answer"
+}
+
 # The window moved to a 150 % monitor and back, as Windows tells it (WM_DPICHANGED with the new DPI and a
 # suggested rectangle; vmouse dpi sends it): it takes the suggested place at 1233 x 816 with everything made
 # again at that scale, and back at 96 DPI it is the window it was, pixel for pixel; a second round trip
@@ -170,4 +207,4 @@ scale_fits_small_screen() {
 }
 
 PAGE_SCENARIOS+=" macro_page_profile_bar minimise_and_restore tray_menu_open_item scale_change_in_place"
-PAGE_SCENARIOS+=" scale_fits_small_screen"
+PAGE_SCENARIOS+=" scale_fits_small_screen tray_lets_pages_go"
