@@ -18,6 +18,7 @@
 #include "win/controls/gdi_bitmap_btn.h"
 #include "win/controls/irr_button.h"
 #include "win/framework/font_set.h"
+#include "win/res/picture_looks.h"
 #include "win/res/resource.h"
 #include "win/shell/message_box.h"
 #include "win/shell/skin_pictures.h"
@@ -101,6 +102,29 @@ TEST(DisplayScaleAtSystemDpi, ButtonsSitAtTheScaledRectangleAndShowThePicturesOf
     button.DestroyWindow();
   }
   host.DestroyWindow();
+}
+
+// A look laid over the shared normal picture is the look decoded on its own, byte for byte, for every look of
+// every window at the scale.
+TEST(DisplayScaleAtSystemDpi, ALookLaidOverItsSharedNormalPictureIsTheLookItself) {
+  const L::Scale scale = L::ScaleForDpi(ExpectedDpi());
+  auto bytes = [](const Bitmap& bitmap) {
+    DIBSECTION section{};
+    if (!bitmap || !GetObjectW(bitmap.Get(), sizeof(section), &section) || !section.dsBm.bmBits) return std::string();
+    GdiFlush();
+    return std::string(static_cast<const char*>(section.dsBm.bmBits),
+                       std::size_t(section.dsBm.bmWidthBytes) * std::size_t(section.dsBm.bmHeight));
+  };
+  for (const tarn::resources::LookBase& look : tarn::resources::kLookBases) {
+    const Bitmap base = LoadResourceBitmap(look.base, nullptr, scale.percent);
+    const std::string alone = bytes(LoadResourceBitmap(look.look, nullptr, scale.percent));
+    ASSERT_FALSE(alone.empty()) << look.look;
+    EXPECT_TRUE(bytes(LoadResourceLook(look.look, base, nullptr, scale.percent)) == alone) << look.look;
+    // The base itself is left as it was.
+    EXPECT_TRUE(bytes(base) == bytes(LoadResourceBitmap(look.base, nullptr, scale.percent))) << look.look;
+  }
+  // Without a base there is no look.
+  EXPECT_FALSE(LoadResourceLook(IDB_MAIN_HOVER, Bitmap(), nullptr, scale.percent));
 }
 
 TEST(DisplayScaleAtSystemDpi, ProfileTabOutlinesAreTheLayoutsScaled) {

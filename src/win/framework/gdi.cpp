@@ -3,6 +3,8 @@
 #include <map>
 #include <utility>
 
+#include "win/res/picture_looks.h"
+
 namespace tarn::win {
 
 BackBuffer::BackBuffer(HDC target, int width, int height)
@@ -39,7 +41,13 @@ std::shared_ptr<const Bitmap> SharedResourceBitmap(int id, int percent) {
   static std::map<std::pair<int, int>, std::weak_ptr<const Bitmap>> loaded;
   std::weak_ptr<const Bitmap>& entry = loaded[{id, percent}];
   if (auto held = entry.lock()) return held;
-  Bitmap bitmap = LoadResourceBitmap(id, nullptr, percent);
+  Bitmap bitmap;
+  if (const int base = resources::LookBaseOf(id)) {
+    // The normal look is decoded once for the window and its two looks (and kept while anyone holds it).
+    if (const auto normal = SharedResourceBitmap(base, percent)) bitmap = LoadResourceLook(id, *normal, nullptr, percent);
+  } else {
+    bitmap = LoadResourceBitmap(id, nullptr, percent);
+  }
   if (!bitmap) return nullptr;
   auto shared = std::make_shared<const Bitmap>(std::move(bitmap));
   entry = shared;

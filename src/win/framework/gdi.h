@@ -141,7 +141,11 @@ Bitmap CopyBitmapArea(HBITMAP source, int left, int top, int width, int height);
 // (resources::kLookBases). Empty when missing or unreadable.
 inline constexpr const wchar_t* kPictureResourceType = L"PNG";
 Bitmap LoadResourceBitmap(int id, HINSTANCE module = nullptr, int percent = 100);
+// The hover or pressed look `id` laid over a copy of `base`, its normal look as LoadResourceBitmap made it:
+// what LoadResourceBitmap gives, without decoding the normal look again. Empty when either is missing.
+Bitmap LoadResourceLook(int id, const Bitmap& base, HINSTANCE module = nullptr, int percent = 100);
 // One loaded copy of a resource bitmap at a scale, shared by everyone holding it; freed with the last holder.
+// A look is laid over the shared copy of its normal look.
 std::shared_ptr<const Bitmap> SharedResourceBitmap(int id, int percent = 100);
 // Copies bitmap at its full size to dc at (x, y).
 void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y);

@@ -3,6 +3,8 @@
 #include <shlwapi.h>
 
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "win/res/picture_looks.h"
@@ -137,6 +139,23 @@ std::unique_ptr<Gdiplus::Bitmap> CopyPicture(Gdiplus::Bitmap& picture) {
 }
 
 }  // namespace
+
+Bitmap LoadResourceLook(int id, const Bitmap& base, HINSTANCE module, int percent) {
+  DIBSECTION section{};
+  if (!base || !GetObjectW(base.Get(), sizeof(section), &section) || !section.dsBm.bmBits) return Bitmap();
+  BITMAPINFO info{};
+  info.bmiHeader = section.dsBmih;
+  info.bmiHeader.biHeight = -std::abs(section.dsBmih.biHeight);  // top-down, as ToDib24 makes them
+  void* bits = nullptr;
+  Bitmap copy(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!copy || !bits) return Bitmap();
+  GdiFlush();
+  std::memcpy(bits, section.dsBm.bmBits,
+              static_cast<std::size_t>(section.dsBm.bmWidthBytes) * static_cast<std::size_t>(section.dsBm.bmHeight));
+  bool laid = false;
+  DecodeResource(id, module, [&](Gdiplus::Bitmap& picture) { laid = LayOver(picture, copy); }, percent);
+  return laid ? std::move(copy) : Bitmap();
+}
 
 Bitmap LoadResourceBitmap(int id, HINSTANCE module, int percent) {
   const int base = resources::LookBaseOf(id);
