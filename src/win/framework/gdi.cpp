@@ -7,12 +7,31 @@
 
 namespace tarn::win {
 
+namespace {
+
+// A 32-bit DIB section: its pixels are the process's own memory, given back the moment it is deleted. (Wine
+// keeps a compatible bitmap's pixels in its Unix-side heap, which keeps the space of a window-sized buffer
+// after every paint.)
+Bitmap MakeBuffer(int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  return Bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+}
+
+}  // namespace
+
 BackBuffer::BackBuffer(HDC target, int width, int height)
     : target_(target),
       width_(width),
       height_(height),
       memory_(target),
-      bitmap_(CreateCompatibleBitmap(target, width > 0 ? width : 1, height > 0 ? height : 1)),
+      bitmap_(MakeBuffer(width > 0 ? width : 1, height > 0 ? height : 1)),
       select_(memory_.Get(), bitmap_.Get()) {}
 
 void BackBuffer::Present(int x, int y) const {
