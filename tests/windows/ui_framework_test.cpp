@@ -389,6 +389,56 @@ TEST(Dialogs, QuitDuringModalRunEndsItAndIsPassedOn) {
   EXPECT_EQ(message.wParam, 7u);
 }
 
+// The modal loop waits on a wake handle beside the queue: each setting of an auto-reset event posts the message
+// once, between other messages, and a handle that goes away leaves the loop running on its queue alone.
+TEST(Dialogs, ModalLoopPostsTheWakeMessageOnceForEachSignal) {
+  class WokenDialog : public CDialog {
+   public:
+    WokenDialog() : CDialog(IDD_PROGRESS) {}
+    HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    HANDLE spare = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    int woken = 0;
+    ~WokenDialog() override {
+      CloseHandle(event);
+      if (spare) CloseHandle(spare);
+    }
+
+   protected:
+    BOOL OnInitDialog() override {
+      SetTimer(1, 10);
+      return TRUE;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == WM_TIMER && wParam == 1) {
+        KillTimer(1);
+        SetEvent(event);
+        return 0;
+      }
+      if (message == WM_USER + 2) {
+        ++woken;
+        if (woken == 1) {
+          SetEvent(event);  // a second request, after the first was taken
+        } else {
+          // The handle closes under the loop: it goes on with its queue.
+          WakeOn(spare, WM_USER + 3);
+          CloseHandle(spare);
+          spare = nullptr;
+          PostMessage(WM_USER + 4);
+        }
+        return 0;
+      }
+      if (message == WM_USER + 3) ADD_FAILURE() << "woken by a closed handle";
+      if (message == WM_USER + 4) {
+        EndDialog(woken);
+        return 0;
+      }
+      return CDialog::WindowProc(message, wParam, lParam);
+    }
+  } dialog;
+  dialog.WakeOn(dialog.event, WM_USER + 2);
+  EXPECT_EQ(dialog.DoModal(), 2);
+}
+
 TEST(Dialogs, EscapeCancelsAModalDialogThroughTheDialogKeys) {
   class EscapeDialog : public CDialog {
    public:

@@ -70,7 +70,9 @@ BOOL CHalmMouseDlg::OnInitDialog() {
 
   progress_.SetParent(hwnd_);
   dialogs_.SetOwner(hwnd_);
-  quitRequest_ = std::make_unique<QuitRequest>(kQuitRequestName, hwnd_, kQuitRequestMessage);
+  quitRequest_ = std::make_unique<QuitRequest>(kQuitRequestName);
+  // Waited on by the window's own loop: no thread-pool thread waits for it (under Wine each costs a megabyte).
+  WakeOn(quitRequest_->Event(), kQuitRequestMessage);
   context_.notifications.SetOwner(hwnd_);
   context_.pointer.SetNotifyWindow(hwnd_);
 

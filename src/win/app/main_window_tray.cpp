@@ -223,6 +223,7 @@ bool CHalmMouseDlg::QuitProgram() {
   if (retryRunning_) KillTimer(kDriverRetryTimer);
   FollowDriverWatch(false);
   RemoveTrayIcon();
+  WakeOn(nullptr, 0);
   quitRequest_.reset();
   if (deviceNotification_) {
     UnregisterDeviceNotification(deviceNotification_);

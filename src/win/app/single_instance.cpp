@@ -32,7 +32,7 @@ InstanceMark::~InstanceMark() {
   if (handle_) CloseHandle(handle_);
 }
 
-QuitRequest::QuitRequest(const wchar_t* name, HWND window, UINT message) : window_(window), message_(message) {
+QuitRequest::QuitRequest(const wchar_t* name) {
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   SECURITY_ATTRIBUTES attributes{sizeof attributes, nullptr, FALSE};
   if (ConvertStringSecurityDescriptorToSecurityDescriptorW(kAdministratorsOnly, SDDL_REVISION_1, &descriptor, nullptr))
@@ -40,19 +40,10 @@ QuitRequest::QuitRequest(const wchar_t* name, HWND window, UINT message) : windo
   // Auto-reset: one request, one message (a quit refused while a dialog is open can be asked again).
   event_ = CreateEventW(&attributes, FALSE, FALSE, name);
   if (descriptor) LocalFree(descriptor);
-  if (event_ && !RegisterWaitForSingleObject(&wait_, event_, &QuitRequest::Signalled, this, INFINITE, WT_EXECUTEDEFAULT))
-    wait_ = nullptr;
 }
 
 QuitRequest::~QuitRequest() {
-  // Waits for a call-back under way, so none reaches a window that is gone.
-  if (wait_) UnregisterWaitEx(wait_, INVALID_HANDLE_VALUE);
   if (event_) CloseHandle(event_);
-}
-
-void CALLBACK QuitRequest::Signalled(void* self, BOOLEAN timedOut) {
-  auto* request = static_cast<QuitRequest*>(self);
-  if (!timedOut) PostMessageW(request->window_, request->message_, 0, 0);
 }
 
 std::optional<bool> OtherCopyInThisSession(const std::wstring& exeName) {

@@ -26,22 +26,18 @@ class InstanceMark {
 };
 
 // A machine-wide event by which the installer asks the running copy, in whatever session it runs, to quit
-// before its files are replaced: each time it is set, `message` is posted to `window`. Only the system and
-// the administrators may set it.
+// before its files are replaced: an auto-reset event, set once for each request, which the main window's loop
+// waits on (CDialog::WakeOn; no thread of its own). Only the system and the administrators may set it.
 class QuitRequest {
  public:
-  QuitRequest(const wchar_t* name, HWND window, UINT message);
+  explicit QuitRequest(const wchar_t* name);
   ~QuitRequest();
   QuitRequest(const QuitRequest&) = delete;
   QuitRequest& operator=(const QuitRequest&) = delete;
-  bool Listening() const { return wait_ != nullptr; }
+  HANDLE Event() const { return event_; }
 
  private:
-  static void CALLBACK Signalled(void* self, BOOLEAN timedOut);
   HANDLE event_ = nullptr;
-  HANDLE wait_ = nullptr;
-  HWND window_;
-  UINT message_;
 };
 
 // Whether another process of the program file `exeName` runs in this session: true when one does, false when

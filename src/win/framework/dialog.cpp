@@ -73,7 +73,12 @@ INT_PTR CDialog::DoModal() {
       showPending = false;
       continue;
     }
-    BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    BOOL got = 0;
+    if (wakeHandle_) {
+      got = NextMessageOrWake(message);
+    } else {
+      got = GetMessageW(&message, nullptr, 0, 0);
+    }
     if (got == -1) break;
     if (got == 0) {
       // Leave the quit for the loop outside.
@@ -90,6 +95,20 @@ INT_PTR CDialog::DoModal() {
   if (hwnd_) ::DestroyWindow(hwnd_);
   modal_ = false;
   return result_;
+}
+
+BOOL CDialog::NextMessageOrWake(MSG& message) {
+  while (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    const DWORD woke = MsgWaitForMultipleObjectsEx(1, &wakeHandle_, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woke == WAIT_OBJECT_0) {
+      ::PostMessageW(hwnd_, wakeMessage_, 0, 0);
+    } else if (woke == WAIT_FAILED) {
+      // A handle closed under the loop: the queue alone from now on.
+      wakeHandle_ = nullptr;
+      return GetMessageW(&message, nullptr, 0, 0);
+    }
+  }
+  return message.message == WM_QUIT ? 0 : 1;
 }
 
 void CDialog::EndDialog(INT_PTR result) {

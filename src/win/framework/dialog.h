@@ -24,6 +24,13 @@ class CDialog : public CWnd {
   // Ends a modal run with the result; a modeless dialog is destroyed.
   void EndDialog(INT_PTR result);
   bool IsModal() const { return modal_; }
+  // While this dialog's own modal loop waits, `handle` being signalled posts `message` to it (each time, for
+  // an auto-reset event). The loop waits on it beside the queue, so no thread of its own waits for it.
+  // Nested loops (boxes over the dialog) do not: a signal then waits until they end.
+  void WakeOn(HANDLE handle, UINT message) {
+    wakeHandle_ = handle;
+    wakeMessage_ = message;
+  }
 
   bool PreTranslateMessage(MSG* message) override;
 
@@ -36,6 +43,8 @@ class CDialog : public CWnd {
 
  private:
   static INT_PTR CALLBACK StaticDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // GetMessage for a loop that also waits on the wake handle.
+  BOOL NextMessageOrWake(MSG& message);
 
   UINT templateId_;
   HWND parent_;
@@ -43,6 +52,8 @@ class CDialog : public CWnd {
   bool startHidden_ = false;
   bool ended_ = false;
   INT_PTR result_ = 0;
+  HANDLE wakeHandle_ = nullptr;
+  UINT wakeMessage_ = 0;
 };
 
 // A dialog that paints its whole client area itself, through one DoPaint(HDC) (see PaintMessage).
