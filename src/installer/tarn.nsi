@@ -91,6 +91,7 @@ VIAddVersionKey "LegalCopyright" "Copyright ${COMPANY}"
 ; vmouse.exe, control_gallery.exe) are never installed.
 !macro PROGRAM_FILES EACH
   !insertmacro ${EACH} "TarnConfig.exe"
+  !insertmacro ${EACH} "TarnLaunch.exe"
   !insertmacro ${EACH} "Harpin.dll"
   !insertmacro ${EACH} "Flyout.dll"
   !insertmacro ${EACH} "Portis.dll"
@@ -294,7 +295,8 @@ Section "${PRODUCT} (required)" SecProgram
     CopyFiles /SILENT "$INSTDIR\languages\$ProgramLanguage.xml" "$INSTDIR\language.xml"
   ${EndIf}
   WriteUninstaller "$INSTDIR\Uninstall.exe"
-  CreateShortcut "${SHORTCUT}" "$INSTDIR\TarnConfig.exe" "" "$INSTDIR\TarnConfig.exe" 0
+  ; The shortcut opens the launcher, with the user's rights: it wakes a running copy without a prompt.
+  CreateShortcut "${SHORTCUT}" "$INSTDIR\TarnLaunch.exe" "" "$INSTDIR\TarnConfig.exe" 0
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"

@@ -340,6 +340,28 @@ second_instance() {
   kill -0 "$PROGRAM_PID" 2>/dev/null || why "the first copy ended" || return 1
 }
 
+# The Start-menu shortcut's launcher: with no copy running it starts the program (the shell asks for the
+# rights its manifest names: no prompt under Wine) and ends; with a copy waiting in the tray it wakes that copy
+# and ends, and no second copy runs. (The folder's TarnConfig.exe is the virtual build here.)
+launcher_starts_or_wakes() {
+  e2e_fresh
+  cp "$E2E_PROGRAM/TarnConfigVirtual.exe" "$E2E_PROGRAM/TarnConfig.exe"
+  e2e_start TarnLaunch.exe
+  local launcher=$E2E_LAST_PID program
+  MAIN_ID=$(e2e_wait_window "$MAIN" 30) || why "the launcher started no program" || return 1
+  e2e_wait_exit "$launcher" 20 || why "the launcher kept running" || return 1
+  program=$(pgrep -f 'TarnConfig\.exe' | head -n 1)
+  [ -n "$program" ] || why "no TarnConfig.exe process" || return 1
+  e2e_click "$MAIN_ID" $(centre main_window_close)
+  e2e_wait_gone "$MAIN" 10 || why "the close button did not hide the window" || return 1
+  e2e_start TarnLaunch.exe
+  launcher=$E2E_LAST_PID
+  e2e_wait_exit "$launcher" 20 || why "the second launch kept running" || return 1
+  e2e_wait_window "$MAIN" 10 >/dev/null || why "the launcher did not wake the waiting copy" || return 1
+  [ "$(pgrep -fc 'TarnConfig\.exe')" = 1 ] || why "$(pgrep -fc 'TarnConfig\.exe') copies run" || return 1
+  kill -0 "$program" 2>/dev/null || why "the first copy ended" || return 1
+}
+
 absent_at_start() {
   e2e_fresh
   TARN_VIRTUAL_UNPLUGGED=1 e2e_start TarnConfigVirtual.exe
@@ -509,7 +531,7 @@ source tests/e2e/scale.sh || exit 1
 source tests/e2e/soak.sh || exit 1
 
 for name in ${E2E_ONLY:-startup_centred apply_writes_factory apply_fault_then_recover driver_missing_then_installed \
-    apply_killed_at_random reset_cancel keys_and_name second_instance unplug_and_plug tray_exit quit_on_request tray_start \
+    apply_killed_at_random reset_cancel keys_and_name second_instance launcher_starts_or_wakes unplug_and_plug tray_exit quit_on_request tray_start \
     tray_start_without_mouse tray_language absent_at_start missing_hook_library real_build_without_mouse $PAGE_SCENARIOS \
     $SCALE_SCENARIOS $SOAK_SCENARIOS}; do
   scenario "$name"

@@ -21,6 +21,7 @@ struct Binary {
 constexpr Binary kBinaries[] = {
     {L"TarnConfig.exe", "requireAdministrator"},
     {L"TarnConfigVirtual.exe", "asInvoker"},
+    {L"TarnLaunch.exe", "asInvoker"},
     {L"ScreenGrab.exe", "asInvoker"},
     {L"tarnctl.exe", "asInvoker"},
     {L"vmouse.exe", "asInvoker"},

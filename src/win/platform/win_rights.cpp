@@ -14,4 +14,14 @@ bool RunsAsAdministrator() {
   return member != FALSE;
 }
 
+bool RunsAsFilteredAdministrator() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+  TOKEN_ELEVATION_TYPE type = TokenElevationTypeDefault;
+  DWORD size = 0;
+  const bool read = GetTokenInformation(token, TokenElevationType, &type, sizeof(type), &size) != FALSE;
+  CloseHandle(token);
+  return read && type == TokenElevationTypeLimited;
+}
+
 }  // namespace tarn
