@@ -473,6 +473,22 @@ tray_start_without_mouse() {
   [ -f "$E2E_PROGRAM/Profile/Profile1.cfg" ] || why "no Profile1.cfg after the mouse came" || return 1
 }
 
+# A start at logon waiting for its mouse already holds the program's mark: a second start at logon ends at
+# once and leaves it waiting; the installer's quit request ends the wait and the copy.
+waiting_copy_holds_the_mark() {
+  e2e_fresh
+  TARN_VIRTUAL_UNPLUGGED=1 e2e_start TarnConfigVirtual.exe /tray
+  PROGRAM_PID=$E2E_LAST_PID
+  sleep 4
+  kill -0 "$PROGRAM_PID" 2>/dev/null || why "the waiting copy ended" || return 1
+  TARN_VIRTUAL_UNPLUGGED=1 e2e_start TarnConfigVirtual.exe /tray
+  e2e_wait_exit "$E2E_LAST_PID" 20 || why "a second start at logon kept running beside the waiting copy" || return 1
+  kill -0 "$PROGRAM_PID" 2>/dev/null || why "the waiting copy ended with the second start" || return 1
+  "$TARN_WINE" "$PWD/build/windows/tests/windows/fixture/install_check.exe" signal 'Global\TarnConfigQuit' ||
+    why "the quit request could not be set" || return 1
+  e2e_wait_exit "$PROGRAM_PID" 20 || why "the waiting copy did not end on the quit request" || return 1
+}
+
 # Chooses item $1 of the tray's language menu (in the order of the shipped tags: en de es fr it ja ...) and
 # waits for the program to start again; $2, when given, names a screenshot of the open menu.
 choose_language() {
@@ -532,7 +548,7 @@ source tests/e2e/soak.sh || exit 1
 
 for name in ${E2E_ONLY:-startup_centred apply_writes_factory apply_fault_then_recover driver_missing_then_installed \
     apply_killed_at_random reset_cancel keys_and_name second_instance launcher_starts_or_wakes unplug_and_plug tray_exit quit_on_request tray_start \
-    tray_start_without_mouse tray_language absent_at_start missing_hook_library real_build_without_mouse $PAGE_SCENARIOS \
+    tray_start_without_mouse waiting_copy_holds_the_mark tray_language absent_at_start missing_hook_library real_build_without_mouse $PAGE_SCENARIOS \
     $SCALE_SCENARIOS $SOAK_SCENARIOS}; do
   scenario "$name"
 done

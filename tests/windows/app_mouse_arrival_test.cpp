@@ -35,13 +35,16 @@ class MouseArrivalTest : public ::testing::Test {
  protected:
   // Starts the wait on a thread of its own, as the program's main thread would run it; returns once its
   // window is registered.
-  void StartWaiting() {
-    result = std::async(std::launch::async, [this] {
+  void StartWaiting(HANDLE quit = nullptr) {
+    result = std::async(std::launch::async, [this, quit] {
       threadId = GetCurrentThreadId();
-      return WaitForMouseArrival(mouse, [this](HWND window) {
-        control.SetDeviceWindow(window);
-        if (window) waitWindow = window;
-      });
+      return WaitForMouseArrival(
+          mouse,
+          [this](HWND window) {
+            control.SetDeviceWindow(window);
+            if (window) waitWindow = window;
+          },
+          quit);
     });
     for (int i = 0; i < 500 && !waitWindow; ++i) Sleep(10);
     ASSERT_NE(waitWindow.load(), nullptr);
@@ -82,6 +85,26 @@ TEST_F(MouseArrivalTest, ToldToQuitTheWaitEndsWithoutTheMouse) {
   PostThreadMessageW(threadId, WM_QUIT, 0, 0);
   ASSERT_TRUE(Ended());
   EXPECT_FALSE(result.get());
+}
+
+// The installer's request (its event set) ends the wait too; until then the wait still hears the arrival.
+TEST_F(MouseArrivalTest, TheInstallersRequestEndsTheWaitAndNothingElseDoes) {
+  HANDLE request = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  mouse.Unplug();
+  StartWaiting(request);
+  SendOtherArrival(waitWindow);
+  EXPECT_FALSE(Ended()) << "another device's arrival does not end the wait";
+  SetEvent(request);
+  ASSERT_TRUE(Ended());
+  EXPECT_FALSE(result.get());
+
+  // With the request never set, the mouse still ends it.
+  waitWindow = nullptr;
+  StartWaiting(request);
+  control.Execute("plug");
+  ASSERT_TRUE(Ended());
+  EXPECT_TRUE(result.get());
+  CloseHandle(request);
 }
 
 }  // namespace

@@ -85,14 +85,10 @@ bool CHalmMouseApp::InitInstance() {
   language_ = LoadLanguageTable(appDirectory_ + u"language.xml", files, codePages);
   fonts_ = FontSet(FontFaceFor(language_));
 
-  if (!IsMousePresent(device_.presence, kMouseHardwareId)) {
-    if (!options_.tray) {
-      ShowInfoBox(nullptr, language_, fonts_, language_.Text("str_msg6"), InfoBoxMode::OkOnly);
-      return false;
-    }
-    // The start at logon without the mouse (a laptop away from its desk) says nothing: a box at every
-    // logon would be noise. It waits for the mouse and then starts as if the mouse had been there.
-    if (!WaitForMouseArrival(device_.presence, device_.deviceWindowRegistered)) return false;
+  const bool mousePresent = IsMousePresent(device_.presence, kMouseHardwareId);
+  if (!mousePresent && !options_.tray) {
+    ShowInfoBox(nullptr, language_, fonts_, language_.Text("str_msg6"), InfoBoxMode::OkOnly);
+    return false;
   }
 
   // Started by the running copy after a change of language: that copy ends first (bounded, should it hang
@@ -120,6 +116,15 @@ bool CHalmMouseApp::InitInstance() {
         break;
     }
     return false;
+  }
+
+  if (!mousePresent) {
+    // The start at logon without the mouse (a laptop away from its desk) says nothing: a box at every
+    // logon would be noise. It waits for the mouse and then starts as if the mouse had been there; meanwhile
+    // it holds the mark (a second start finds it) and ends when the installer asks, so an upgrade can
+    // replace its files.
+    QuitRequest quit(kQuitRequestName);
+    if (!WaitForMouseArrival(device_.presence, device_.deviceWindowRegistered, quit.Event())) return false;
   }
 
   const HookLibrary::LoadResult hook = hooks_.Load(ToWide(appDirectory_));

@@ -7,6 +7,7 @@
 
 #include "core/device/device_presence.h"
 #include "core/util/text.h"
+#include "win/framework/win_util.h"
 #include "win/platform/win_text.h"
 
 namespace tarn::win {
@@ -47,7 +48,7 @@ bool NamesTheMouse(LPARAM data) {
   return ContainsIgnoringCase(FromWide(std::wstring_view(broadcast->dbcc_name, length)), kMouseHardwareId);
 }
 
-bool WaitForMouseArrival(PresencePort& presence, const std::function<void(HWND)>& registered) {
+bool WaitForMouseArrival(PresencePort& presence, const std::function<void(HWND)>& registered, HANDLE quit) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
@@ -66,9 +67,16 @@ bool WaitForMouseArrival(PresencePort& presence, const std::function<void(HWND)>
     arrived = IsMousePresent(presence);
     MSG message;
     while (!arrived) {
-      const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-      if (got == 0 || got == -1) {
-        if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
+      const NextInQueue next = NextMessageOr(quit, message);
+      // Set: the installer asks the waiting copy to end.
+      if (next == NextInQueue::Signalled) break;
+      if (next == NextInQueue::Failed) {
+        if (!quit) break;
+        quit = nullptr;  // an event that cannot be waited on: the queue alone
+        continue;
+      }
+      if (next == NextInQueue::Quit) {
+        PostQuitMessage(static_cast<int>(message.wParam));
         break;
       }
       // An arrival names the interface; the mouse counts once presence finds it.

@@ -20,8 +20,9 @@ HDEVNOTIFY RegisterUsbInterfaceNotifications(HWND window);
 bool NamesTheMouse(LPARAM data);
 
 // Waits, without a window anyone sees and without a timer, until the mouse is plugged in: true then, false
-// when the wait cannot be set up or the thread is told to quit. `registered` hears the window that gets
-// the device notifications (the virtual build delivers them itself).
-bool WaitForMouseArrival(PresencePort& presence, const std::function<void(HWND)>& registered);
+// when the wait cannot be set up, the thread is told to quit or `quit` (an event, when given) is set.
+// `registered` hears the window that gets the device notifications (the virtual build delivers them itself).
+bool WaitForMouseArrival(PresencePort& presence, const std::function<void(HWND)>& registered,
+                         HANDLE quit = nullptr);
 
 }  // namespace tarn::win

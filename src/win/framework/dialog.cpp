@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "win/framework/win_util.h"
+
 namespace tarn::win {
 
 namespace {
@@ -73,14 +75,18 @@ INT_PTR CDialog::DoModal() {
       showPending = false;
       continue;
     }
-    BOOL got = 0;
-    if (wakeHandle_) {
-      got = NextMessageOrWake(message);
-    } else {
-      got = GetMessageW(&message, nullptr, 0, 0);
+    const NextInQueue next = NextMessageOr(wakeHandle_, message);
+    if (next == NextInQueue::Signalled) {
+      ::PostMessageW(hwnd_, wakeMessage_, 0, 0);
+      continue;
     }
-    if (got == -1) break;
-    if (got == 0) {
+    if (next == NextInQueue::Failed && wakeHandle_) {
+      // A handle closed under the loop: the queue alone from now on.
+      wakeHandle_ = nullptr;
+      continue;
+    }
+    if (next == NextInQueue::Failed) break;
+    if (next == NextInQueue::Quit) {
       // Leave the quit for the loop outside.
       PostQuitMessage(static_cast<int>(message.wParam));
       break;
@@ -95,20 +101,6 @@ INT_PTR CDialog::DoModal() {
   if (hwnd_) ::DestroyWindow(hwnd_);
   modal_ = false;
   return result_;
-}
-
-BOOL CDialog::NextMessageOrWake(MSG& message) {
-  while (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    const DWORD woke = MsgWaitForMultipleObjectsEx(1, &wakeHandle_, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    if (woke == WAIT_OBJECT_0) {
-      ::PostMessageW(hwnd_, wakeMessage_, 0, 0);
-    } else if (woke == WAIT_FAILED) {
-      // A handle closed under the loop: the queue alone from now on.
-      wakeHandle_ = nullptr;
-      return GetMessageW(&message, nullptr, 0, 0);
-    }
-  }
-  return message.message == WM_QUIT ? 0 : 1;
 }
 
 void CDialog::EndDialog(INT_PTR result) {

@@ -43,8 +43,6 @@ class CDialog : public CWnd {
 
  private:
   static INT_PTR CALLBACK StaticDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  // GetMessage for a loop that also waits on the wake handle.
-  BOOL NextMessageOrWake(MSG& message);
 
   UINT templateId_;
   HWND parent_;

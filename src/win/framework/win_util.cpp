@@ -43,4 +43,19 @@ bool IsSwallowedKey(const MSG& message) {
          (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE || message.wParam == VK_SPACE);
 }
 
+NextInQueue NextMessageOr(HANDLE handle, MSG& message) {
+  if (!handle) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    return got == -1 ? NextInQueue::Failed : got == 0 ? NextInQueue::Quit : NextInQueue::Message;
+  }
+  // Peeked before each wait: a wait ends for a message only while none is queued.
+  while (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    const DWORD woke = MsgWaitForMultipleObjectsEx(1, &handle, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woke == WAIT_OBJECT_0) return NextInQueue::Signalled;
+    if (woke == WAIT_FAILED) return NextInQueue::Failed;
+  }
+  return message.message == WM_QUIT ? NextInQueue::Quit : NextInQueue::Message;
+}
+
 }  // namespace tarn::win
+

@@ -34,4 +34,10 @@ void StartWindowDrag(HWND window, HWND topWindow, LPARAM point);
 // Enter, Escape or Space going down or up: the skinned windows never let them press or close anything.
 bool IsSwallowedKey(const MSG& message);
 
+// What a message loop that also waits on a handle got next.
+enum class NextInQueue { Message, Quit, Signalled, Failed };
+// Takes the next message into `message` (sent messages are handled meanwhile), or reports `handle` set
+// first; without a handle, GetMessage. A loop waits this way beside its queue: no thread waits for it.
+NextInQueue NextMessageOr(HANDLE handle, MSG& message);
+
 }  // namespace tarn::win
