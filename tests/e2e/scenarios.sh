@@ -455,12 +455,16 @@ tray_start() {
 
 # The start at logon without the mouse: no box, no window, no tray icon; plugging the mouse in starts the
 # program into the tray as if it had been there.
-tray_start_without_mouse() {
+# A fresh start at logon without the mouse (PROGRAM_PID), still waiting a few seconds later.
+start_waiting_for_mouse() {
   e2e_fresh
   TARN_VIRTUAL_UNPLUGGED=1 e2e_start TarnConfigVirtual.exe /tray
   PROGRAM_PID=$E2E_LAST_PID
   sleep 5
   kill -0 "$PROGRAM_PID" 2>/dev/null || why "the program ended instead of waiting" || return 1
+}
+tray_start_without_mouse() {
+  start_waiting_for_mouse || return 1
   ! xdotool search --onlyvisible --name "^$BOX\$" >/dev/null || why "a box at a start at logon" || return 1
   [ -z "$(tray_window)" ] || why "a tray icon before the mouse came" || return 1
   [ ! -f "$E2E_PROGRAM/Profile/Profile1.cfg" ] || why "the program started without the mouse" || return 1
@@ -476,11 +480,7 @@ tray_start_without_mouse() {
 # A start at logon waiting for its mouse already holds the program's mark: a second start at logon ends at
 # once and leaves it waiting; the installer's quit request ends the wait and the copy.
 waiting_copy_holds_the_mark() {
-  e2e_fresh
-  TARN_VIRTUAL_UNPLUGGED=1 e2e_start TarnConfigVirtual.exe /tray
-  PROGRAM_PID=$E2E_LAST_PID
-  sleep 4
-  kill -0 "$PROGRAM_PID" 2>/dev/null || why "the waiting copy ended" || return 1
+  start_waiting_for_mouse || return 1
   TARN_VIRTUAL_UNPLUGGED=1 e2e_start TarnConfigVirtual.exe /tray
   e2e_wait_exit "$E2E_LAST_PID" 20 || why "a second start at logon kept running beside the waiting copy" || return 1
   kill -0 "$PROGRAM_PID" 2>/dev/null || why "the waiting copy ended with the second start" || return 1
