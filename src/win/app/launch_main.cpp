@@ -15,6 +15,7 @@
 
 #include <string>
 
+#include "win/app/launch.h"
 #include "win/platform/win_rights.h"
 #include "win/shell/app_messages.h"
 
@@ -91,16 +92,6 @@ bool StartProgram() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  if (HWND running = RunningCopy(0)) {
-    Wake(running);
-    return 0;
-  }
-  if (tarn::RunsAsFilteredAdministrator() && RunStartTask()) {
-    // The task starts the program into the tray; the user asked for its window.
-    if (HWND started = RunningCopy(20000)) {
-      Wake(started);
-      return 0;
-    }
-  }
-  return StartProgram() ? 0 : 1;
+  const tarn::win::LaunchPorts ports{RunningCopy, tarn::RunsAsFilteredAdministrator, RunStartTask, Wake, StartProgram};
+  return tarn::win::Launch(ports);
 }
