@@ -160,11 +160,12 @@ TEST_F(Skingen, EveryResourceBitmapHasItsScaledSizeAndFormatAtEveryScale) {
     auto icon = ReadAll(root / "a" / "res" / ("icon" + std::to_string(id) + ".ico"));
     ASSERT_GE(icon.size(), 6u) << id;
     EXPECT_EQ(icon[2] | (icon[3] << 8), 1) << "an icon resource " << id;
-    // The small icon at 100 to 200 %, the large one, the Explorer views.
-    const int sizes[] = {16, 20, 24, 28, 32, 48, 0};  // 256 is written as 0
-    const int count = std::size(sizes);
+    // The small icon at 100 to 200 %, the large one (the program's own at every scale), the Explorer views.
+    const std::vector<int> sizes = id == IDI_MAIN ? std::vector<int>{16, 20, 24, 28, 32, 40, 48, 56, 64, 0}
+                                                  : std::vector<int>{16, 20, 24, 28, 32, 48, 0};  // 256 as 0
+    const int count = static_cast<int>(sizes.size());
     ASSERT_EQ(icon[4] | (icon[5] << 8), count) << id;
-    for (int i = 0; i < count; ++i) EXPECT_EQ(icon[6 + 16 * i], sizes[i]) << id;
+    for (int i = 0; i < count; ++i) EXPECT_EQ(icon[6 + 16 * i], sizes[std::size_t(i)]) << id;
     // The largest frame is a PNG, as Windows reads it since Vista; the others 32-bit bitmaps.
     const int last = 6 + 16 * (count - 1);
     const uint32_t offset = icon[last + 12] | (icon[last + 13] << 8) | (icon[last + 14] << 16);

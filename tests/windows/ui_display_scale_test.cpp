@@ -195,14 +195,15 @@ TEST(DisplayScaleAtSystemDpi, TheProgramIconHasAFrameOfEverySizeAskedFor) {
   ASSERT_NE(group, nullptr);
   auto* directory = static_cast<BYTE*>(LockResource(LoadResource(module, group)));
   ASSERT_NE(directory, nullptr);
-  {
-    const int size = GetSystemMetricsForDpi(SM_CXSMICON, dpi);
+  // The small icon (title bar, tray) and the large one (Alt+Tab, taskbar): a frame of exactly that size.
+  for (const int metric : {SM_CXSMICON, SM_CXICON}) {
+    const int size = GetSystemMetricsForDpi(metric, dpi);
     const int id = LookupIconIdFromDirectoryEx(directory, TRUE, size, size, LR_DEFAULTCOLOR);
     HRSRC frame = FindResourceW(module, MAKEINTRESOURCEW(id), RT_ICON);
     ASSERT_NE(frame, nullptr) << size;
     const auto* header = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(module, frame)));
     ASSERT_NE(header, nullptr) << size;
-    EXPECT_EQ(header->biWidth, size) << "at " << dpi;
+    EXPECT_EQ(header->biWidth, size) << "at " << dpi << " for metric " << metric;
   }
 }
 

@@ -70,10 +70,13 @@ int main(int argc, char** argv) {
     report(file && std::fclose(file) == 0 && written, path);
   }
   for (const auto& icon : skingen::ResourceIcons()) {
-    // Every size Windows asks for: the small icon at 100 to 200 %, the large one, the Explorer views.
+    // Every size Windows asks for: the small icon at 100 to 200 %, the large one (at every scale for the
+    // window's icon), the Explorer views.
     std::vector<std::unique_ptr<skingen::Canvas>> frames;
     std::vector<const skingen::Canvas*> images;
-    for (int size : {16, 20, 24, 28, 32, 48, 256}) {
+    std::vector<int> sizes{16, 20, 24, 28, 32, 48, 256};
+    if (icon.largeAtEveryScale) sizes = {16, 20, 24, 28, 32, 40, 48, 56, 64, 256};
+    for (int size : sizes) {
       frames.push_back(std::make_unique<skingen::Canvas>(size, size, true));
       icon.paint(*frames.back());
       images.push_back(frames.back().get());

@@ -455,7 +455,7 @@ std::vector<BitmapPicture> ResourceBitmaps() {
 }
 
 std::vector<IconPicture> ResourceIcons() {
-  return {{IDI_MAIN, AppIcon}, {IDI_TRAY_EXIT, ExitIcon}, {IDI_TRAY_CONFIG, ConfigIcon}};
+  return {{IDI_MAIN, AppIcon, true}, {IDI_TRAY_EXIT, ExitIcon}, {IDI_TRAY_CONFIG, ConfigIcon}};
 }
 
 std::vector<InstallerPicture> InstallerPictures() { return {{"setup-wizard", 164, 314, SetupWizardSide}}; }

@@ -21,6 +21,8 @@ std::vector<BitmapPicture> ResourceBitmaps();
 struct IconPicture {
   int id;  // the program's resource id
   std::function<void(Canvas&)> paint;  // drawn at each icon size
+  // Also the large icon's sizes at 125, 175 and 200 % (40, 56, 64): the window's icon (Alt+Tab, the taskbar).
+  bool largeAtEveryScale = false;
 };
 std::vector<IconPicture> ResourceIcons();
 
