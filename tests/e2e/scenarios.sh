@@ -117,11 +117,15 @@ apply_and_wait() {
     fi
     sleep 0.05
   done
+  local saved=0
   for _ in $(seq 50); do
     sleep 0.2
-    [ "$(stat -c %Y.%s "$E2E_PROGRAM/Profile/Profile1.cfg" 2>/dev/null)" != "$before" ] && return 0
+    [ "$(stat -c %Y.%s "$E2E_PROGRAM/Profile/Profile1.cfg" 2>/dev/null)" != "$before" ] && saved=1 && break
   done
-  return 1
+  [ "$saved" = 1 ] || return 1
+  # Saved first, then written to the mouse: done when the progress dialog is gone (what the mouse holds and
+  # the write lock that tarnctl waits for are read after it).
+  e2e_wait_gone KelvoTarnProcessDlg 20
 }
 
 startup_centred() {
