@@ -2,12 +2,17 @@
 
 #include <windowsx.h>
 
+#include "win/framework/accessible.h"
+
 namespace tarn::win {
 
 void CSkinButton::SetChecked(bool value) {
   if (checked_ == value) return;
   checked_ = value;
-  if (hwnd_) Invalidate();
+  if (hwnd_) {
+    Invalidate();
+    NotifyAccessible(hwnd_, EVENT_OBJECT_STATECHANGE);
+  }
 }
 
 void CSkinButton::SetTooltip(const std::wstring& text) {

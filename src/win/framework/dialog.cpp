@@ -1,5 +1,7 @@
 #include "win/framework/dialog.h"
 
+#include "win/framework/accessible.h"
+
 #include <cstring>
 #include <vector>
 
@@ -25,7 +27,10 @@ INT_PTR CALLBACK CDialog::StaticDialogProc(HWND window, UINT message, WPARAM, LP
   if (message != WM_INITDIALOG) return FALSE;  // everything else reaches the object through its window procedure
   auto* self = reinterpret_cast<CDialog*>(lParam);
   if (!self || !self->Attach(window)) return TRUE;
-  return self->OnInitDialog();
+  const BOOL result = self->OnInitDialog();
+  // A window of its own shows its focus ring as Windows' keyboard-cue setting says.
+  if (self->hwnd_ == window && !(GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD)) InitKeyboardCues(window);
+  return result;
 }
 
 bool CDialog::Create(HWND parent) {
@@ -106,6 +111,14 @@ void CDialog::EndDialog(INT_PTR result) {
 bool CDialog::PreTranslateMessage(MSG* message) {
   if (message->message < WM_KEYFIRST || message->message > WM_KEYLAST || !hwnd_) return false;
   return IsDialogMessageW(hwnd_, message) != FALSE;
+}
+
+bool CDialog::OnNavigationKey(MSG* message) {
+  FocusStops stops;
+  AppendFocusStops(stops);
+  if (NavigateByKey(*message, stops)) return true;
+  if (message->message == WM_KEYDOWN && message->wParam == VK_ESCAPE) return OnEscapeKey();
+  return false;
 }
 
 bool CDialog::OnCommand(WPARAM wParam, LPARAM) {

@@ -1,6 +1,7 @@
 #pragma once
 // Dialogs from the program's own dialog resources, modal or modeless.
 
+#include "win/framework/key_navigation.h"
 #include "win/framework/wnd.h"
 
 namespace tarn::win {
@@ -26,8 +27,14 @@ class CDialog : public CWnd {
   bool IsModal() const { return modal_; }
 
   bool PreTranslateMessage(MSG* message) override;
+  // The dialog's keyboard stops in the order the user sees them; a top-level dialog asks its pages for
+  // theirs. None leaves the keys to the dialog manager.
+  virtual void AppendFocusStops(FocusStops&) {}
+  bool OnNavigationKey(MSG* message) override;
 
  protected:
+  // Escape closes a popup without a choice; true when it did.
+  virtual bool OnEscapeKey() { return false; }
   virtual BOOL OnInitDialog() { return TRUE; }
   virtual void OnOK() { EndDialog(IDOK); }
   virtual void OnCancel() { EndDialog(IDCANCEL); }

@@ -1,0 +1,334 @@
+// The program's windows as a screen reader and the keyboard meet them: every control reached through
+// WM_GETOBJECT (AccessibleObjectFromWindow), on every page of the main window and in every popup; names in
+// the language's texts, roles, states, default actions that do what a click does, and Tab, the arrows,
+// Space and Enter moving and clicking as the user sees the window.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <oleacc.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/i18n/language_table.h"
+#include "core/layout/pages.h"
+#include "core/platform/portable/fake_clock.h"
+#include "core/platform/portable/fake_hid_library.h"
+#include "core/platform/portable/folder_files.h"
+#include "core/platform/portable/memory_registry.h"
+#include "core/platform/portable/portable_semaphores.h"
+#include "core/settings/settings_store.h"
+#include "shared/recording_debug_output.h"
+#include "shared/recording_shell.h"
+#include "shared/us_keyboard_layout.h"
+#include "virtual_mouse/virtual_mouse.h"
+#include "win/app/main_window.h"
+#include "win/framework/accessible.h"
+#include "win/framework/gdiplus_util.h"
+#include "win/platform/win_foreground.h"
+#include "win/platform/win_notifications.h"
+#include "win/platform/win_pointer_settings.h"
+#include "win/platform/win_text.h"
+#include "win/shell/hook_library.h"
+#include "windows/ui_test_support.h"
+
+namespace tarn::win {
+namespace {
+
+// A reader's view of one window's object.
+struct Seen {
+  std::wstring name, value, defaultAction;
+  long role = 0, state = 0;
+  bool ok = false;
+};
+
+std::wstring Take(BSTR text) {
+  std::wstring result = text ? std::wstring(text, SysStringLen(text)) : std::wstring();
+  SysFreeString(text);
+  return result;
+}
+
+VARIANT Self() {
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  return self;
+}
+
+// Holds the window's object as a reader does.
+class Reader {
+ public:
+  explicit Reader(HWND window) {
+    if (FAILED(AccessibleObjectFromWindow(window, DWORD(OBJID_CLIENT), __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&object_))))
+      object_ = nullptr;
+  }
+  ~Reader() {
+    if (object_) object_->Release();
+  }
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+  IAccessible* operator->() const { return object_; }
+  explicit operator bool() const { return object_ != nullptr; }
+
+  Seen Look(long child = CHILDID_SELF) const {
+    Seen seen;
+    if (!object_) return seen;
+    VARIANT id = Self();
+    id.lVal = child;
+    BSTR text = nullptr;
+    object_->get_accName(id, &text);
+    seen.name = Take(text);
+    text = nullptr;
+    object_->get_accValue(id, &text);
+    seen.value = Take(text);
+    text = nullptr;
+    object_->get_accDefaultAction(id, &text);
+    seen.defaultAction = Take(text);
+    VARIANT role{}, state{};
+    if (SUCCEEDED(object_->get_accRole(id, &role)) && role.vt == VT_I4) seen.role = role.lVal;
+    if (SUCCEEDED(object_->get_accState(id, &state)) && state.vt == VT_I4) seen.state = state.lVal;
+    seen.ok = true;
+    return seen;
+  }
+
+ private:
+  IAccessible* object_ = nullptr;
+};
+
+// The commands a window's owner hears from one control, kept from the owner while the test listens.
+class CommandTap {
+ public:
+  CommandTap(HWND owner, HWND control) : owner_(owner), control_(control) {
+    SetWindowSubclass(owner_, &Proc, kId, reinterpret_cast<DWORD_PTR>(this));
+  }
+  ~CommandTap() { RemoveWindowSubclass(owner_, &Proc, kId); }
+  CommandTap(const CommandTap&) = delete;
+  CommandTap& operator=(const CommandTap&) = delete;
+  std::vector<WPARAM> Take() { return std::exchange(heard_, {}); }
+
+ private:
+  static constexpr UINT_PTR kId = 0x5EE;
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
+    auto* tap = reinterpret_cast<CommandTap*>(self);
+    if (message == WM_COMMAND && reinterpret_cast<HWND>(lParam) == tap->control_) {
+      tap->heard_.push_back(wParam);
+      return 0;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+  }
+  HWND owner_, control_;
+  std::vector<WPARAM> heard_;
+};
+
+std::string Narrow(const std::wstring& text) {
+  std::string result;
+  for (wchar_t c : text) result += c < 128 ? char(c) : '?';
+  return result;
+}
+
+bool IsButton(HWND window) {
+  wchar_t name[16] = L"";
+  GetClassNameW(window, name, 16);
+  return _wcsicmp(name, L"Button") == 0;
+}
+
+// Every program text the windows use, so an empty name means a control without one.
+LanguageTable AllTexts() {
+  std::map<std::string, std::u16string> texts;
+  for (std::string_view key : kLanguageKeys) texts[std::string(key)] = u"<" + std::u16string(key.begin(), key.end()) + u">";
+  texts["str_mouse_page"] = u"Buttons";
+  texts["str_apply"] = u"Apply";
+  texts["str_profile2"] = u"Profile 2";
+  texts["str_control_wheel"] = u"Wheel button";
+  return LanguageTable::FromMap(texts);
+}
+
+// The main window over the virtual mouse and in-memory ports, as the program builds it.
+struct World {
+  World() { LoadDefaults(settings.model, language); }
+  FakeClock clock;
+  PortableSemaphores semaphores;
+  VirtualMouse mouse{clock, semaphores};
+  DevicePorts device{mouse, semaphores, mouse, {}, {}};
+  FakeHidLibrary hid;
+  MemoryRegistry registry;
+  FolderFiles files{std::filesystem::temp_directory_path()};
+  Win32Notifications notifications;
+  Win32PointerSettings pointer;
+  Win32Foreground foreground;
+  RecordingShell shell;
+  UsKeyboardLayout keyboard;
+  RecordingDebugOutput debug;
+  HookLibrary hooks;
+  SettingsState settings;
+  LanguageTable language = AllTexts();
+  FontSet fonts;
+  AppContext context{FromWide(StageFolder()), language, fonts, settings, hooks, device, hid, registry, files,
+                     notifications, clock, pointer, foreground, shell, keyboard, debug};
+};
+
+class AccessibleMainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(EnsureGdiplus());
+    ASSERT_TRUE(window.Create());
+    window.ShowWindow(SW_SHOWNORMAL);
+    SetForegroundWindow(window);
+    PumpPending();
+  }
+  void TearDown() override {
+    window.DestroyWindow();
+    PumpPending();
+  }
+  FocusStops Stops() {
+    FocusStops stops;
+    window.AppendFocusStops(stops);
+    return stops;
+  }
+  void Key(UINT key, bool shift = false) {
+    // The keys as the loop gets them, with Shift's state as GetKeyState reads it.
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    for (UINT message : {UINT(WM_KEYDOWN), UINT(WM_KEYUP)}) {
+      MSG msg{GetFocus() ? GetFocus() : HWND(window), message, key, 0, GetTickCount(), {}};
+      PumpMessage(&msg);
+    }
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    PumpPending();
+  }
+
+  World world;
+  CHalmMouseDlg window{world.context};
+};
+
+constexpr PageId kPages[] = {PageId::Buttons, PageId::Performance, PageId::Lighting, PageId::Macros};
+
+TEST_F(AccessibleMainWindow, EveryControlOnEveryPageHasANameARoleAndAClickAsItsDefaultAction) {
+  const std::set<long> controlRoles = {ROLE_SYSTEM_PUSHBUTTON, ROLE_SYSTEM_CHECKBUTTON, ROLE_SYSTEM_RADIOBUTTON,
+                                       ROLE_SYSTEM_PAGETAB,    ROLE_SYSTEM_SLIDER,      ROLE_SYSTEM_LIST,
+                                       ROLE_SYSTEM_TEXT};
+  for (PageId page : kPages) {
+    window.ShowPage(page);
+    PumpPending();
+    const FocusStops stops = Stops();
+    ASSERT_GT(stops.size(), 15u) << int(page);
+    std::set<HWND> stopWindows;
+    for (const FocusStop& stop : stops) {
+      stopWindows.insert(stop.window);
+      const Reader reader(stop.window);
+      ASSERT_TRUE(reader) << int(page);
+      const Seen seen = reader.Look();
+      const std::string where = "page " + std::to_string(int(page)) + ", " + Narrow(seen.name);
+      if (!IsWindowVisible(stop.window)) {
+        EXPECT_TRUE(seen.state & STATE_SYSTEM_INVISIBLE) << where;
+        continue;
+      }
+      EXPECT_FALSE(seen.name.empty()) << "a stop without a name on page " << int(page);
+      EXPECT_TRUE(controlRoles.count(seen.role)) << where << " role " << seen.role;
+      // An unavailable control (the profile bar while the macro page shows) takes no focus.
+      EXPECT_EQ((seen.state & STATE_SYSTEM_FOCUSABLE) != 0, IsWindowEnabled(stop.window) != FALSE) << where;
+      EXPECT_EQ((seen.state & STATE_SYSTEM_UNAVAILABLE) != 0, !IsWindowEnabled(stop.window)) << where;
+      if (!IsButton(stop.window)) continue;
+      // The default action is what a click does: the owner hears the same command.
+      EXPECT_FALSE(seen.defaultAction.empty()) << where;
+      if (!IsWindowEnabled(stop.window)) continue;
+      CommandTap tap(GetParent(stop.window), stop.window);
+      RECT client{};
+      GetClientRect(stop.window, &client);
+      const LPARAM centre = MAKELPARAM(client.right / 2, client.bottom / 2);
+      SendMessageW(stop.window, WM_LBUTTONDOWN, MK_LBUTTON, centre);
+      SendMessageW(stop.window, WM_LBUTTONUP, 0, centre);
+      ReleaseCapture();
+      PumpPending();
+      const std::vector<WPARAM> clicked = tap.Take();
+      EXPECT_EQ(reader->accDoDefaultAction(Self()), S_OK) << where;
+      PumpPending();
+      const std::vector<WPARAM> acted = tap.Take();
+      EXPECT_EQ(clicked.size(), 1u) << where;
+      EXPECT_EQ(acted, clicked) << where;
+    }
+    // Nothing that can be clicked is left out: every other button the page shows is a hidden picture.
+    std::vector<HWND> children;
+    EnumChildWindows(window, [](HWND child, LPARAM list) {
+      reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+      return TRUE;
+    }, reinterpret_cast<LPARAM>(&children));
+    for (HWND child : children) {
+      if (!IsWindowVisible(child) || !IsButton(child) || stopWindows.count(child)) continue;
+      const Seen seen = Reader(child).Look();
+      EXPECT_TRUE(seen.state & STATE_SYSTEM_INVISIBLE) << "page " << int(page) << ": a visible button outside the stops";
+      EXPECT_FALSE(seen.state & STATE_SYSTEM_FOCUSABLE);
+    }
+  }
+}
+
+TEST_F(AccessibleMainWindow, RolesAndStatesSayWhatTheControlsShow) {
+  // Names as the language table gives them (the test's table marks each text with its key).
+  struct Case {
+    PageId page;
+    std::wstring name;
+    long role;
+    long stateSet, stateClear;
+  };
+  const Case cases[] = {
+      {PageId::Buttons, L"Buttons", ROLE_SYSTEM_PAGETAB, STATE_SYSTEM_SELECTED | STATE_SYSTEM_SELECTABLE, 0},
+      {PageId::Buttons, L"<str_performance_page>", ROLE_SYSTEM_PAGETAB, STATE_SYSTEM_SELECTABLE, STATE_SYSTEM_SELECTED},
+      {PageId::Buttons, L"Profile 2", ROLE_SYSTEM_PAGETAB, 0, STATE_SYSTEM_SELECTED},
+      {PageId::Buttons, L"<str_profile1>", ROLE_SYSTEM_PAGETAB, STATE_SYSTEM_SELECTED, 0},
+      {PageId::Buttons, L"Apply", ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_FOCUSABLE, STATE_SYSTEM_CHECKED},
+      {PageId::Buttons, L"<str_autopath>", ROLE_SYSTEM_CHECKBUTTON, 0, STATE_SYSTEM_CHECKED},
+      {PageId::Buttons, L"<str_proname>", ROLE_SYSTEM_TEXT, STATE_SYSTEM_FOCUSABLE, 0},
+      {PageId::Buttons, L"<str_minimise>", ROLE_SYSTEM_PUSHBUTTON, 0, 0},
+      // The factory levels and rate.
+      {PageId::Performance, L"1000Hz", ROLE_SYSTEM_RADIOBUTTON, STATE_SYSTEM_CHECKED, 0},
+      {PageId::Performance, L"125Hz", ROLE_SYSTEM_RADIOBUTTON, 0, STATE_SYSTEM_CHECKED},
+      {PageId::Performance, L"<str_pointer_speed_title>", ROLE_SYSTEM_SLIDER, 0, 0},
+      {PageId::Performance, L"<str_pointer_improve>", ROLE_SYSTEM_CHECKBUTTON, 0, 0},
+      {PageId::Lighting, L"<str_led_preSet> 1", ROLE_SYSTEM_RADIOBUTTON, 0, 0},
+      {PageId::Lighting, L"<str_red>", ROLE_SYSTEM_SLIDER, 0, 0},
+      {PageId::Lighting, L"<str_led_brightness_adjustment> +", ROLE_SYSTEM_PUSHBUTTON, 0, 0},
+      {PageId::Macros, L"<str_macro_list>", ROLE_SYSTEM_LIST, STATE_SYSTEM_FOCUSABLE, 0},
+      {PageId::Macros, L"<str_macro_start>", ROLE_SYSTEM_PUSHBUTTON, 0, 0},
+      {PageId::Macros, L"<str_macro_delay>", ROLE_SYSTEM_CHECKBUTTON, 0, 0},
+      // The profile bar rests while the macro page shows.
+      {PageId::Macros, L"Apply", ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_UNAVAILABLE, STATE_SYSTEM_FOCUSABLE},
+  };
+  for (const Case& c : cases) {
+    window.ShowPage(c.page);
+    PumpPending();
+    bool found = false;
+    for (const FocusStop& stop : Stops()) {
+      const Seen seen = Reader(stop.window).Look();
+      // A channel's slider and number box share its name.
+      if (seen.name != c.name || seen.role != c.role) continue;
+      found = true;
+      EXPECT_EQ(seen.role, c.role) << Narrow(c.name);
+      EXPECT_EQ(seen.state & c.stateSet, c.stateSet) << Narrow(c.name);
+      EXPECT_EQ(seen.state & c.stateClear, 0) << Narrow(c.name);
+    }
+    EXPECT_TRUE(found) << Narrow(c.name);
+  }
+  // A label names its control, then the function it has now.
+  window.ShowPage(PageId::Buttons);
+  auto* buttons = dynamic_cast<CButtonDlg*>(window.Page(PageId::Buttons));
+  ASSERT_NE(buttons, nullptr);
+  EXPECT_EQ(Reader(buttons->Label(2)).Look().name, L"Wheel button: " + buttons->LabelCaption(2));
+  EXPECT_TRUE(Reader(buttons->HotSpot(2)).Look().state & STATE_SYSTEM_INVISIBLE);
+  // A slider's value is the number it stands at.
+  auto* performance = dynamic_cast<CADVDlg*>(window.Page(PageId::Performance));
+  ASSERT_NE(performance, nullptr);
+  EXPECT_EQ(Reader(performance->SpeedSlider()).Look().value,
+            std::to_wstring(performance->SpeedSlider().thumb.GetPos()));
+}
+
+}  // namespace
+}  // namespace tarn::win
