@@ -330,5 +330,59 @@ TEST_F(AccessibleMainWindow, RolesAndStatesSayWhatTheControlsShow) {
             std::to_wstring(performance->SpeedSlider().thumb.GetPos()));
 }
 
+TEST_F(AccessibleMainWindow, KeysMoveThroughThePageInTheOrderItShowsAndClick) {
+  auto* performance = dynamic_cast<CADVDlg*>(window.Page(PageId::Performance));
+  ASSERT_NE(performance, nullptr);
+  // The window opens with the focus on the tab of the page it shows; its ring shows from the start only
+  // where Windows' setting asks for it (Wine's default), else once keys move the focus.
+  const FocusStops stops = Stops();
+  ASSERT_EQ(GetFocus(), stops[0].window);
+  BOOL cuesAlways = FALSE;
+  SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &cuesAlways, 0);
+  EXPECT_EQ(FocusCuesShown(window), cuesAlways != FALSE);
+  Key(VK_TAB);
+  EXPECT_TRUE(FocusCuesShown(window));
+  auto* buttons = dynamic_cast<CButtonDlg*>(window.Page(PageId::Buttons));
+  EXPECT_EQ(GetFocus(), buttons->Label(0)) << "then the page's first control";
+  Key(VK_TAB, true);
+  EXPECT_EQ(GetFocus(), stops[0].window);
+  // Arrows move within the tabs without switching; Space switches.
+  Key(VK_RIGHT);
+  EXPECT_EQ(GetFocus(), stops[1].window);
+  EXPECT_EQ(window.CurrentPage(), PageId::Buttons);
+  Key(VK_SPACE);
+  EXPECT_EQ(window.CurrentPage(), PageId::Performance);
+  // Into the page: the sensitivity levels are one stop; Enter turns the focused one on or off.
+  Key(VK_TAB);
+  EXPECT_EQ(GetFocus(), performance->SensitivityBox(0).GetSafeHwnd());
+  Key(VK_RIGHT);
+  Key(VK_RIGHT);
+  ASSERT_EQ(GetFocus(), performance->SensitivityBox(2).GetSafeHwnd());
+  const bool wasChecked = performance->SensitivityBox(2).IsChecked();
+  Key(VK_RETURN);
+  EXPECT_NE(performance->SensitivityBox(2).IsChecked(), wasChecked);
+  // The next Tab leaves the group for the pointer speed, which moves with its own keys.
+  Key(VK_TAB);
+  CPngHSliderBar& slider = performance->SpeedSlider();
+  ASSERT_EQ(GetFocus(), slider.GetSafeHwnd());
+  struct Step {
+    UINT key;
+    int value;
+  };
+  const Step steps[] = {{VK_HOME, layout::performance_page::kSpeedMinimum}, {VK_RIGHT, 2}, {VK_UP, 3},
+                        {VK_LEFT, 2},   {VK_PRIOR, 3},  {VK_NEXT, 2}, {VK_END, layout::performance_page::kSpeedMaximum},
+                        {VK_RIGHT, layout::performance_page::kSpeedMaximum}};
+  for (const Step& step : steps) {
+    Key(step.key);
+    EXPECT_EQ(slider.thumb.GetPos(), step.value) << step.key;
+    EXPECT_EQ(int(world.settings.model.pointerSpeed), step.value) << step.key;
+  }
+  // Tab from the last stop comes round to the first: the tab of the page shown.
+  const FocusStops now = Stops();
+  SetFocus(now.back().window);
+  Key(VK_TAB);
+  EXPECT_EQ(GetFocus(), now[1].window);
+}
+
 }  // namespace
 }  // namespace tarn::win

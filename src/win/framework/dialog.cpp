@@ -27,9 +27,18 @@ INT_PTR CALLBACK CDialog::StaticDialogProc(HWND window, UINT message, WPARAM, LP
   if (message != WM_INITDIALOG) return FALSE;  // everything else reaches the object through its window procedure
   auto* self = reinterpret_cast<CDialog*>(lParam);
   if (!self || !self->Attach(window)) return TRUE;
-  const BOOL result = self->OnInitDialog();
-  // A window of its own shows its focus ring as Windows' keyboard-cue setting says.
-  if (self->hwnd_ == window && !(GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD)) InitKeyboardCues(window);
+  BOOL result = self->OnInitDialog();
+  if (self->hwnd_ == window && !(GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD)) {
+    // A window of its own shows its focus ring as Windows' keyboard-cue setting says, and starts with the
+    // focus on its first stop (the dialog manager would take its first child), which it then remembers.
+    InitKeyboardCues(window);
+    FocusStops stops;
+    self->AppendFocusStops(stops);
+    if (HWND first = result ? FirstStop(stops) : nullptr) {
+      ::SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
+      result = FALSE;
+    }
+  }
   return result;
 }
 

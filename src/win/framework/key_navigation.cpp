@@ -8,8 +8,10 @@ namespace tarn::win {
 
 namespace {
 
+// Shown and available. Its own style, not whether it can be seen: a window about to show (its first
+// activation comes first) puts its focus on its first stop already.
 bool Usable(const FocusStop& stop) {
-  return stop.window && IsWindowVisible(stop.window) && IsWindowEnabled(stop.window);
+  return stop.window && (GetWindowLongPtrW(stop.window, GWL_STYLE) & WS_VISIBLE) && IsWindowEnabled(stop.window);
 }
 
 bool IsButton(HWND window) {
@@ -90,6 +92,14 @@ int FocusedStop(const FocusStops& stops) {
     if (stops[k].window && (stops[k].window == focus || IsChild(stops[k].window, focus))) return int(k);
   }
   return -1;
+}
+
+HWND FirstStop(const FocusStops& stops) {
+  for (std::size_t k = 0; k < stops.size(); ++k) {
+    if (k != UnitStart(stops, k)) continue;
+    if (const int landing = Landing(stops, k); landing >= 0) return stops[std::size_t(landing)].window;
+  }
+  return nullptr;
 }
 
 bool FocusFirstStop(const FocusStops& stops, bool backwards) {

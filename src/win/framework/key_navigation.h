@@ -28,7 +28,10 @@ bool NavigateByKey(const MSG& message, const FocusStops& stops);
 // The stop that holds the focus (the window or one of its children), or -1.
 int FocusedStop(const FocusStops& stops);
 
-// A window that has no stop in focus yet gets the first (or, backwards, the last) one.
+// A window that has no stop in focus yet gets the first (or, backwards, the last) one, and shows its
+// keyboard cues from then on.
 bool FocusFirstStop(const FocusStops& stops, bool backwards = false);
+// Where Tab lands first: the first stop that can take the focus (a group's chosen one), or null.
+HWND FirstStop(const FocusStops& stops);
 
 }  // namespace tarn::win
