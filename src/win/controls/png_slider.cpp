@@ -51,8 +51,7 @@ bool CPngHSlider::Create(CPngHSliderBar& bar, Gdiplus::Bitmap* picture) {
   bottom = client.bottom;
   value = minimum;
   RECT rect{trackLeft, bottom - height_, trackLeft + width_, bottom};
-  // The bar is the keyboard's stop; the thumb only shows where it stands.
-  if (!CreateEx(0, kWindowClass, L"", WS_CHILD | WS_VISIBLE, rect, bar, 0)) return false;
+  if (!CreateEx(0, kWindowClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, bar, 0)) return false;
   if (picture_ && width_ > 0) {
     Region shape = ThumbRegion(*picture_, width_, height_);
     if (shape && SetWindowRgn(hwnd_, shape.Get(), TRUE)) shape.Release();
