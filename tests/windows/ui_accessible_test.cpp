@@ -11,12 +11,14 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/i18n/language_table.h"
 #include "core/layout/pages.h"
+#include "core/macros/macro_store.h"
 #include "core/platform/portable/fake_clock.h"
 #include "core/platform/portable/fake_hid_library.h"
 #include "core/platform/portable/folder_files.h"
@@ -28,6 +30,9 @@
 #include "shared/us_keyboard_layout.h"
 #include "virtual_mouse/virtual_mouse.h"
 #include "win/app/main_window.h"
+#include "win/buttons/combination_dialog.h"
+#include "win/macros/macro_picker.h"
+#include "win/shell/message_box.h"
 #include "win/framework/accessible.h"
 #include "win/framework/gdiplus_util.h"
 #include "win/platform/win_foreground.h"
@@ -35,6 +40,7 @@
 #include "win/platform/win_pointer_settings.h"
 #include "win/platform/win_text.h"
 #include "win/shell/hook_library.h"
+#include "windows/buttons_test_support.h"
 #include "windows/ui_test_support.h"
 
 namespace tarn::win {
@@ -382,6 +388,140 @@ TEST_F(AccessibleMainWindow, KeysMoveThroughThePageInTheOrderItShowsAndClick) {
   SetFocus(now.back().window);
   Key(VK_TAB);
   EXPECT_EQ(GetFocus(), now[1].window);
+}
+
+// The popups, each in its own modal loop: every control a reader can reach has a name and a role, the
+// focus starts on the first stop, and keys walk, choose and close as the pointer would.
+TEST(AccessiblePopups, ReadAndWorkedByKeysAlone) {
+  TestStage();
+  const LanguageTable language = AllTexts();
+  FontSet fonts;
+  MemoryRegistry registry;
+  RecordingDebugOutput debug;
+  MacroStore macros{registry, debug};
+  for (std::uint32_t id : {0x101u, 0x102u, 0x103u})
+    ASSERT_TRUE(macros.WriteMacro(Record(id, u"Macro " + FromWide(std::to_wstring(id - 0x100)))));
+  HookLibrary noHooks;  // without the library the combination dialog's keys move and click
+  UsKeyboardLayout layout;
+
+  struct Case {
+    const char* what;
+    const wchar_t* title;
+    std::function<INT_PTR(CDialog*& shown)> run;  // runs the popup modally; its result
+    std::vector<UINT> keys;                        // pressed once the popup shows
+    INT_PTR result;
+    std::function<void()> check = {};
+    // After the keys: what ends a popup the keys do not end.
+    std::function<void(HWND popup)> finish = {};
+  };
+  std::optional<MacroPick> picked;
+  std::optional<ComboKeyData> combo;
+  const std::vector<Case> cases = {
+      {"message box: Tab to Cancel, Enter presses it", kInfoDlgTitle,
+       [&](CDialog*& shown) {
+         CInfoDlg box(TestStage(), language, fonts, u"Restore?", InfoBoxMode::OkCancel);
+         shown = &box;
+         return box.DoModal();
+       },
+       {VK_TAB, VK_RETURN}, IDCANCEL},
+      {"message box: Enter on the first stop is OK", kInfoDlgTitle,
+       [&](CDialog*& shown) {
+         CInfoDlg box(TestStage(), language, fonts, u"Done.", InfoBoxMode::OkOnly);
+         shown = &box;
+         return box.DoModal();
+       },
+       {VK_RETURN}, IDOK},
+      {"macro picker: arrows choose a row, Enter takes it", kMacroPickerTitle,
+       [&](CDialog*& shown) {
+         CDlgMacro picker(TestStage(), language, fonts, macros);
+         picker.preselect = 1;
+         shown = &picker;
+         const INT_PTR result = picker.DoModal();
+         picked = picker.Chosen();
+         return result;
+       },
+       {VK_DOWN, VK_DOWN, VK_RETURN}, IDOK,
+       [&] {
+         ASSERT_TRUE(picked.has_value());
+         EXPECT_EQ(picked->row, 2);
+       }},
+      {"macro picker: Escape closes without a choice", kMacroPickerTitle,
+       [&](CDialog*& shown) {
+         CDlgMacro picker(TestStage(), language, fonts, macros);
+         picker.preselect = 1;
+         shown = &picker;
+         const INT_PTR result = picker.DoModal();
+         picked = picker.Chosen();
+         return result;
+       },
+       {VK_DOWN, VK_ESCAPE}, IDCANCEL, [&] { EXPECT_FALSE(picked.has_value()); }},
+      // Every key is the combination's: none moves, clicks or closes; a reader ends it without a key.
+      {"combination dialog: keys are its input, a reader's default action closes it", kComboDlgTitle,
+       [&](CDialog*& shown) {
+         CComboDlg dialog(TestStage(), language, fonts, noHooks, layout);
+         shown = &dialog;
+         const INT_PTR result = dialog.DoModal();
+         combo = dialog.Result();
+         return result;
+       },
+       {VK_TAB, VK_SPACE, VK_RETURN, VK_ESCAPE}, IDCANCEL, [&] { EXPECT_FALSE(combo.has_value()); },
+       [](HWND popup) {
+         EXPECT_TRUE(IsWindowVisible(popup)) << "a key ended the combination dialog";
+         std::vector<HWND> children;
+         EnumChildWindows(popup, [](HWND child, LPARAM list) {
+           reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+           return TRUE;
+         }, reinterpret_cast<LPARAM>(&children));
+         for (HWND child : children) {
+           const Reader reader(child);
+           if (reader.Look().name == L"<str_close>") EXPECT_EQ(reader->accDoDefaultAction(Self()), S_OK);
+         }
+       }},
+  };
+  const std::set<long> controlRoles = {ROLE_SYSTEM_PUSHBUTTON, ROLE_SYSTEM_CHECKBUTTON, ROLE_SYSTEM_LIST};
+  for (const Case& c : cases) {
+    CDialog* shown = nullptr;
+    std::size_t next = 0;
+    Script script({
+        [&] { return VisiblePopup(c.title) != nullptr; },
+        [&] {
+          FocusStops stops;
+          shown->AppendFocusStops(stops);
+          if (!stops.empty()) EXPECT_EQ(GetFocus(), stops[0].window) << c.what;
+          const Seen dialog = Reader(*shown).Look();
+          EXPECT_FALSE(dialog.name.empty()) << c.what;
+          EXPECT_EQ(dialog.role, ROLE_SYSTEM_DIALOG) << c.what;
+          std::vector<HWND> children;
+          EnumChildWindows(*shown, [](HWND child, LPARAM list) {
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+            return TRUE;
+          }, reinterpret_cast<LPARAM>(&children));
+          for (HWND child : children) {
+            if (!IsWindowVisible(child)) continue;
+            const Seen seen = Reader(child).Look();
+            EXPECT_TRUE(seen.state & STATE_SYSTEM_FOCUSABLE) << c.what;
+            EXPECT_FALSE(seen.name.empty()) << c.what;
+            EXPECT_TRUE(controlRoles.count(seen.role)) << c.what << " role " << seen.role;
+          }
+          return true;
+        },
+        [&] {
+          // One key per tick, posted to the focus as the keyboard would send it.
+          if (next == c.keys.size()) return true;
+          const UINT key = c.keys[next++];
+          PostMessageW(GetFocus(), WM_KEYDOWN, key, 0);
+          PostMessageW(GetFocus(), WM_KEYUP, key, LPARAM(0xC0000000));
+          return next == c.keys.size();
+        },
+        [&] {
+          if (c.finish) c.finish(*shown);
+          return true;
+        },
+    });
+    EXPECT_EQ(c.run(shown), c.result) << c.what;
+    EXPECT_EQ(next, c.keys.size()) << c.what << ": closed before all its keys";
+    if (c.check) c.check();
+  }
 }
 
 }  // namespace

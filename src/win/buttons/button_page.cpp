@@ -3,6 +3,7 @@
 #include "core/layout/pages.h"
 #include "core/settings/settings_store.h"
 #include "win/buttons/combination_dialog.h"
+#include "win/framework/accessible.h"
 #include "win/framework/win_util.h"
 #include "win/macros/macro_picker.h"
 #include "win/platform/win_notifications.h"
@@ -131,7 +132,8 @@ void CButtonDlg::ShowFunctionMenu(int control) {
   std::array<std::wstring, 8> pictures;
   const auto paths = MenuSkinPaths(services_.app.appDirectory, Scale().percent);
   for (std::size_t k = 0; k < pictures.size(); ++k) pictures[k] = ToWide(paths[k]);
-  menu_.Show(hwnd_, pictures, items, static_cast<int>(menu.items.size()), Scale());
+  menu_.Show(hwnd_, pictures, items, static_cast<int>(menu.items.size()), Scale(),
+             ClickedByKeyboard() ? labels_.at(std::size_t(control)).GetSafeHwnd() : nullptr);
 }
 
 void CButtonDlg::OnFunctionChosen(WPARAM wParam, LPARAM lParam) {

@@ -378,11 +378,19 @@ void PostButtonClick(HWND button) {
   }
 }
 
+namespace {
+bool keyboardClick = false;
+}  // namespace
+
 void SendButtonClick(HWND button) {
   if (HWND parent = GetParent(button)) {
+    const bool outer = std::exchange(keyboardClick, true);
     SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    keyboardClick = outer;
   }
 }
+
+bool ClickedByKeyboard() { return keyboardClick; }
 
 bool FocusCuesShown(HWND window) {
   return window && (SendMessageW(window, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) == 0;

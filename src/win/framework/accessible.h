@@ -62,6 +62,9 @@ void NotifyAccessible(HWND window, DWORD event, LONG child = CHILDID_SELF);
 void PostButtonClick(HWND button);
 // The same, sent, as a key press does it.
 void SendButtonClick(HWND button);
+// True while a key's click (SendButtonClick) is being handled: what it opens opens at the control, not at
+// the pointer.
+bool ClickedByKeyboard();
 
 // Keyboard cues: whether `window` shows its focus ring now (the window's UI state, which follows Windows'
 // setting and the first use of the keyboard).

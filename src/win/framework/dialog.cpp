@@ -127,6 +127,7 @@ bool CDialog::OnNavigationKey(MSG* message) {
   AppendFocusStops(stops);
   if (NavigateByKey(*message, stops)) return true;
   if (message->message == WM_KEYDOWN && message->wParam == VK_ESCAPE) return OnEscapeKey();
+  if (message->message == WM_KEYDOWN && message->wParam == VK_RETURN && FocusedStop(stops) >= 0) return OnEnterKey();
   return false;
 }
 

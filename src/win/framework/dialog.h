@@ -35,6 +35,8 @@ class CDialog : public CWnd {
  protected:
   // Escape closes a popup without a choice; true when it did.
   virtual bool OnEscapeKey() { return false; }
+  // Enter on a stop that is not a button (a list): the popup's choice; true when it took it.
+  virtual bool OnEnterKey() { return false; }
   virtual BOOL OnInitDialog() { return TRUE; }
   virtual void OnOK() { EndDialog(IDOK); }
   virtual void OnCancel() { EndDialog(IDCANCEL); }

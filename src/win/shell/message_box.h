@@ -26,6 +26,8 @@ class CInfoDlg : public CSkinPopupDlg {
   BOOL OnInitDialog() override;
   bool PreTranslateMessage(MSG* message) override;
   void DoPaint(HDC dc) override;
+  // OK (and Cancel), then the close button; the focus starts on OK, so Enter answers OK.
+  void AppendFocusStops(FocusStops& stops) override;
   // Unlike the other popups, a message box answers a close from outside (Cancel) or an OK command.
   void OnOK() override { EndDialog(IDOK); }
   void OnCancel() override { EndDialog(IDCANCEL); }
