@@ -417,13 +417,20 @@ TEST(AccessiblePopups, ReadAndWorkedByKeysAlone) {
   std::optional<MacroPick> picked;
   std::optional<ComboKeyData> combo;
   const std::vector<Case> cases = {
-      {"message box: Tab to Cancel, Enter presses it", kInfoDlgTitle,
+      {"message box: Tab moves to Cancel, Enter still answers OK", kInfoDlgTitle,
        [&](CDialog*& shown) {
          CInfoDlg box(TestStage(), language, fonts, u"Restore?", InfoBoxMode::OkCancel);
          shown = &box;
          return box.DoModal();
        },
-       {VK_TAB, VK_RETURN}, IDCANCEL},
+       {VK_TAB, VK_RETURN}, IDOK},
+      {"message box: Escape answers Cancel, Space nothing", kInfoDlgTitle,
+       [&](CDialog*& shown) {
+         CInfoDlg box(TestStage(), language, fonts, u"Restore?", InfoBoxMode::OkCancel);
+         shown = &box;
+         return box.DoModal();
+       },
+       {VK_SPACE, VK_ESCAPE}, IDCANCEL},
       {"message box: Enter on the first stop is OK", kInfoDlgTitle,
        [&](CDialog*& shown) {
          CInfoDlg box(TestStage(), language, fonts, u"Done.", InfoBoxMode::OkOnly);

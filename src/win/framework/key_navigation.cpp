@@ -135,7 +135,9 @@ bool NavigateByKey(const MSG& message, const FocusStops& stops) {
       return Arrow(stops, at, message.wParam == VK_LEFT || message.wParam == VK_UP);
     case VK_SPACE:
     case VK_RETURN:
-      if (at < 0 || stops[std::size_t(at)].window != GetFocus() || !IsButton(GetFocus())) return false;
+      // Only the key the focused button itself gets: a key sent to another window is that window's.
+      if (at < 0 || stops[std::size_t(at)].window != GetFocus() || message.hwnd != GetFocus() || !IsButton(GetFocus()))
+        return false;
       // The release clicks, as it does for a pressed button: a held key does not repeat the click.
       if (down) return true;
       if (IsWindowEnabled(GetFocus())) SendButtonClick(GetFocus());
