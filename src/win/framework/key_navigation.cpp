@@ -8,6 +8,13 @@ namespace tarn::win {
 
 namespace {
 
+// The button a Space or Enter went down on, which its release clicks.
+struct Press {
+  HWND window = nullptr;
+  WPARAM key = 0;
+};
+Press pressed;
+
 // Shown and available. Its own style, not whether it can be seen: a window about to show (its first
 // activation comes first) puts its focus on its first stop already.
 bool Usable(const FocusStop& stop) {
@@ -138,9 +145,16 @@ bool NavigateByKey(const MSG& message, const FocusStops& stops) {
       // Only the key the focused button itself gets: a key sent to another window is that window's.
       if (at < 0 || stops[std::size_t(at)].window != GetFocus() || message.hwnd != GetFocus() || !IsButton(GetFocus()))
         return false;
-      // The release clicks, as it does for a pressed button: a held key does not repeat the click.
-      if (down) return true;
-      if (IsWindowEnabled(GetFocus())) SendButtonClick(GetFocus());
+      // The release clicks, as it does for a pressed button: a held key does not repeat the click. Only the
+      // release of a press the button had: the release of the Enter that picked in a menu is no click.
+      if (down) {
+        pressed = {GetFocus(), message.wParam};
+        return true;
+      }
+      if (pressed.window == GetFocus() && pressed.key == message.wParam && IsWindowEnabled(GetFocus())) {
+        pressed = {};
+        SendButtonClick(GetFocus());
+      }
       return true;
     default:
       return false;
