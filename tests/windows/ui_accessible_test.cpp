@@ -30,6 +30,8 @@
 #include "shared/us_keyboard_layout.h"
 #include "virtual_mouse/virtual_mouse.h"
 #include "win/app/main_window.h"
+#include "win/controls/gdi_bitmap_btn.h"
+#include "win/controls/irr_button.h"
 #include "win/buttons/combination_dialog.h"
 #include "win/macros/macro_picker.h"
 #include "win/shell/message_box.h"
@@ -350,8 +352,12 @@ TEST_F(AccessibleMainWindow, KeysMoveThroughThePageInTheOrderItShowsAndClick) {
   EXPECT_TRUE(FocusCuesShown(window));
   auto* buttons = dynamic_cast<CButtonDlg*>(window.Page(PageId::Buttons));
   EXPECT_EQ(GetFocus(), buttons->Label(0)) << "then the page's first control";
+  // Its tip shows for the keyboard's focus, and goes with it.
+  const HWND tip = dynamic_cast<CSkinButton*>(CWnd::FromHandle(buttons->Label(0)))->TooltipHandle();
+  EXPECT_TRUE(IsWindowVisible(tip));
   Key(VK_TAB, true);
   EXPECT_EQ(GetFocus(), stops[0].window);
+  EXPECT_FALSE(IsWindowVisible(tip));
   // Arrows move within the tabs without switching; Space switches.
   Key(VK_RIGHT);
   EXPECT_EQ(GetFocus(), stops[1].window);
@@ -388,6 +394,47 @@ TEST_F(AccessibleMainWindow, KeysMoveThroughThePageInTheOrderItShowsAndClick) {
   SetFocus(now.back().window);
   Key(VK_TAB);
   EXPECT_EQ(GetFocus(), now[1].window);
+}
+
+LRESULT CALLBACK AnswerUiState(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR state) {
+  if (message == WM_QUERYUISTATE) return LRESULT(state);
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// The ring in the skin's own style around the focused button, square or shaped, only while the window
+// shows keyboard cues: Windows' setting, or once a key moved the focus.
+TEST(FocusRing, DrawnForTheFocusWhileCuesShow) {
+  ASSERT_TRUE(EnsureGdiplus());
+  HostWindow host;
+  ASSERT_TRUE(host.Open(200, 100));
+  CGDIBitmapBtn square;
+  ASSERT_TRUE(square.Create(RECT{10, 10, 70, 40}, host));
+  const layout::Point corners[4] = {{100, 10}, {160, 10}, {150, 40}, {90, 40}};
+  Region outline = PolygonRegion(corners, 4);
+  CIrrButton shaped;
+  ASSERT_TRUE(shaped.Create(L"Tab", outline.Get(), host));
+  const COLORREF accent = RGB(21, 140, 185);
+  struct Case {
+    const char* what;
+    HWND button;
+    POINT edge;  // a point of the ring
+  };
+  for (const Case& c : {Case{"square", square, {0, 15}}, Case{"shaped", shaped, {30, 0}}}) {
+    RECT client{};
+    GetClientRect(c.button, &client);
+    for (const bool cues : {true, false}) {
+      // The window's UI state as Windows keeps it (Wine keeps the cues shown whatever it is told).
+      SetWindowSubclass(c.button, &AnswerUiState, 0x5E1, cues ? 0 : UISF_HIDEFOCUS);
+      ASSERT_EQ(FocusCuesShown(c.button), cues) << c.what;
+      Canvas plain(client.right, client.bottom), focused(client.right, client.bottom);
+      RenderItem(host, c.button, 0, plain);
+      RenderItem(host, c.button, ODS_FOCUS, focused);
+      EXPECT_EQ(Canvas::Near(focused.Pixel(c.edge.x, c.edge.y), accent, 30), cues) << c.what << " cues " << cues;
+      EXPECT_FALSE(Canvas::Near(plain.Pixel(c.edge.x, c.edge.y), accent, 30)) << c.what;
+      RemoveWindowSubclass(c.button, &AnswerUiState, 0x5E1);
+    }
+  }
+  host.DestroyWindow();
 }
 
 // The popups, each in its own modal loop: every control a reader can reach has a name and a role, the
@@ -481,7 +528,9 @@ TEST(AccessiblePopups, ReadAndWorkedByKeysAlone) {
          }, reinterpret_cast<LPARAM>(&children));
          for (HWND child : children) {
            const Reader reader(child);
-           if (reader.Look().name == L"<str_close>") EXPECT_EQ(reader->accDoDefaultAction(Self()), S_OK);
+           if (reader.Look().name == L"<str_close>") {
+             EXPECT_EQ(reader->accDoDefaultAction(Self()), S_OK);
+           }
          }
        }},
   };
@@ -494,7 +543,9 @@ TEST(AccessiblePopups, ReadAndWorkedByKeysAlone) {
         [&] {
           FocusStops stops;
           shown->AppendFocusStops(stops);
-          if (!stops.empty()) EXPECT_EQ(GetFocus(), stops[0].window) << c.what;
+          if (!stops.empty()) {
+            EXPECT_EQ(GetFocus(), stops[0].window) << c.what;
+          }
           const Seen dialog = Reader(*shown).Look();
           EXPECT_FALSE(dialog.name.empty()) << c.what;
           EXPECT_EQ(dialog.role, ROLE_SYSTEM_DIALOG) << c.what;

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "win/framework/accessible.h"
+#include "win/framework/key_navigation.h"
 
 namespace tarn::win {
 
@@ -39,6 +40,13 @@ LRESULT CSkinButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE:
       TrackPush(wParam, lParam);
       return 0;
+    case WM_SETFOCUS:
+      // Tips show for the keyboard's focus too, when a key brought it.
+      if (FocusMovedByKey()) tooltip_.ShowForKeyboard(hwnd_, true);
+      break;
+    case WM_KILLFOCUS:
+      tooltip_.ShowForKeyboard(hwnd_, false);
+      break;
     default:
       break;
   }

@@ -1,6 +1,7 @@
 #include "win/framework/key_navigation.h"
 
 #include <cwchar>
+#include <utility>
 
 #include "win/framework/accessible.h"
 
@@ -14,6 +15,7 @@ struct Press {
   WPARAM key = 0;
 };
 Press pressed;
+bool movingByKey = false;
 
 // Shown and available. Its own style, not whether it can be seen: a window about to show (its first
 // activation comes first) puts its focus on its first stop already.
@@ -48,7 +50,9 @@ std::size_t UnitStart(const FocusStops& stops, std::size_t k) {
 
 void Focus(HWND window) {
   ShowKeyboardCues(window);
+  const bool outer = std::exchange(movingByKey, true);
   SetFocus(window);
+  movingByKey = outer;
 }
 
 bool Tab(const FocusStops& stops, bool backwards) {
@@ -91,6 +95,8 @@ bool Arrow(const FocusStops& stops, int at, bool backwards) {
 }
 
 }  // namespace
+
+bool FocusMovedByKey() { return movingByKey; }
 
 int FocusedStop(const FocusStops& stops) {
   const HWND focus = GetFocus();

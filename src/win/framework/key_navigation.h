@@ -31,6 +31,10 @@ int FocusedStop(const FocusStops& stops);
 // A window that has no stop in focus yet gets the first (or, backwards, the last) one, and shows its
 // keyboard cues from then on.
 bool FocusFirstStop(const FocusStops& stops, bool backwards = false);
+// True while a key moves the focus (inside the SetFocus it makes): what a control shows only for the
+// keyboard (its tip) shows then.
+bool FocusMovedByKey();
+
 // Where Tab lands first: the first stop that can take the focus (a group's chosen one), or null.
 HWND FirstStop(const FocusStops& stops);
 
