@@ -463,52 +463,35 @@ TEST(AccessiblePopups, ReadAndWorkedByKeysAlone) {
   };
   std::optional<MacroPick> picked;
   std::optional<ComboKeyData> combo;
+  const auto box = [&](InfoBoxMode mode) {
+    return [&, mode](CDialog*& shown) {
+      CInfoDlg dialog(TestStage(), language, fonts, u"Restore?", mode);
+      shown = &dialog;
+      return dialog.DoModal();
+    };
+  };
+  const auto picker = [&](CDialog*& shown) {
+    CDlgMacro dialog(TestStage(), language, fonts, macros);
+    dialog.preselect = 1;
+    shown = &dialog;
+    const INT_PTR result = dialog.DoModal();
+    picked = dialog.Chosen();
+    return result;
+  };
   const std::vector<Case> cases = {
-      {"message box: Tab moves to Cancel, Enter still answers OK", kInfoDlgTitle,
-       [&](CDialog*& shown) {
-         CInfoDlg box(TestStage(), language, fonts, u"Restore?", InfoBoxMode::OkCancel);
-         shown = &box;
-         return box.DoModal();
-       },
+      {"message box: Tab moves to Cancel, Enter still answers OK", kInfoDlgTitle, box(InfoBoxMode::OkCancel),
        {VK_TAB, VK_RETURN}, IDOK},
-      {"message box: Escape answers Cancel, Space nothing", kInfoDlgTitle,
-       [&](CDialog*& shown) {
-         CInfoDlg box(TestStage(), language, fonts, u"Restore?", InfoBoxMode::OkCancel);
-         shown = &box;
-         return box.DoModal();
-       },
+      {"message box: Escape answers Cancel, Space nothing", kInfoDlgTitle, box(InfoBoxMode::OkCancel),
        {VK_SPACE, VK_ESCAPE}, IDCANCEL},
-      {"message box: Enter on the first stop is OK", kInfoDlgTitle,
-       [&](CDialog*& shown) {
-         CInfoDlg box(TestStage(), language, fonts, u"Done.", InfoBoxMode::OkOnly);
-         shown = &box;
-         return box.DoModal();
-       },
-       {VK_RETURN}, IDOK},
-      {"macro picker: arrows choose a row, Enter takes it", kMacroPickerTitle,
-       [&](CDialog*& shown) {
-         CDlgMacro picker(TestStage(), language, fonts, macros);
-         picker.preselect = 1;
-         shown = &picker;
-         const INT_PTR result = picker.DoModal();
-         picked = picker.Chosen();
-         return result;
-       },
-       {VK_DOWN, VK_DOWN, VK_RETURN}, IDOK,
+      {"message box: Enter on the first stop is OK", kInfoDlgTitle, box(InfoBoxMode::OkOnly), {VK_RETURN}, IDOK},
+      {"macro picker: arrows choose a row, Enter takes it", kMacroPickerTitle, picker, {VK_DOWN, VK_DOWN, VK_RETURN},
+       IDOK,
        [&] {
          ASSERT_TRUE(picked.has_value());
          EXPECT_EQ(picked->row, 2);
        }},
-      {"macro picker: Escape closes without a choice", kMacroPickerTitle,
-       [&](CDialog*& shown) {
-         CDlgMacro picker(TestStage(), language, fonts, macros);
-         picker.preselect = 1;
-         shown = &picker;
-         const INT_PTR result = picker.DoModal();
-         picked = picker.Chosen();
-         return result;
-       },
-       {VK_DOWN, VK_ESCAPE}, IDCANCEL, [&] { EXPECT_FALSE(picked.has_value()); }},
+      {"macro picker: Escape closes without a choice", kMacroPickerTitle, picker, {VK_DOWN, VK_ESCAPE}, IDCANCEL,
+       [&] { EXPECT_FALSE(picked.has_value()); }},
       // Every key is the combination's: none moves, clicks or closes; a reader ends it without a key.
       {"combination dialog: keys are its input, a reader's default action closes it", kComboDlgTitle,
        [&](CDialog*& shown) {

@@ -31,6 +31,7 @@ by_keyboard() {
   xdotool windowfocus --sync "$MAIN_ID" && sleep 0.5
   # Past the tabs and the seven labels to the Profile tabs: the second one.
   keys Tab Tab Tab Tab Tab Tab Tab Tab Right space
+  e2e_shot "$MAIN_ID" keyboard-profile-tabs
   keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
   # The back button's label (the fourth), its menu: the office group (third row), its second row.
   keys Tab Tab Tab Tab Return
