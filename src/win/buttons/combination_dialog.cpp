@@ -63,9 +63,8 @@ BOOL CComboDlg::OnInitDialog() {
   commands_.Add(close_, [this] { Cancel(); });
   commands_.Add(ok_, [this] { Finish(); });
   // The key chosen so far is the dialog's value; the tip says what to do.
-  AccessibleDescription self{Spoken(language_, "str_combo_title"), Spoken(language_, "str_combo_tips"),
-                             [this] { return KeyText(); }, ROLE_SYSTEM_DIALOG};
-  MakeAccessible(hwnd_, std::move(self));
+  DescribeDialog(hwnd_, Spoken(language_, "str_combo_title"), Spoken(language_, "str_combo_tips"),
+                 [this] { return KeyText(); });
   DescribeButton(ok_, ButtonRole::Push, [this] { return ok_.Caption(); }, [this] { return KeyText(); });
   DescribeButton(close_, ButtonRole::Push, Spoken(language_, "str_close"));
 

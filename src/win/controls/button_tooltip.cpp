@@ -34,6 +34,8 @@ bool ButtonTooltip::Ensure(HWND button) {
 void ButtonTooltip::SetText(HWND button, const std::wstring& text, HFONT font) {
   if (!Ensure(button)) return;
   if (font) SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  // A tip shown for the keyboard with the old text goes; the next focus shows the new one.
+  if (text != text_) ShowForKeyboard(button, false);
   text_ = text;
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof(tool);

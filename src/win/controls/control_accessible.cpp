@@ -120,6 +120,15 @@ void DescribeList(HWND list, TextSource name) {
   MakeAccessible(list, std::move(d));
 }
 
+void DescribeDialog(HWND dialog, TextSource name, TextSource description, TextSource value) {
+  AccessibleDescription d;
+  d.name = std::move(name);
+  d.description = std::move(description);
+  d.value = std::move(value);
+  d.role = ROLE_SYSTEM_DIALOG;
+  MakeAccessible(dialog, std::move(d));
+}
+
 void DescribeField(HWND edit, TextSource name) {
   AccessibleDescription d;
   d.name = std::move(name);

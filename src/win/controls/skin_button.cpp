@@ -33,6 +33,10 @@ void CSkinButton::TrackPush(WPARAM keys, LPARAM point) {
 }
 
 LRESULT CSkinButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == KeyboardClickMessage()) {
+    tooltip_.ShowForKeyboard(hwnd_, false);  // the click may open a menu or a box where the tip is
+    return 0;
+  }
   switch (message) {
     case WM_DESTROY:
       tooltip_.Destroy();  // an owned popup would outlive a child button

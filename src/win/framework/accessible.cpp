@@ -382,8 +382,14 @@ namespace {
 bool keyboardClick = false;
 }  // namespace
 
+UINT KeyboardClickMessage() {
+  static const UINT message = RegisterWindowMessageW(L"TarnKeyboardClick");
+  return message;
+}
+
 void SendButtonClick(HWND button) {
   if (HWND parent = GetParent(button)) {
+    SendMessageW(button, KeyboardClickMessage(), 0, 0);
     const bool outer = std::exchange(keyboardClick, true);
     SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), reinterpret_cast<LPARAM>(button));
     keyboardClick = outer;

@@ -62,6 +62,9 @@ void NotifyAccessible(HWND window, DWORD event, LONG child = CHILDID_SELF);
 void PostButtonClick(HWND button);
 // The same, sent, as a key press does it.
 void SendButtonClick(HWND button);
+// Sent to the button first when a key clicks it (SendButtonClick): what it shows for the keyboard's focus
+// (its tip) goes before the click opens anything.
+UINT KeyboardClickMessage();
 // True while a key's click (SendButtonClick) is being handled: what it opens opens at the control, not at
 // the pointer.
 bool ClickedByKeyboard();

@@ -59,7 +59,7 @@ BOOL CDlgMacro::OnInitDialog() {
     list_.renameEnabled = false;
   }
   LoadList();
-  MakeAccessible(hwnd_, AccessibleDescription{Spoken(language_, L::kTexts[0].key), {}, {}, ROLE_SYSTEM_DIALOG});
+  DescribeDialog(hwnd_, Spoken(language_, L::kTexts[0].key));
   DescribeList(list_, Spoken(language_, L::kTexts[0].key));
   DescribeButton(ok_, ButtonRole::Push, [this] { return ok_.Caption(); });
   DescribeButton(close_, ButtonRole::Push, Spoken(language_, "str_close"));

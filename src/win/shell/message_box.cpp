@@ -41,7 +41,7 @@ BOOL CInfoDlg::OnInitDialog() {
   if (two) make(cancel_, L::kCancel, language_.Text("str_cancel"));
   // A reader hears the box's title and its message with the first button it comes to.
   const TextSource message = [this] { return ToWide(message_); };
-  MakeAccessible(hwnd_, AccessibleDescription{Spoken(language_, L::kTexts[0].key), message, {}, ROLE_SYSTEM_DIALOG});
+  DescribeDialog(hwnd_, Spoken(language_, L::kTexts[0].key), message);
   DescribeButton(ok_, ButtonRole::Push, [this] { return ok_.Caption(); }, message);
   if (two) DescribeButton(cancel_, ButtonRole::Push, [this] { return cancel_.Caption(); }, message);
   DescribeButton(close_, ButtonRole::Push, Spoken(language_, "str_close"));
