@@ -542,7 +542,7 @@ real_build_without_mouse() {
 
 # Each page's scenarios live in a file of their own, which adds its scenario names to PAGE_SCENARIOS.
 PAGE_SCENARIOS=""
-for page in buttons macros perflight actions window transfer; do
+for page in buttons macros perflight actions window transfer keyboard; do
   source "tests/e2e/pages/$page.sh" || exit 1
 done
 # The program at 150 % and 200 %, on a display and a Wine prefix of their own.

@@ -175,9 +175,10 @@ TEST(LanguageTable, KeysInLoadOrderAndLookup) {
   // The 137 keys of the original table, then those added later.
   EXPECT_EQ(tarn::kLanguageKeys[136], "str_dpi_menutitle");
   EXPECT_EQ(tarn::kLanguageKeys[137], "str_led_range");
-  EXPECT_EQ(tarn::kLanguageKeys.back(), "str_other_user");
+  EXPECT_EQ(tarn::kLanguageKeys[148], "str_other_user");
+  EXPECT_EQ(tarn::kLanguageKeys.back(), "str_blue");
   std::set<std::string_view> unique(tarn::kLanguageKeys.begin(), tarn::kLanguageKeys.end());
-  EXPECT_EQ(unique.size(), 149u);
+  EXPECT_EQ(unique.size(), 160u);
   EXPECT_EQ(tarn::LanguageKeyIndex("str_msg6"), 14u);
   EXPECT_FALSE(tarn::LanguageKeyIndex("Str_ok"));
 

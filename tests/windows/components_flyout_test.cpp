@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <array>
@@ -365,3 +366,56 @@ TEST_F(FlyoutTest, DrawsItemsFromThePicturesOrInPlainColours) {
 }
 
 }  // namespace
+
+// What a screen reader and the keyboard meet: the menu opened from a control by a key sits below that
+// control with its first row lit, and answers as a menu of named rows whose default action picks.
+TEST_F(FlyoutTest, OpenedByKeyAtItsControlAndReadAsAMenu) {
+  RECT control{};
+  GetWindowRect(owner.window(), &control);
+  ASSERT_TRUE(SetPropW(owner.window(), kFlyoutKeyboardAnchor, owner.window()));
+  const int shown = Show(kItems, {600, 400});
+  RemovePropW(owner.window(), kFlyoutKeyboardAnchor);
+  ASSERT_EQ(shown, 1);
+  const std::vector<RECT> levels = MenuLevels();
+  ASSERT_EQ(levels.size(), 1u);
+  EXPECT_EQ(levels[0].left, control.left);
+  EXPECT_EQ(levels[0].top, control.bottom);
+
+  HWND top = WindowFromPoint(RowCentre(levels[0], 0));
+  IAccessible* menu = nullptr;
+  ASSERT_TRUE(SUCCEEDED(AccessibleObjectFromWindow(top, DWORD(OBJID_CLIENT), __uuidof(IAccessible),
+                                                   reinterpret_cast<void**>(&menu))));
+  VARIANT child{};
+  child.vt = VT_I4;
+  child.lVal = CHILDID_SELF;
+  VARIANT role{}, state{};
+  menu->get_accRole(child, &role);
+  EXPECT_EQ(role.lVal, ROLE_SYSTEM_MENUPOPUP);
+  long count = 0;
+  menu->get_accChildCount(&count);
+  EXPECT_EQ(count, 3);
+  struct Row {
+    long id;
+    const wchar_t* name;
+    long state;
+  };
+  for (const Row& row : {Row{1, L"Combination key", STATE_SYSTEM_FOCUSED}, Row{2, L"Software", STATE_SYSTEM_HASPOPUP},
+                         Row{3, L"Mouse", STATE_SYSTEM_HASPOPUP}}) {
+    child.lVal = row.id;
+    BSTR name = nullptr;
+    menu->get_accName(child, &name);
+    EXPECT_EQ(std::wstring(name ? name : L""), row.name);
+    SysFreeString(name);
+    menu->get_accRole(child, &role);
+    EXPECT_EQ(role.lVal, ROLE_SYSTEM_MENUITEM) << row.id;
+    menu->get_accState(child, &state);
+    EXPECT_EQ(state.lVal & row.state, row.state) << row.id;
+  }
+  // The default action of a row is its pick.
+  child.lVal = 1;
+  EXPECT_EQ(menu->accDoDefaultAction(child), S_OK);
+  menu->Release();
+  ASSERT_TRUE(PumpUntil([&] { return !owner.received.empty(); }));
+  EXPECT_EQ(owner.received, (std::vector<Chosen>{{5, 5}}));
+  EXPECT_TRUE(MenuLevels().empty());
+}

@@ -19,6 +19,11 @@ struct FlyoutString {
 
 inline constexpr UINT kFlyoutChosenMessage = WM_USER + 257;
 
+// Optional: while CreateFlyout runs, the owner may carry this window property, holding the control the
+// keyboard opened the menu from. The menu then opens at that control instead of the pointer, with its first
+// row lit, so the arrows start there.
+inline constexpr wchar_t kFlyoutKeyboardAnchor[] = L"TarnFlyoutKeyboardAnchor";
+
 // The item array: `count` records of 88 bytes, little-endian: u32 parent (kFlyoutTopLevel, or the index of
 // an earlier item), u32 id (0..255), 40 UTF-16 units of text ending in NUL.
 inline constexpr std::size_t kFlyoutItemSize = 88;

@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "core/util/bytes.h"
+#include "win/framework/accessible.h"
 #include "win/framework/font_set.h"
 
 namespace flyout {
@@ -16,6 +17,8 @@ constexpr wchar_t kMenuClass[] = L"TarnFlyoutMenu";
 constexpr int kTextLeft = 12;
 constexpr int kTextRight = 28;  // room for the sub-menu arrow
 constexpr int kNarrowest = 120;
+// A reader's default action on a row, posted to the row's window so it runs on the menu's own turn.
+constexpr UINT kRowActionMessage = WM_APP + 1;
 
 HINSTANCE Module() {
   HMODULE module = nullptr;
@@ -127,10 +130,17 @@ bool Menu::Open() {
   POINT cursor{};
   GetCursorPos(&cursor);
   lastPointer_ = cursor;
-  if (!OpenLevel(-1, RECT{cursor.x, cursor.y, cursor.x, cursor.y})) {
+  // Opened from the keyboard: below the control it came from, its first row lit for the arrows.
+  RECT anchor{cursor.x, cursor.y, cursor.x, cursor.y};
+  const auto keyboardAnchor = static_cast<HWND>(GetPropW(settings_.owner, kFlyoutKeyboardAnchor));
+  RECT control{};
+  const bool byKeyboard = keyboardAnchor && IsWindow(keyboardAnchor) && GetWindowRect(keyboardAnchor, &control);
+  if (byKeyboard) anchor = RECT{control.left, control.bottom, control.left, control.bottom};
+  if (!OpenLevel(-1, anchor)) {
     Close();
     return false;
   }
+  if (byKeyboard) levels_[0]->hot = 0;
   // Like a system menu, the menu never takes activation from its owner: the owner keeps its look, and the
   // keys reach the menu through a hook on this thread. The top level follows the mouse over the whole
   // screen: that is how a click outside is seen.
@@ -139,6 +149,8 @@ bool Menu::Open() {
   SetCapture(root);
   menuWithKeyboard = this;
   keyboardHook_ = SetWindowsHookExW(WH_KEYBOARD, &Menu::KeyboardProc, nullptr, GetCurrentThreadId());
+  NotifyWinEvent(EVENT_SYSTEM_MENUPOPUPSTART, root, OBJID_CLIENT, CHILDID_SELF);
+  if (levels_[0]->hot >= 0) NotifyWinEvent(EVENT_OBJECT_FOCUS, root, OBJID_CLIENT, levels_[0]->hot + 1);
   return true;
 }
 
@@ -151,7 +163,10 @@ void Menu::Close() {
   if (menuWithKeyboard == this) menuWithKeyboard = nullptr;
   if (GetCapture() == levels_[0]->window) ReleaseCapture();
   CloseLevelsAfter(0);
-  if (levels_[0]->window != nullptr) DestroyWindow(levels_[0]->window);
+  if (levels_[0]->window != nullptr) {
+    NotifyWinEvent(EVENT_SYSTEM_MENUPOPUPEND, levels_[0]->window, OBJID_CLIENT, CHILDID_SELF);
+    DestroyWindow(levels_[0]->window);
+  }
   levels_.clear();
   closing_ = false;
 }
@@ -226,8 +241,35 @@ bool Menu::OpenLevel(int parentItem, const RECT& anchor) {
     levels_.pop_back();
     return false;
   }
+  Describe(*raw);
   if (!top) ShowWindow(raw->window, SW_SHOWNOACTIVATE);
   return true;
+}
+
+void Menu::Describe(Level& level) {
+  // Readers hear the level as a menu and its rows as items, the lit one as focused.
+  tarn::win::AccessibleDescription d;
+  d.role = ROLE_SYSTEM_MENUPOPUP;
+  d.name = [this, &level] { return level.parentItem >= 0 ? items_[level.parentItem].text : std::wstring(); };
+  d.itemCount = [&level] { return int(level.items.size()); };
+  d.item = [this, &level](int child) {
+    const int row = child - 1;
+    const Item& item = items_[level.items[row]];
+    tarn::win::AccessibleItem part;
+    part.name = item.text;
+    part.role = ROLE_SYSTEM_MENUITEM;
+    part.state = STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE;
+    if (row == level.hot) part.state |= STATE_SYSTEM_FOCUSED | STATE_SYSTEM_HOTTRACKED | STATE_SYSTEM_SELECTED;
+    if (!item.children.empty()) part.state |= STATE_SYSTEM_HASPOPUP;
+    part.defaultAction = item.children.empty() ? L"Execute" : L"Open";
+    const int top = level.bounds.top + row * settings_.itemHeight;
+    part.screen = RECT{level.bounds.left, top, level.bounds.right, top + settings_.itemHeight};
+    return part;
+  };
+  d.focusedItem = [&level] { return level.hot >= 0 ? level.hot + 1 : 0; };
+  const HWND window = level.window;
+  d.doItemDefault = [window](int child) { PostMessageW(window, kRowActionMessage, WPARAM(child - 1), 0); };
+  tarn::win::MakeAccessible(level.window, std::move(d));
 }
 
 LRESULT CALLBACK Menu::KeyboardProc(int code, WPARAM wParam, LPARAM lParam) {
@@ -274,6 +316,9 @@ LRESULT CALLBACK Menu::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
       level->menu->Paint(*level, paint.Get());
       return 0;
     }
+    case kRowActionMessage:
+      if (int(wParam) < int(level->items.size())) level->menu->Activate(Hit{level->index, int(wParam)}, true);
+      return 0;
   }
   if (level->index == 0) return level->menu->RootProc(hwnd, msg, wParam, lParam);
   return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -413,7 +458,14 @@ bool Menu::OnKey(WPARAM key) {
 }
 
 void Menu::Repaint(std::size_t level) const {
-  if (level < levels_.size()) InvalidateRect(levels_[level]->window, nullptr, FALSE);
+  if (level >= levels_.size()) return;
+  InvalidateRect(levels_[level]->window, nullptr, FALSE);
+  // The lit row is where a reader's focus is.
+  const Level& shown = *levels_[level];
+  if (shown.hot >= 0 && shown.hot != shown.announced) {
+    shown.announced = shown.hot;
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, shown.window, OBJID_CLIENT, shown.hot + 1);
+  }
 }
 
 void Menu::Paint(const Level& level, HDC dc) const {

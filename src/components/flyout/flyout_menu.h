@@ -58,6 +58,7 @@ class Menu {
     std::vector<int> items;
     RECT bounds{};  // screen coordinates
     int hot = -1;   // row under the pointer or the keyboard, -1 for none
+    mutable int announced = -1;  // the row readers were last told has the focus
   };
   struct Hit {
     std::size_t level;
@@ -69,6 +70,8 @@ class Menu {
   LRESULT RootProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
   bool OpenLevel(int parentItem, const RECT& anchor);
+  // What screen readers hear of a level: a menu of its rows.
+  void Describe(Level& level);
   void CloseLevelsAfter(std::size_t level);
   void Paint(const Level& level, HDC dc) const;
   void Repaint(std::size_t level) const;

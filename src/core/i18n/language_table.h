@@ -9,7 +9,7 @@
 
 namespace tarn {
 
-inline constexpr std::size_t kLanguageKeyCount = 149;
+inline constexpr std::size_t kLanguageKeyCount = 160;
 
 inline constexpr std::array<std::string_view, kLanguageKeyCount> kLanguageKeys = {
     // program and tray
@@ -69,6 +69,9 @@ inline constexpr std::array<std::string_view, kLanguageKeyCount> kLanguageKeys =
     "str_language", "str_language_failed",
     // a start while a copy runs for another user
     "str_other_user",
+    // names that screen readers say for controls shown only as pictures
+    "str_minimise", "str_control_left", "str_control_right", "str_control_wheel", "str_control_back",
+    "str_control_forward", "str_control_wheel_up", "str_control_wheel_down", "str_red", "str_green", "str_blue",
 };
 
 // Index of a key in kLanguageKeys, or nothing for a name that is not a key.

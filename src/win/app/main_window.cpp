@@ -10,6 +10,7 @@
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
 #include "win/shell/app_messages.h"
+#include "win/shell/spoken_names.h"
 
 namespace tarn::win {
 
@@ -236,6 +237,7 @@ void CHalmMouseDlg::CreateControls() {
   nameEdit_.SendMessage(EM_LIMITTEXT, kNameEditLimit);
   nameEdit_.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(context_.fonts.Get(TextKind::Field, scale.Dpi())), TRUE);
 
+  DescribeControls();
   FillCommandTable();
   // The profile tabs have cut their looks; the page shown makes its own from its own pictures.
   skin_.ReleaseLooks();
@@ -277,6 +279,39 @@ void CHalmMouseDlg::DestroyPages() {
   performancePage_.reset();
   lightingPage_.reset();
   macroPage_.reset();
+}
+
+void CHalmMouseDlg::DescribeControls() {
+  const LanguageTable& language = context_.language;
+  const char* tabNames[4] = {"str_mouse_page", "str_performance_page", "str_led_page", "str_macro_page"};
+  for (int i = 0; i < 4; ++i) DescribeButton(pageTabs_[i], ButtonRole::PageTab, Spoken(language, tabNames[i]));
+  const char* profileNames[5] = {"str_profile1", "str_profile2", "str_profile3", "str_profile4", "str_profile5"};
+  for (int i = 0; i < 5; ++i) {
+    DescribeButton(profileTabs_[i], ButtonRole::PageTab, Spoken(language, profileNames[i]),
+                   Spoken(language, "str_profile_title"));
+  }
+  DescribeField(nameEdit_, Spoken(language, "str_proname"));
+  DescribeButton(autoSwitch_, ButtonRole::CheckBox, Spoken(language, "str_autopath"),
+                 Spoken(language, "str_autoswitch"));
+  // The program the Profile switches with, as the button shows it.
+  DescribeButton(program_, ButtonRole::Push, [this] { return program_.Caption(); }, Spoken(language, "str_autopath"));
+  DescribeButton(reset_, ButtonRole::Push, Spoken(language, "str_reset"));
+  DescribeButton(apply_, ButtonRole::Push, Spoken(language, "str_apply"));
+  DescribeButton(minimise_, ButtonRole::Push, Spoken(language, "str_minimise", u"Minimise"));
+  DescribeButton(close_, ButtonRole::Push, Spoken(language, "str_close"));
+}
+
+void CHalmMouseDlg::AppendFocusStops(FocusStops& stops) {
+  if (!apply_.GetSafeHwnd()) return;
+  // A recording takes every key, Tab, Space and Enter too: it ends by the pointer on Stop.
+  if (CPageDlg* page = Page(page_); page && page->KeysAreInput()) return;
+  for (CGDIBitmapBtn& tab : pageTabs_) stops.push_back({tab, 1, tab.IsChecked()});
+  if (CPageDlg* page = Page(page_); page && page->GetSafeHwnd()) page->AppendFocusStops(stops);
+  for (CIrrButton& tab : profileTabs_) stops.push_back({tab, 2, tab.IsChecked()});
+  for (HWND control : {nameEdit_.GetSafeHwnd(), autoSwitch_.GetSafeHwnd(), program_.GetSafeHwnd(),
+                       reset_.GetSafeHwnd(), apply_.GetSafeHwnd(), minimise_.GetSafeHwnd(), close_.GetSafeHwnd()}) {
+    stops.push_back({control});
+  }
 }
 
 void CHalmMouseDlg::FillCommandTable() {

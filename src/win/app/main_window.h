@@ -66,6 +66,9 @@ class CHalmMouseDlg : public CPaintedDialog {
   bool DriverRetryRunning() const { return retryRunning_; }
   bool DriverWatchRunning() const { return driverWatchRunning_; }
   bool AutoSwitchTimerRunning() const { return autoSwitchTimerRunning_; }
+  // Tab goes through the page tabs, the page's controls, the profile bar, Reset and Apply, then the
+  // window's own minimise and close.
+  void AppendFocusStops(FocusStops& stops) override;
 
  protected:
   BOOL OnInitDialog() override;
@@ -96,6 +99,8 @@ class CHalmMouseDlg : public CPaintedDialog {
   // monitor, where the taskbar is); a tray icon already shown is changed in place.
   void LoadIcons();
   void CreateSkinButton(CGDIBitmapBtn& button, const layout::Rect& rect, bool programLook);
+  // What screen readers hear of the window's own controls.
+  void DescribeControls();
   void FillCommandTable();
   void SyncProfileBar();
   // Starts or stops the automatic switch's timer as the bindings ask.

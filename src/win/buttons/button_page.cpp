@@ -3,6 +3,7 @@
 #include "core/layout/pages.h"
 #include "core/settings/settings_store.h"
 #include "win/buttons/combination_dialog.h"
+#include "win/framework/accessible.h"
 #include "win/framework/win_util.h"
 #include "win/macros/macro_picker.h"
 #include "win/platform/win_notifications.h"
@@ -11,6 +12,7 @@
 #include "win/shell/app_context.h"
 #include "win/shell/app_messages.h"
 #include "win/shell/skin_pictures.h"
+#include "win/shell/spoken_names.h"
 #include "win/shell/win_dialogs.h"
 
 namespace tarn::win {
@@ -43,6 +45,16 @@ BOOL CButtonDlg::OnInitDialog() {
     if (!menuLoaded) ShowAsPlainLabel(label, L::kLabels[i], skin);
     ShowLabel(i);
     Commands().Add(label, [this, i] { ShowFunctionMenu(i); });
+    // A reader hears which of the mouse's controls the label is for, then its function.
+    static constexpr const char* kControlNames[7] = {"str_control_left", "str_control_right", "str_control_wheel",
+                                                     "str_control_back", "str_control_forward",
+                                                     "str_control_wheel_up", "str_control_wheel_down"};
+    static constexpr std::u16string_view kEnglish[7] = {u"Left button", u"Right button", u"Wheel button",
+                                                        u"Back button", u"Forward button", u"Wheel up", u"Wheel down"};
+    DescribeButton(label, ButtonRole::Push,
+                   [control = Spoken(services_.app.language, kControlNames[i], kEnglish[i]), &label] {
+                     return control() + L": " + label.Caption();
+                   });
   }
   for (int i = 0; i < 7; ++i) {
     CGDIBitmapBtn& spot = hotSpots_[std::size_t(i)];
@@ -50,6 +62,8 @@ BOOL CButtonDlg::OnInitDialog() {
     // Lit (checked) while its label is under the cursor.
     spot.checkMode = true;
     spot.clickToggles = true;
+    // Its label says all it stands for.
+    DescribeButton(spot, ButtonRole::Picture, {});
   }
 
   services_.dialogHooks.comboKeyDialog = [this]() {
@@ -118,7 +132,8 @@ void CButtonDlg::ShowFunctionMenu(int control) {
   std::array<std::wstring, 8> pictures;
   const auto paths = MenuSkinPaths(services_.app.appDirectory, Scale().percent);
   for (std::size_t k = 0; k < pictures.size(); ++k) pictures[k] = ToWide(paths[k]);
-  menu_.Show(hwnd_, pictures, items, static_cast<int>(menu.items.size()), Scale());
+  menu_.Show(hwnd_, pictures, items, static_cast<int>(menu.items.size()), Scale(),
+             ClickedByKeyboard() ? labels_.at(std::size_t(control)).GetSafeHwnd() : nullptr);
 }
 
 void CButtonDlg::OnFunctionChosen(WPARAM wParam, LPARAM lParam) {
@@ -139,6 +154,10 @@ bool CButtonDlg::PreTranslateMessage(MSG* message) {
   // A label keeps the focus after a click: the keyboard must not open its menu again.
   if (IsSwallowedKey(*message)) return true;
   return CPageDlg::PreTranslateMessage(message);
+}
+
+void CButtonDlg::AppendFocusStops(FocusStops& stops) {
+  for (CGDIBitmapBtn& label : labels_) stops.push_back({label});
 }
 
 void CButtonDlg::HoverTick() {

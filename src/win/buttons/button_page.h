@@ -36,6 +36,8 @@ class CButtonDlg : public CPageDlg {
   void HoverTick();
   void HoverMayHaveChanged();
   bool HoverTimerRunning() const { return hoverTimerRunning_; }
+  // The seven labels, top to bottom.
+  void AppendFocusStops(FocusStops& stops) override;
 
 
  protected:

@@ -3,12 +3,14 @@
 #include "core/i18n/language_table.h"
 #include "core/keys/key_names.h"
 #include "core/layout/dialogs.h"
+#include "win/framework/accessible.h"
 #include "win/framework/win_util.h"
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
 #include "win/shell/app_messages.h"
 #include "win/shell/language_text.h"
 #include "win/shell/skin_pictures.h"
+#include "win/shell/spoken_names.h"
 
 namespace tarn::win {
 
@@ -49,6 +51,7 @@ BOOL CComboDlg::OnInitDialog() {
     std::wstring name;
     for (const char* c = L::kIndicatorNames[m]; *c; ++c) name += wchar_t(*c);
     indicator.SetTooltip(name);
+    DescribeButton(indicator, ButtonRole::CheckBox, FixedText(name));
     // Lit while its modifier is on; only this dialog switches it.
     indicator.checkMode = true;
     indicator.clickToggles = false;
@@ -60,6 +63,11 @@ BOOL CComboDlg::OnInitDialog() {
   commands_.Add(close_, [this] { Cancel(); });
   skin_.ReleaseLooks();
   commands_.Add(ok_, [this] { Finish(); });
+  // The key chosen so far is the dialog's value; the tip says what to do.
+  DescribeDialog(hwnd_, Spoken(language_, "str_combo_title"), Spoken(language_, "str_combo_tips"),
+                 [this] { return KeyText(); });
+  DescribeButton(ok_, ButtonRole::Push, [this] { return ok_.Caption(); }, [this] { return KeyText(); });
+  DescribeButton(close_, ButtonRole::Push, Spoken(language_, "str_close"));
 
   hook_.SetWindow(hwnd_);
   hook_.SetReceiveWindow();
@@ -77,6 +85,7 @@ void CComboDlg::OnKeyReported(WPARAM virtualKey) {
   if (state_.KeyReported(static_cast<std::uint32_t>(virtualKey))) {
     RECT keyArea = ScaledRect(hwnd_, L::kKeyArea);
     InvalidateRect(hwnd_, &keyArea, FALSE);
+    NotifyAccessible(hwnd_, EVENT_OBJECT_VALUECHANGE);
   }
   ShowIndicators();
 }

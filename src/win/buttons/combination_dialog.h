@@ -43,6 +43,9 @@ class CComboDlg : public CSkinPopupDlg {
   BOOL OnInitDialog() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void DoPaint(HDC dc) override;
+  // No keyboard stops: every key (Tab, Enter, Escape and Space too) is a key of the combination, so the
+  // keyboard never moves, clicks or ends anything here. The dialog ends by the pointer on OK or close, or
+  // by a screen reader's default action on them, which needs no key.
 
  private:
   void OnKeyReported(WPARAM virtualKey);

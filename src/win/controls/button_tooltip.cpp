@@ -7,6 +7,8 @@ namespace tarn::win {
 namespace {
 
 constexpr WORD kLeaveCheckPeriod = 5000;
+// The pointer's tool, and the tool shown for the keyboard's focus, placed by the button.
+constexpr UINT_PTR kPointerTool = 1, kKeyboardTool = 2;
 
 }  // namespace
 
@@ -32,18 +34,42 @@ bool ButtonTooltip::Ensure(HWND button) {
 void ButtonTooltip::SetText(HWND button, const std::wstring& text, HFONT font) {
   if (!Ensure(button)) return;
   if (font) SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  // A tip shown for the keyboard with the old text goes; the next focus shows the new one.
+  if (text != text_) ShowForKeyboard(button, false);
   text_ = text;
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof(tool);
   tool.hwnd = button;
-  tool.uId = 1;
+  tool.uId = kPointerTool;
   tool.lpszText = text_.data();
   if (SendMessageW(tooltip_, TTM_GETTOOLCOUNT, 0, 0) == 0) {
     GetClientRect(button, &tool.rect);
     SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   }
   SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  tool.uId = kKeyboardTool;
+  SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
   SendMessageW(tooltip_, TTM_ACTIVATE, TRUE, 0);
+}
+
+void ButtonTooltip::ShowForKeyboard(HWND button, bool show) {
+  if (!tooltip_ || text_.empty()) return;
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = button;
+  tool.uId = kKeyboardTool;
+  tool.lpszText = text_.data();
+  if (!show) {
+    SendMessageW(tooltip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+    return;
+  }
+  tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+  if (!SendMessageW(tooltip_, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)))
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  RECT place{};
+  GetWindowRect(button, &place);
+  SendMessageW(tooltip_, TTM_TRACKPOSITION, 0, MAKELPARAM(place.left, place.bottom + 2));
+  SendMessageW(tooltip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
 }
 
 void ButtonTooltip::Relay(HWND button, const MSG* message) {
@@ -51,6 +77,8 @@ void ButtonTooltip::Relay(HWND button, const MSG* message) {
   if (!Ensure(button)) return;
   MSG copy = *message;
   SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&copy));
+  // The pointer is back: its own tip takes over from the keyboard's.
+  if (message->message != WM_MOUSEMOVE) ShowForKeyboard(button, false);
 }
 
 void ButtonTooltip::Destroy() {

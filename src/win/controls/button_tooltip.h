@@ -20,6 +20,8 @@ class ButtonTooltip {
   void SetText(HWND button, const std::wstring& text, HFONT font = nullptr);
   // Passes mouse messages on, so the tooltip knows when to show.
   void Relay(HWND button, const MSG* message);
+  // The tip for the keyboard: shown below the button while the keyboard's focus is on it, gone with it.
+  void ShowForKeyboard(HWND button, bool show);
   void Destroy();
   HWND Handle() const { return tooltip_; }
 

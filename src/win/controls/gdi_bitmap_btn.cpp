@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/layout/texts.h"
+#include "win/framework/accessible.h"
 
 namespace tarn::win {
 
@@ -72,8 +73,12 @@ void CGDIBitmapBtn::DrawLook(HDC dc, const Look& look) const {
 }
 
 void CGDIBitmapBtn::SetCaption(const std::wstring& text) {
+  if (caption_ == text) return;
   caption_ = text;
-  if (hwnd_) Invalidate();
+  if (hwnd_) {
+    Invalidate();
+    NotifyAccessible(hwnd_, EVENT_OBJECT_NAMECHANGE);
+  }
 }
 
 void CGDIBitmapBtn::DoPaint(HDC dc) {

@@ -1,6 +1,7 @@
 #include "win/controls/list_box_ex.h"
 
 #include "win/controls/control_messages.h"
+#include "win/framework/accessible.h"
 #include "win/framework/gdiplus_util.h"
 #include "win/framework/win_util.h"
 #include "win/res/event_icons.h"
@@ -247,6 +248,8 @@ void CListBoxEx::DrawRow(const DRAWITEMSTRUCT& draw) {
   RECT textRect{code == 0 ? r.left + scale(5) : r.left + scale(iconWidth + 10), r.top, r.right, r.bottom};
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
             DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOCLIP);
+  // The list box never hears that it lost the focus (see WM_KILLFOCUS): the ring asks where the focus is.
+  if ((draw.itemState & ODS_FOCUS) && ::GetFocus() == hwnd_ && FocusCuesShown(hwnd_)) DrawFocusRing(dc, r);
 }
 
 Gdiplus::Bitmap* CListBoxEx::EventIcon(unsigned code, bool selected, layout::Scale scale) {
@@ -278,7 +281,16 @@ LRESULT CListBoxEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       Invalidate(true);
       break;
     case WM_KILLFOCUS:
-      return 0;  // the list keeps its look when the focus goes
+      Invalidate();  // only the focus ring goes
+      return 0;      // the list keeps its look when the focus goes
+    case WM_KEYDOWN:
+      // F2 renames the selected row, as a double click does.
+      if (wParam == VK_F2 && renameEnabled && !IsEditing()) {
+        const LRESULT row = SendMessage(LB_GETCURSEL);
+        if (row != LB_ERR) StartRename(static_cast<int>(row));
+        return 0;
+      }
+      break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       // Having never heard that it lost the focus, the list box's own handling would not take it back, and

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "win/controls/control_messages.h"
+#include "win/framework/accessible.h"
 #include "win/framework/win_util.h"
 
 namespace tarn::win {
@@ -66,6 +67,7 @@ void CPngHSlider::SetPos(int newValue) {
   if (hwnd_) {
     SetWindowPos(hwnd_, nullptr, x, bottom - height_, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     Invalidate();
+    if (bar_) NotifyAccessible(*bar_, EVENT_OBJECT_VALUECHANGE);
   }
 }
 
@@ -139,7 +141,33 @@ void CPngHSliderBar::SetBackground(Bitmap picture) {
   }
 }
 
-void CPngHSliderBar::DoPaint(HDC dc) { DrawBitmap(dc, background_.Get(), 0, 0); }
+void CPngHSliderBar::DoPaint(HDC dc) {
+  DrawBitmap(dc, background_.Get(), 0, 0);
+  if (GetFocus() == hwnd_ && FocusCuesShown(hwnd_)) DrawFocusRing(dc, GetClientRect());
+}
+
+bool CPngHSliderBar::OnKey(WPARAM key) {
+  const int low = std::max(minimum, thumb.lowerLimit), high = std::min(maximum, thumb.upperLimit);
+  if (high < low) return false;
+  // A page is a tenth of the range, at least one step.
+  const int page = std::max(1, (maximum - minimum) / 10);
+  int next = thumb.GetPos();
+  switch (key) {
+    case VK_LEFT: case VK_DOWN: next -= 1; break;
+    case VK_RIGHT: case VK_UP: next += 1; break;
+    case VK_PRIOR: next += page; break;
+    case VK_NEXT: next -= page; break;
+    case VK_HOME: next = low; break;
+    case VK_END: next = high; break;
+    default: return false;
+  }
+  next = std::clamp(next, low, high);
+  if (next == thumb.GetPos()) return true;
+  // Told to the owner as a drag tells it.
+  thumb.SetPos(next);
+  ::PostMessageW(owner_, SliderChangeMessage, WPARAM(next), controlId_);
+  return true;
+}
 
 void CPngHSliderBar::OnClick(int x, int y) {
   POINT point{x, y};
@@ -160,6 +188,11 @@ LRESULT CPngHSliderBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
       OnClick(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
       return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS;
+    case WM_KEYDOWN:
+      if (OnKey(wParam)) return 0;
+      break;
     case SliderChangeMessage:
       ::PostMessageW(owner_, SliderChangeMessage, wParam, controlId_);
       return 0;

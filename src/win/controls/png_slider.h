@@ -54,6 +54,9 @@ class CPngHSliderBar : public CPaintedWnd {
   int clickLeft = 0, clickRight = 0;
   int minimum = 0, maximum = 10;
   CPngHSlider thumb;
+  // Arrows step by one, Page Up and Page Down by a tenth of the range, Home and End go to its ends; the
+  // owner hears the move as a drag's. False for any other key.
+  bool OnKey(WPARAM key);
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -2,12 +2,18 @@
 
 #include <windowsx.h>
 
+#include "win/framework/accessible.h"
+#include "win/framework/key_navigation.h"
+
 namespace tarn::win {
 
 void CSkinButton::SetChecked(bool value) {
   if (checked_ == value) return;
   checked_ = value;
-  if (hwnd_) Invalidate();
+  if (hwnd_) {
+    Invalidate();
+    NotifyAccessible(hwnd_, EVENT_OBJECT_STATECHANGE);
+  }
 }
 
 void CSkinButton::SetTooltip(const std::wstring& text) {
@@ -27,6 +33,10 @@ void CSkinButton::TrackPush(WPARAM keys, LPARAM point) {
 }
 
 LRESULT CSkinButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == KeyboardClickMessage()) {
+    tooltip_.ShowForKeyboard(hwnd_, false);  // the click may open a menu or a box where the tip is
+    return 0;
+  }
   switch (message) {
     case WM_DESTROY:
       tooltip_.Destroy();  // an owned popup would outlive a child button
@@ -34,6 +44,13 @@ LRESULT CSkinButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE:
       TrackPush(wParam, lParam);
       return 0;
+    case WM_SETFOCUS:
+      // Tips show for the keyboard's focus too, when a key brought it.
+      if (FocusMovedByKey()) tooltip_.ShowForKeyboard(hwnd_, true);
+      break;
+    case WM_KILLFOCUS:
+      tooltip_.ShowForKeyboard(hwnd_, false);
+      break;
     default:
       break;
   }

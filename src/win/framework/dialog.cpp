@@ -1,5 +1,7 @@
 #include "win/framework/dialog.h"
 
+#include "win/framework/accessible.h"
+
 #include <cstring>
 #include <vector>
 
@@ -27,7 +29,19 @@ INT_PTR CALLBACK CDialog::StaticDialogProc(HWND window, UINT message, WPARAM, LP
   if (message != WM_INITDIALOG) return FALSE;  // everything else reaches the object through its window procedure
   auto* self = reinterpret_cast<CDialog*>(lParam);
   if (!self || !self->Attach(window)) return TRUE;
-  return self->OnInitDialog();
+  BOOL result = self->OnInitDialog();
+  if (self->hwnd_ == window && !(GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD)) {
+    // A window of its own shows its focus ring as Windows' keyboard-cue setting says, and starts with the
+    // focus on its first stop (the dialog manager would take its first child), which it then remembers.
+    InitKeyboardCues(window);
+    FocusStops stops;
+    self->AppendFocusStops(stops);
+    if (HWND first = result ? FirstStop(stops) : nullptr) {
+      ::SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
+      result = FALSE;
+    }
+  }
+  return result;
 }
 
 bool CDialog::Create(HWND parent) {
@@ -117,6 +131,15 @@ void CDialog::EndDialog(INT_PTR result) {
 bool CDialog::PreTranslateMessage(MSG* message) {
   if (message->message < WM_KEYFIRST || message->message > WM_KEYLAST || !hwnd_) return false;
   return IsDialogMessageW(hwnd_, message) != FALSE;
+}
+
+bool CDialog::OnNavigationKey(MSG* message) {
+  FocusStops stops;
+  AppendFocusStops(stops);
+  if (NavigateByKey(*message, stops)) return true;
+  if (message->message == WM_KEYDOWN && message->wParam == VK_ESCAPE) return OnEscapeKey();
+  if (message->message == WM_KEYDOWN && message->wParam == VK_RETURN && FocusedStop(stops) >= 0) return OnEnterKey();
+  return false;
 }
 
 bool CDialog::OnCommand(WPARAM wParam, LPARAM) {

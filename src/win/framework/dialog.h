@@ -1,6 +1,7 @@
 #pragma once
 // Dialogs from the program's own dialog resources, modal or modeless.
 
+#include "win/framework/key_navigation.h"
 #include "win/framework/wnd.h"
 
 namespace tarn::win {
@@ -33,8 +34,16 @@ class CDialog : public CWnd {
   }
 
   bool PreTranslateMessage(MSG* message) override;
+  // The dialog's keyboard stops in the order the user sees them; a top-level dialog asks its pages for
+  // theirs. None leaves the keys to the dialog manager.
+  virtual void AppendFocusStops(FocusStops&) {}
+  bool OnNavigationKey(MSG* message) override;
 
  protected:
+  // Escape closes a popup without a choice; true when it did.
+  virtual bool OnEscapeKey() { return false; }
+  // Enter on a stop that is not a button (a list): the popup's choice; true when it took it.
+  virtual bool OnEnterKey() { return false; }
   virtual BOOL OnInitDialog() { return TRUE; }
   virtual void OnOK() { EndDialog(IDOK); }
   virtual void OnCancel() { EndDialog(IDCANCEL); }

@@ -5,6 +5,7 @@
 
 #include <cwchar>
 
+#include "win/framework/accessible.h"
 #include "win/framework/gdi.h"
 #include "win/framework/win_util.h"
 
@@ -226,6 +227,9 @@ bool COwnerDrawButton::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESUL
   // A shaped button leaves what lies outside its shape as it was.
   Region shape(CreateRectRgn(0, 0, 0, 0));
   const bool shaped = shape && GetWindowRgn(hwnd_, shape.Get()) != ERROR;
+  // The keyboard's focus, in every button's own look, while the window shows keyboard cues.
+  if ((draw.itemState & ODS_FOCUS) && FocusCuesShown(hwnd_))
+    DrawFocusRing(buffer.Dc(), RECT{0, 0, item.right - item.left, item.bottom - item.top}, shaped ? shape.Get() : nullptr);
   const int saved = shaped ? SaveDC(draw.hDC) : 0;
   if (shaped) {
     OffsetRgn(shape.Get(), item.left, item.top);
@@ -380,8 +384,14 @@ bool PreTranslateChain(MSG* message) {
   return false;
 }
 
+bool OfferNavigationKey(MSG* message) {
+  if (message->message != WM_KEYDOWN && message->message != WM_KEYUP) return false;
+  CWnd* top = message->hwnd ? CWnd::FromHandle(GetAncestor(message->hwnd, GA_ROOT)) : nullptr;
+  return top && top->OnNavigationKey(message);
+}
+
 void PumpMessage(MSG* message) {
-  if (PreTranslateChain(message)) return;
+  if (OfferNavigationKey(message) || PreTranslateChain(message)) return;
   TranslateMessage(message);
   DispatchMessageW(message);
 }

@@ -66,6 +66,9 @@ class CWnd {
 
   // First look at a message the loop is about to dispatch to this window or a descendant; true = consumed.
   virtual bool PreTranslateMessage(MSG* message);
+  // A key for a top-level window or anything in it, offered before any PreTranslateMessage: moving the
+  // focus through the whole window is the top-level window's business. True = consumed.
+  virtual bool OnNavigationKey(MSG*) { return false; }
 
   // The display scale a top-level window lays itself out at, once it has chosen one (its children and
   // controls follow it: ScaleOf).
@@ -211,6 +214,8 @@ RECT ScaledRect(HWND window, const layout::Rect& rect);
 // The message loop: every message is offered to PreTranslateMessage of its target window and that window's
 // ancestors (innermost first) before it is translated and dispatched.
 bool PreTranslateChain(MSG* message);
+// Offers a key to the top-level window of its target (OnNavigationKey); true = consumed.
+bool OfferNavigationKey(MSG* message);
 void PumpMessage(MSG* message);
 // Runs until WM_QUIT; returns its exit code.
 int RunMessageLoop();

@@ -11,6 +11,7 @@
 #include "win/shell/app_context.h"
 #include "win/shell/language_text.h"
 #include "win/shell/skin_pictures.h"
+#include "win/shell/spoken_names.h"
 #include "win/shell/win_dialogs.h"
 
 namespace tarn::win {
@@ -71,6 +72,7 @@ BOOL CMacroDlg::OnInitDialog() {
   CreateButtons();
   PlaceEdits();
   CreateLists();
+  DescribeControls();
 
   model_.OnMacrosChanged([this] {
     if (services_.macrosChanged) services_.macrosChanged();
@@ -135,6 +137,38 @@ void CMacroDlg::CreateButtons() {
   for (CGDIBitmapBtn* check : {&noDelay_, &keyChoice_, &delayChoice_}) check->checkMode = true;
   for (CGDIBitmapBtn* hidden : {&keyChoice_, &delayChoice_, &ok_}) hidden->ShowWindow(SW_HIDE);
   FillCommandTable();
+}
+
+void CMacroDlg::DescribeControls() {
+  const LanguageTable& language = services_.app.language;
+  // Record's caption says Stop while a recording runs; a key ends nothing then, as every key is recorded.
+  DescribeButton(record_, ButtonRole::Push, [this] { return record_.Caption(); });
+  const std::pair<CGDIBitmapBtn&, const char*> plain[] = {
+      {newMacro_, "str_new_macro"},      {deleteMacro_, "str_del_macro"}, {insertEvent_, "str_macro_new"},
+      {deleteEvent_, "str_macro_del"},   {modifyEvent_, "str_macro_modify"}};
+  for (const auto& [button, key] : plain) DescribeButton(button, ButtonRole::Push, Spoken(language, key));
+  DescribeButton(noDelay_, ButtonRole::CheckBox, Spoken(language, "str_macro_delay"));
+  DescribeButton(keyChoice_, ButtonRole::Radio, Spoken(language, "str_macro_msg6"));
+  DescribeButton(delayChoice_, ButtonRole::Radio, Spoken(language, "str_macro_msg7"));
+  DescribeButton(ok_, ButtonRole::Push, [this] { return ok_.Caption(); });
+  for (CGDIBitmapBtn* panel : {&upperPanel_, &lowerPanel_}) DescribeButton(*panel, ButtonRole::Picture, {});
+  DescribeList(macroList_, Spoken(language, "str_macro_list"));
+  DescribeList(eventList_, Spoken(language, "str_macro_event"));
+  DescribeField(LoopEdit(), Spoken(language, "str_macro_loop"));
+  DescribeField(ValueEdit(), Spoken(language, "str_macro_msg7"));
+}
+
+void CMacroDlg::AppendFocusStops(FocusStops& stops) {
+  if (KeysAreInput()) return;
+  for (HWND control : {macroList_.GetSafeHwnd(), newMacro_.GetSafeHwnd(), deleteMacro_.GetSafeHwnd(),
+                       eventList_.GetSafeHwnd(), insertEvent_.GetSafeHwnd(), deleteEvent_.GetSafeHwnd(),
+                       modifyEvent_.GetSafeHwnd(), record_.GetSafeHwnd(), noDelay_.GetSafeHwnd(), LoopEdit()}) {
+    stops.push_back({control});
+  }
+  stops.push_back({keyChoice_, 30, keyChoice_.IsChecked()});
+  stops.push_back({delayChoice_, 30, delayChoice_.IsChecked()});
+  stops.push_back({ValueEdit()});
+  stops.push_back({ok_});
 }
 
 void CMacroDlg::PlaceEdits() {

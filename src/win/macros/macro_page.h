@@ -38,6 +38,7 @@ class CMacroDlg : public CPageDlg {
 
   // True while a message box the page opened is on screen: the page must outlive it.
   void StopRecording() override;
+  bool KeysAreInput() const override { return model_.recording(); }
   // Lists the stored macros again (after macros were added from elsewhere, such as an imported profile).
   void ReloadMacros();
 
@@ -48,6 +49,11 @@ class CMacroDlg : public CPageDlg {
   HWND EventList() const { return eventList_.GetSafeHwnd(); }
   HWND LoopEdit() const { return GetDlgItem(kLoopEditId); }
   HWND ValueEdit() const { return GetDlgItem(kValueEditId); }
+
+  // The macro list with its buttons, the event list with its buttons, then recording and the event editor.
+  // While a recording runs the keys are what it records: the page lists no stops, and Tab, Space and Enter
+  // go into the macro like any key.
+  void AppendFocusStops(FocusStops& stops) override;
 
  protected:
   BOOL OnInitDialog() override;
@@ -64,6 +70,8 @@ class CMacroDlg : public CPageDlg {
   void PlaceEdits();
   // What a click on each button does; every click ends in Clicked.
   void FillCommandTable();
+  // What screen readers hear of the controls.
+  void DescribeControls();
   // Shows the model again after a click; the value edit takes the focus when a delay is to be typed.
   void Clicked(bool typeValue = false);
   // The row under the cursor that the list reports is not used: the keyboard moves the selection too.

@@ -5,12 +5,14 @@
 #include "core/i18n/language_table.h"
 #include "core/layout/dialogs.h"
 #include "core/macros/macro_store.h"
+#include "win/framework/accessible.h"
 #include "win/framework/win_util.h"
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
 #include "win/shell/app_messages.h"
 #include "win/shell/language_text.h"
 #include "win/shell/skin_pictures.h"
+#include "win/shell/spoken_names.h"
 
 namespace tarn::win {
 
@@ -58,6 +60,10 @@ BOOL CDlgMacro::OnInitDialog() {
     list_.renameEnabled = false;
   }
   LoadList();
+  DescribeDialog(hwnd_, Spoken(language_, L::kTexts[0].key));
+  DescribeList(list_, Spoken(language_, L::kTexts[0].key));
+  DescribeButton(ok_, ButtonRole::Push, [this] { return ok_.Caption(); });
+  DescribeButton(close_, ButtonRole::Push, Spoken(language_, "str_close"));
   // A preselection past the last row selects nothing.
   list_.SendMessage(LB_SETCURSEL, preselect == 0 ? WPARAM(-1) : WPARAM(preselect - 1));
   return TRUE;
@@ -82,6 +88,23 @@ void CDlgMacro::Accept() {
   }
   // Without a selection the picker still closes with OK; the caller sees that nothing was chosen.
   EndDialog(IDOK);
+}
+
+void CDlgMacro::AppendFocusStops(FocusStops& stops) {
+  for (HWND control : {list_.GetSafeHwnd(), ok_.GetSafeHwnd(), close_.GetSafeHwnd()})
+    if (control) stops.push_back({control});
+}
+
+bool CDlgMacro::OnEscapeKey() {
+  chosen_.reset();
+  EndDialog(IDCANCEL);
+  return true;
+}
+
+bool CDlgMacro::OnEnterKey() {
+  if (::GetFocus() != list_.GetSafeHwnd()) return false;
+  Accept();
+  return true;
 }
 
 void CDlgMacro::DoPaint(HDC dc) {

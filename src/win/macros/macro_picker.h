@@ -38,6 +38,10 @@ class CDlgMacro : public CSkinPopupDlg {
   BOOL OnInitDialog() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void DoPaint(HDC dc) override;
+  // The list (arrows choose a row, Enter takes it), OK, the close button; Escape closes without a choice.
+  void AppendFocusStops(FocusStops& stops) override;
+  bool OnEscapeKey() override;
+  bool OnEnterKey() override;
 
  private:
   void LoadList();

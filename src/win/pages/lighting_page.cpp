@@ -13,6 +13,7 @@
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
 #include "win/shell/app_context.h"
+#include "win/shell/spoken_names.h"
 #include "win/shell/win_dialogs.h"
 
 namespace tarn::win {
@@ -70,6 +71,7 @@ BOOL CLedSetDlg::OnInitDialog() {
   const layout::Rect steps[4] = {G::kBrightnessUp, G::kBrightnessDown, G::kSpeedUp, G::kSpeedDown};
   for (std::size_t i = 0; i < steps_.size(); ++i) skin_.CreateButton(steps_[i], steps[i], hwnd_);
   FillCommandTable();
+  DescribeControls();
   page_.ShowModelValues(true);
   ShowView();
   return TRUE;
@@ -104,6 +106,58 @@ void CLedSetDlg::ShowView() {
     boxesShown_ = view.boxesMoved;
     for (std::size_t i = 0; i < boxes_.size(); ++i) WriteBox(i);
   }
+}
+
+void CLedSetDlg::DescribeControls() {
+  const LanguageTable& language = services_.app.language;
+  DescribeButton(presetChoice_, ButtonRole::Radio, Spoken(language, "str_led_preSet"));
+  DescribeButton(customChoice_, ButtonRole::Radio, Spoken(language, "str_led_diySet"));
+  // A swatch stands for its colour: its number in the palette and its red, green and blue.
+  for (std::size_t k = 0; k < swatches_.size(); ++k) {
+    const unsigned colour = G::kPresetColours[k];
+    const std::wstring rgb = std::to_wstring(colour & 0xFF) + L", " + std::to_wstring((colour >> 8) & 0xFF) + L", " +
+                             std::to_wstring((colour >> 16) & 0xFF);
+    DescribeButton(swatches_[k], ButtonRole::Radio,
+                   [preset = Spoken(language, "str_led_preSet"), k] { return preset() + L" " + std::to_wstring(k + 1); },
+                   FixedText(rgb));
+  }
+  DescribeButton(colourBox_.GetSafeHwnd(), ButtonRole::Push, Spoken(language, "str_led_diySet"), [this] {
+    const COLORREF colour = colourBox_.GetColor();
+    return std::to_wstring(GetRValue(colour)) + L", " + std::to_wstring(GetGValue(colour)) + L", " +
+           std::to_wstring(GetBValue(colour));
+  });
+  const TextSource channels[3] = {Spoken(language, "str_red", u"Red"), Spoken(language, "str_green", u"Green"),
+                                  Spoken(language, "str_blue", u"Blue")};
+  for (std::size_t c = 0; c < sliders_.size(); ++c) {
+    DescribeSlider(sliders_[c], channels[c]);
+    DescribeField(boxes_[c], channels[c]);
+  }
+  // The labels painted beside the mode buttons, in the buttons' creation order.
+  const char* modeNames[4] = {"str_led_brealways", "str_led_norbre", "str_led_ledcycle", "str_led_apmbre"};
+  for (std::size_t i = 0; i < modes_.size(); ++i) DescribeButton(modes_[i], ButtonRole::Radio, Spoken(language, modeNames[i]));
+  const TextSource brightness = Spoken(language, "str_led_brightness_adjustment");
+  const TextSource speed = Spoken(language, "str_led_speed_adjustment");
+  DescribeField(boxes_[3], brightness);
+  DescribeField(boxes_[4], speed);
+  const std::pair<TextSource, const wchar_t*> steps[4] = {{brightness, L" +"}, {brightness, L" -"}, {speed, L" +"}, {speed, L" -"}};
+  for (std::size_t i = 0; i < steps_.size(); ++i) {
+    DescribeButton(steps_[i], ButtonRole::Push,
+                   [name = steps[i].first, sign = steps[i].second] { return name() + sign; });
+  }
+}
+
+void CLedSetDlg::AppendFocusStops(FocusStops& stops) {
+  stops.push_back({presetChoice_});
+  for (CGDIBitmapBtn& swatch : swatches_) stops.push_back({swatch, 20, swatch.IsChecked()});
+  stops.push_back({customChoice_});
+  stops.push_back({colourBox_});
+  for (std::size_t c = 0; c < sliders_.size(); ++c) {
+    stops.push_back({sliders_[c]});
+    stops.push_back({boxes_[c]});
+  }
+  for (CGDIBitmapBtn& mode : modes_) stops.push_back({mode, 21, mode.IsChecked()});
+  for (std::size_t i : {3u, 0u, 1u}) stops.push_back({i == 3 ? boxes_[3].GetSafeHwnd() : steps_[i].GetSafeHwnd()});
+  for (std::size_t i : {4u, 2u, 3u}) stops.push_back({i == 4 ? boxes_[4].GetSafeHwnd() : steps_[i].GetSafeHwnd()});
 }
 
 void CLedSetDlg::FillCommandTable() {

@@ -40,6 +40,10 @@ class CLedSetDlg : public CPageDlg {
   CGDIBitmapBtn& SpeedUp() { return steps_[2]; }
   CGDIBitmapBtn& SpeedDown() { return steps_[3]; }
 
+  // Preset colours (the choice, then the swatches as a group), custom colour (the choice, the colour box,
+  // each channel's slider and number), the modes (a group), brightness and speed with their steps.
+  void AppendFocusStops(FocusStops& stops) override;
+
  protected:
   BOOL OnInitDialog() override;
   bool OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -49,6 +53,8 @@ class CLedSetDlg : public CPageDlg {
  private:
   // A click on one of the page's controls goes to the page.
   void FillCommandTable();
+  // What screen readers hear of the controls.
+  void DescribeControls();
   void ShowView();
   // Puts the page's text into a number box.
   void WriteBox(std::size_t index);

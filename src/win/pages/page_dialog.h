@@ -53,6 +53,8 @@ class CPageDlg : public CPaintedDialog {
   virtual void RefreshFromModel() {}
   // Ends a running key recording.
   virtual void StopRecording() {}
+  // True while the keys are what the page records: then no key moves the focus or clicks.
+  virtual bool KeysAreInput() const { return false; }
   // Tells the page whether it and its window show (the window not minimised); the page calls it on its
   // own showing and hiding, the main window on the window's. OnSeenChanged follows the result.
   void FollowVisibility(bool pageShown, bool windowShown);

@@ -6,6 +6,7 @@
 #include "win/pages/page_skin.h"
 #include "win/res/resource.h"
 #include "win/shell/app_context.h"
+#include "win/shell/spoken_names.h"
 
 namespace tarn::win {
 
@@ -25,6 +26,7 @@ BOOL CADVDlg::OnInitDialog() {
   for (std::size_t k = 0; k < sensitivity_.size(); ++k) skin_.CreateButton(sensitivity_[k], P::kSensitivityBoxes[k], hwnd_);
   for (std::size_t k = 0; k < rates_.size(); ++k) skin_.CreateButton(rates_[k], P::kRates[k], hwnd_);
   FillCommandTable();
+  DescribeControls();
   page_.ShowModelValues();
   ShowView(true);
   return TRUE;
@@ -42,6 +44,30 @@ void CADVDlg::ShowView(bool slider) {
   for (std::size_t k = 0; k < sensitivity_.size(); ++k) sensitivity_[k].SetChecked(view.sensitivitySelected[k]);
   for (std::size_t k = 0; k < rates_.size(); ++k) rates_[k].SetChecked(view.rateSelected[k]);
   if (slider && speed_.GetSafeHwnd()) speed_.thumb.SetPos(static_cast<int>(view.pointerSpeed));
+}
+
+void CADVDlg::DescribeControls() {
+  const LanguageTable& language = services_.app.language;
+  // The levels and rates are painted numbers: their names are those numbers, the group's title says
+  // what they count.
+  for (std::size_t k = 0; k < sensitivity_.size(); ++k) {
+    DescribeButton(sensitivity_[k], ButtonRole::CheckBox, FixedText(std::to_wstring(P::kSensitivityValues[k])),
+                   Spoken(language, "str_dpititle"));
+  }
+  for (std::size_t k = 0; k < rates_.size(); ++k) {
+    std::wstring label;
+    for (const char* c = P::kRateLabels[k]; *c; ++c) label += wchar_t(*c);
+    DescribeButton(rates_[k], ButtonRole::Radio, FixedText(label), Spoken(language, "str_rate"));
+  }
+  DescribeButton(precision_, ButtonRole::CheckBox, Spoken(language, "str_pointer_improve"));
+  DescribeSlider(speed_, Spoken(language, "str_pointer_speed_title"));
+}
+
+void CADVDlg::AppendFocusStops(FocusStops& stops) {
+  for (CGDIBitmapBtn& box : sensitivity_) stops.push_back({box, 10, false});
+  stops.push_back({speed_});
+  stops.push_back({precision_});
+  for (CGDIBitmapBtn& rate : rates_) stops.push_back({rate, 11, rate.IsChecked()});
 }
 
 void CADVDlg::FillCommandTable() {

@@ -25,6 +25,9 @@ class CADVDlg : public CPageDlg {
   CGDIBitmapBtn& PrecisionBox() { return precision_; }
   CPngHSliderBar& SpeedSlider() { return speed_; }
 
+  // The sensitivity levels (one group), the pointer speed, the precision box, the report rates (a group).
+  void AppendFocusStops(FocusStops& stops) override;
+
  protected:
   BOOL OnInitDialog() override;
   bool OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -34,6 +37,8 @@ class CADVDlg : public CPageDlg {
  private:
   // A click on one of the page's controls goes to the page.
   void FillCommandTable();
+  // What screen readers hear of the controls: the painted labels each one stands for.
+  void DescribeControls();
   // Puts the view into the controls; the slider only when asked, as a drag moves it by itself.
   void ShowView(bool slider);
 

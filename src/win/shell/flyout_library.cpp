@@ -30,12 +30,16 @@ bool FlyoutLibrary::Load(const std::wstring& folder) {
 }
 
 bool FlyoutLibrary::Show(HWND owner, const std::array<std::wstring, 8>& pictures, const Bytes& items, int count,
-                         layout::Scale scale) const {
+                         layout::Scale scale, HWND keyboardAnchor) const {
   if (!Loaded() || count <= 0 || items.size() < std::size_t(count) * kFlyoutItemSize) return false;
   std::array<FlyoutString, 8> p;
   for (std::size_t i = 0; i < p.size(); ++i) p[i].text = pictures[i].c_str();
-  return create_(owner, scale(kItemHeight), scale(kMinimumWidth), kText, kHighlightText, kAccent, p[0], p[1], p[2], p[3], p[4],
-                 p[5], p[6], p[7], items.data(), count) != 0;
+  // Only for the call: the library reads it while it opens the menu.
+  const bool anchored = keyboardAnchor && SetPropW(owner, kFlyoutKeyboardAnchor, keyboardAnchor);
+  const bool shown = create_(owner, scale(kItemHeight), scale(kMinimumWidth), kText, kHighlightText, kAccent, p[0], p[1],
+                             p[2], p[3], p[4], p[5], p[6], p[7], items.data(), count) != 0;
+  if (anchored) RemovePropW(owner, kFlyoutKeyboardAnchor);
+  return shown;
 }
 
 void FlyoutLibrary::Close() const {

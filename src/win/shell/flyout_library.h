@@ -29,8 +29,9 @@ class FlyoutLibrary {
   // Shows the menu of `count` encoded items for `owner`, who later gets the choice; false when the
   // library is missing or refused the menu.
   // The menu is laid out at `scale`, the owner's; the pictures are those made for it.
+  // `keyboardAnchor`: the control the keyboard opened it from (it opens there), or null (at the pointer).
   bool Show(HWND owner, const std::array<std::wstring, 8>& pictures, const Bytes& items, int count,
-            layout::Scale scale) const;
+            layout::Scale scale, HWND keyboardAnchor = nullptr) const;
   // Closes an open menu; harmless when none is open or the library is missing.
   void Close() const;
 

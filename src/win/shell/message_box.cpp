@@ -2,10 +2,12 @@
 
 #include "core/i18n/language_table.h"
 #include "core/layout/dialogs.h"
+#include "win/framework/accessible.h"
 #include "win/framework/win_util.h"
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
 #include "win/shell/language_text.h"
+#include "win/shell/spoken_names.h"
 
 namespace tarn::win {
 
@@ -38,6 +40,12 @@ BOOL CInfoDlg::OnInitDialog() {
   make(ok_, two ? L::kOkWithCancel : L::kOkAlone, language_.Text("str_ok"));
   if (two) make(cancel_, L::kCancel, language_.Text("str_cancel"));
   skin_.ReleaseLooks();
+  // A reader hears the box's title and its message with the first button it comes to.
+  const TextSource message = [this] { return ToWide(message_); };
+  DescribeDialog(hwnd_, Spoken(language_, L::kTexts[0].key), message);
+  DescribeButton(ok_, ButtonRole::Push, [this] { return ok_.Caption(); }, message);
+  if (two) DescribeButton(cancel_, ButtonRole::Push, [this] { return cancel_.Caption(); }, message);
+  DescribeButton(close_, ButtonRole::Push, Spoken(language_, "str_close"));
   commands_.Add(ok_, [this] { EndDialog(IDOK); });
   commands_.Add(close_, [this] { EndDialog(IDCANCEL); });
   commands_.Add(cancel_, [this] { EndDialog(IDCANCEL); });
@@ -57,6 +65,11 @@ bool CInfoDlg::PreTranslateMessage(MSG* message) {
     }
   }
   return CSkinPopupDlg::PreTranslateMessage(message);
+}
+
+void CInfoDlg::AppendFocusStops(FocusStops& stops) {
+  for (const CGDIBitmapBtn* button : {&ok_, &cancel_, &close_})
+    if (button->GetSafeHwnd()) stops.push_back({button->GetSafeHwnd()});
 }
 
 void CInfoDlg::DoPaint(HDC dc) {

@@ -26,6 +26,14 @@ class CInfoDlg : public CSkinPopupDlg {
   BOOL OnInitDialog() override;
   bool PreTranslateMessage(MSG* message) override;
   void DoPaint(HDC dc) override;
+  // OK (and Cancel), then the close button: Tab moves among them for a reader to hear each. Enter still
+  // answers OK and Escape Cancel wherever the focus is, and Space presses nothing.
+  void AppendFocusStops(FocusStops& stops) override;
+  bool OnNavigationKey(MSG* message) override {
+    const WPARAM key = message->wParam;
+    if (key == VK_RETURN || key == VK_ESCAPE || key == VK_SPACE) return false;
+    return CSkinPopupDlg::OnNavigationKey(message);
+  }
   // Unlike the other popups, a message box answers a close from outside (Cancel) or an OK command.
   void OnOK() override { EndDialog(IDOK); }
   void OnCancel() override { EndDialog(IDCANCEL); }
