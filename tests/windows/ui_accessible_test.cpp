@@ -339,8 +339,6 @@ TEST_F(AccessibleMainWindow, RolesAndStatesSayWhatTheControlsShow) {
 }
 
 TEST_F(AccessibleMainWindow, KeysMoveThroughThePageInTheOrderItShowsAndClick) {
-  auto* performance = dynamic_cast<CADVDlg*>(window.Page(PageId::Performance));
-  ASSERT_NE(performance, nullptr);
   // The window opens with the focus on the tab of the page it shows; its ring shows from the start only
   // where Windows' setting asks for it (Wine's default), else once keys move the focus.
   const FocusStops stops = Stops();
@@ -364,6 +362,9 @@ TEST_F(AccessibleMainWindow, KeysMoveThroughThePageInTheOrderItShowsAndClick) {
   EXPECT_EQ(window.CurrentPage(), PageId::Buttons);
   Key(VK_SPACE);
   EXPECT_EQ(window.CurrentPage(), PageId::Performance);
+  // A page is made when first shown.
+  auto* performance = dynamic_cast<CADVDlg*>(window.Page(PageId::Performance));
+  ASSERT_NE(performance, nullptr);
   // Into the page: the sensitivity levels are one stop; Enter turns the focused one on or off.
   Key(VK_TAB);
   EXPECT_EQ(GetFocus(), performance->SensitivityBox(0).GetSafeHwnd());

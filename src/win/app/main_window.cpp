@@ -4,6 +4,8 @@
 #include "core/app/version_text.h"
 #include "core/i18n/language_table.h"
 #include "core/layout/main_window.h"
+#include "win/framework/accessible.h"
+#include "win/framework/key_navigation.h"
 #include "win/framework/win_util.h"
 #include "win/platform/win_notifications.h"
 #include "win/platform/win_pointer_settings.h"
@@ -167,6 +169,7 @@ void CHalmMouseDlg::OnDpiChanged(int dpi, const RECT& suggested) {
   SyncProfileBar();
   // The new pages learn whether they can be seen, as at a start.
   FollowVisibility(::IsWindowVisible(hwnd_) && !IsIconic(hwnd_));
+  StartOnFirstStop();
   RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
@@ -266,7 +269,10 @@ CPageDlg* CHalmMouseDlg::EnsurePage(PageId id) {
     DoPaint(dc);
     RestoreDC(dc, saved);
   };
+  // A dialog made puts the focus on its first control: the page tab the keys are on keeps it.
+  const HWND focus = GetFocus();
   page->CreatePage(hwnd_, id == PageId::Macros ? M::kMacroPageArea : M::kPageArea, paintParent);
+  if (focus && ::IsWindow(focus) && GetFocus() != focus) ::SetFocus(focus);
   // A page made late shows the model as it is now.
   page->RefreshFromModel();
   return page;
@@ -279,6 +285,15 @@ void CHalmMouseDlg::DestroyPages() {
   performancePage_.reset();
   lightingPage_.reset();
   macroPage_.reset();
+}
+
+void CHalmMouseDlg::StartOnFirstStop() {
+  // As when it first opened: the focus ring as Windows' setting says, the focus on the first stop (the
+  // control that had it may be gone with its page, or made again).
+  InitKeyboardCues(hwnd_);
+  FocusStops stops;
+  AppendFocusStops(stops);
+  if (HWND first = FirstStop(stops)) SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
 }
 
 void CHalmMouseDlg::DescribeControls() {

@@ -152,6 +152,7 @@ void CHalmMouseDlg::RestoreMainWindow() {
 }
 
 void CHalmMouseDlg::FinishReopen(std::uint64_t start) {
+  StartOnFirstStop();
   if (!context_.device.reopenMeasured) return;
   // Painted now rather than when the queue empties, so the time is the time to a painted window.
   RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);

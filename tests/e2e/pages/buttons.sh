@@ -16,6 +16,16 @@ PICKER_ROW_X=60
 
 # The open menu's windows, leftmost first: the top level, then its open sub-menu. They are the program's
 # untitled popups that X sees as dialogs.
+# Waits up to 5 s for the function menu's windows to go (Wine without a window manager may take 2 s to hide
+# a window).
+menu_gone() {
+  local i
+  for i in $(seq 25); do
+    [ -z "$(flyout_windows)" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
 flyout_windows() {
   local w
   for w in $(xdotool search --onlyvisible --class '^tarnconfigvirtual' 2>/dev/null); do
@@ -74,8 +84,7 @@ choose_copy() {
   flyout_point "$sub" 1
   shot_around_main "$1"
   xdotool click 1
-  sleep 1
-  [ -z "$(flyout_windows)" ] || why "the menu stayed open after a pick" || return 1
+  menu_gone || why "the menu stayed open after a pick" || return 1
 }
 
 # Control 3 (back): its hot spot lights while the pointer is on its label; it gets Copy from the office

@@ -41,8 +41,7 @@ by_keyboard() {
   keys Down
   shot_around_main keyboard-function-menu
   keys Return
-  sleep 0.5
-  [ -z "$(flyout_windows)" ] || why "the menu stayed open after Enter" || return 1
+  menu_gone || why "the menu stayed open after Enter" || return 1
   e2e_shot "$MAIN_ID" keyboard-button-page
   # The performance page: levels 1000 off and 3000 on, then the report rate 125 Hz.
   keys shift+Tab shift+Tab shift+Tab shift+Tab Right space

@@ -136,6 +136,8 @@ tray_lets_pages_go() {
   e2e_click "$MAIN_ID" $(centre main_window_pageTabs_1)
   page_press performance_page_rates_0
   page_press performance_page_precisionBox
+  # The focus where a reopened window puts it, on the tab of the page it shows (a ring shows under Wine).
+  e2e_click "$MAIN_ID" $(centre main_window_pageTabs_1)
   xdotool mousemove --window "$MAIN_ID" "${TITLE_BARE[@]}" sleep 0.5
   e2e_shot "$MAIN_ID" tray-before
   local first second answer
