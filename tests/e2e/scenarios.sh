@@ -516,6 +516,8 @@ tray_language() {
   start_fresh || why "no main window" || return 1
   e2e_click "$MAIN_ID" $(centre main_window_pageTabs_1)     # performance page
   e2e_click "$MAIN_ID" $(centre main_window_profileTabs_2)  # Profile 3
+  # The focus where the restarted window puts it, on the tab of the page it shows (a ring shows under Wine).
+  e2e_click "$MAIN_ID" $(centre main_window_pageTabs_1)
   page_shot language-english-before
   choose_language 5 tray-language-menu || return 1
   cmp -s "$E2E_PROGRAM/language.xml" lang/ja.xml || why "language.xml is not the Japanese file" || return 1
