@@ -151,9 +151,12 @@ TEST_F(BitmapButton, ClickTogglesAndReachesTheOwnerByHandle) {
   EXPECT_EQ(LOWORD(commands[0].wParam), 0);
 }
 
-TEST_F(BitmapButton, TooltipHasOneToolAndGoesWithTheButton) {
+TEST_F(BitmapButton, TooltipIsMadeWhenThePointerComesAndHasOneToolAndGoesWithTheButton) {
   button.SetTooltip(L"first");
   button.SetTooltip(L"second");
+  EXPECT_EQ(button.TooltipHandle(), nullptr) << "no tooltip window before the pointer comes";
+  MSG move{button, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2), GetTickCount(), {}};
+  button.PreTranslateMessage(&move);
   HWND tip = button.TooltipHandle();
   ASSERT_TRUE(IsWindow(tip));
   EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 1);

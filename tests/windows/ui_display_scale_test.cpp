@@ -64,6 +64,18 @@ TEST(DisplayScaleAtSystemDpi, WindowsSeeTheDisplayDpiAndTakeItsPictureScale) {
   host.DestroyWindow();
 }
 
+// Pixels of `button` drawn in `state` that differ from the area of `picture` under it.
+int DifferingFromPicture(HWND host, HWND button, UINT state, HBITMAP picture, const L::Rect& at) {
+  Canvas drawn(at.Width(), at.Height());
+  RenderItem(host, button, state, drawn);
+  MemoryDc source;
+  SelectScope select(source.Get(), picture);
+  int differing = 0;
+  for (int y = 0; y < at.Height(); ++y)
+    for (int x = 0; x < at.Width(); ++x) differing += drawn.Pixel(x, y) != GetPixel(source.Get(), at.left + x, at.top + y);
+  return differing;
+}
+
 TEST(DisplayScaleAtSystemDpi, ButtonsSitAtTheScaledRectangleAndShowThePicturesOfTheScale) {
   const L::Scale scale = L::ScaleForDpi(ExpectedDpi());
   HostWindow host;
@@ -90,17 +102,37 @@ TEST(DisplayScaleAtSystemDpi, ButtonsSitAtTheScaledRectangleAndShowThePicturesOf
     ExpectRect(InParent(button), at, c.what);
     // Each look is the picture's area under the button, pixel for pixel.
     for (const auto& [state, picture] : {std::pair{UINT(0), pictures.normal}, std::pair{UINT(ODS_SELECTED), pictures.pressed}}) {
-      Canvas drawn(at.Width(), at.Height());
-      RenderItem(host, button, state, drawn);
-      MemoryDc source;
-      SelectScope select(source.Get(), picture->Get());
-      int differing = 0;
-      for (int y = 0; y < at.Height(); ++y)
-        for (int x = 0; x < at.Width(); ++x) differing += drawn.Pixel(x, y) != GetPixel(source.Get(), at.left + x, at.top + y);
-      EXPECT_EQ(differing, 0) << c.what << " in state " << state;
+      EXPECT_EQ(DifferingFromPicture(host, button, state, picture->Get(), at), 0) << c.what << " in state " << state;
     }
     button.DestroyWindow();
   }
+  host.DestroyWindow();
+}
+
+// A window about to show holds no hover picture: its buttons show their normal look under the pointer until
+// the window, once painted, has them cut their hover looks; then the hover look is the picture's, and a
+// window that held the hover picture from the start cuts nothing twice.
+TEST(DisplayScaleAtSystemDpi, HoverLooksLeftForTheFirstPaintAreCutFromTheHoverPicture) {
+  const L::Scale scale = L::ScaleForDpi(ExpectedDpi());
+  HostWindow host;
+  ASSERT_TRUE(host.Open(scale(L::main_window::kSize.width), scale(L::main_window::kSize.height)));
+  SkinPictures pictures = SkinPictures::Load(IDB_MAIN_NORMAL, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, scale);
+  const SkinPictures all = pictures;  // the looks to compare with, held apart
+  pictures.Release();
+  pictures.HoldForFirstPaint();
+  ASSERT_EQ(pictures.hover, nullptr);
+  CGDIBitmapBtn button;
+  ASSERT_TRUE(pictures.MakeButton(button, L::main_window::kApply, host));
+  const L::Rect at = scale(L::main_window::kApply);
+  SendMessageW(button, WM_MOUSEMOVE, 0, Point(3, 3));
+  ASSERT_TRUE(button.IsHover());
+  EXPECT_EQ(DifferingFromPicture(host, button, 0, all.normal->Get(), at), 0) << "not cut yet: the normal look";
+  EXPECT_EQ(DifferingFromPicture(host, button, ODS_SELECTED, all.pressed->Get(), at), 0) << "the pressed look is cut";
+  pictures.CutHoverLooks(host);
+  EXPECT_EQ(pictures.hover, nullptr) << "the hover picture goes again";
+  EXPECT_EQ(DifferingFromPicture(host, button, 0, all.hover->Get(), at), 0) << "cut: the hover look";
+  EXPECT_GT(DifferingFromPicture(host, button, 0, all.normal->Get(), at), 0) << "the two looks differ at the place";
+  button.DestroyWindow();
   host.DestroyWindow();
 }
 

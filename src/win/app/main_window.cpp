@@ -1,5 +1,7 @@
 #include "win/app/main_window.h"
 
+#include <utility>
+
 #include "core/app/device_events.h"
 #include "core/app/version_text.h"
 #include "core/i18n/language_table.h"
@@ -92,7 +94,11 @@ BOOL CHalmMouseDlg::OnInitDialog() {
   waitingInTray_ = StartsHidden();
   CreateControls();
   session_.LoadSettings();
-  CreateTrayIcon();
+  // Started for the user, the window shows first and the tray icon comes after its first paint: the
+  // taskbar's answer (a cross-process message, with the balloon) is no part of the wait for the window.
+  AllowExternalMessages();
+  trayIconWaits_ = !StartsHidden();
+  if (!trayIconWaits_) CreateTrayIcon();
   bar_.ShowLoadedProfiles();
   // Restarted for a change of language: the Profile the user had selected (not necessarily saved).
   if (startProfile_ >= 1 && startProfile_ <= 5 && startProfile_ - 1 != bar_.View().currentProfileIndex)
@@ -184,16 +190,18 @@ void CHalmMouseDlg::DestroyControls() {
   for (CWnd& tab : profileTabs_) tab.DestroyWindow();
 }
 
+int CHalmMouseDlg::HoverLater() const { return skin_.hover ? 0 : IDB_MAIN_HOVER; }
+
 void CHalmMouseDlg::CreateSkinButton(CGDIBitmapBtn& button, const layout::Rect& rect, bool programLook) {
   button.fonts = &context_.fonts;
   button.Create(ScaledRect(hwnd_, rect), hwnd_);
   // Cut from the window's pictures, the normal look a view of its background.
   if (programLook) {
     button.SetPictures(IDB_MAIN_PRESSED, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, IDB_MAIN_PRESSED, rect.left, rect.top,
-                       IDB_MAIN_NORMAL);
+                       IDB_MAIN_NORMAL, HoverLater());
   } else {
     button.SetPictures(IDB_MAIN_NORMAL, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, IDB_MAIN_NORMAL, rect.left, rect.top,
-                       IDB_MAIN_NORMAL);
+                       IDB_MAIN_NORMAL, HoverLater());
   }
 }
 
@@ -201,7 +209,8 @@ void CHalmMouseDlg::CreateControls() {
   const LanguageTable& language = context_.language;
   const layout::Scale scale = ScaleOf(hwnd_);
   skin_.UseScale(scale);
-  skin_.Hold();
+  // The hover looks wait for the first paint.
+  skin_.HoldForFirstPaint();
   editBrush_ = Brush(CreateSolidBrush(ToColorRef(palette::kNameField)));
 
   CreateSkinButton(minimise_, M::kMinimise, false);
@@ -229,7 +238,7 @@ void CHalmMouseDlg::CreateControls() {
     Region outline = PolygonRegion(M::kProfileTabs[i].points, M::kProfileTabs[i].count, scale);
     CIrrButton& tab = profileTabs_[i];
     tab.fonts = &context_.fonts;
-    tab.Create(Text(language, profileNames[i]), outline.Get(), hwnd_);
+    tab.Create(Text(language, profileNames[i]), outline.Get(), hwnd_, HoverLater() != 0);
     tab.SetTooltip(Text(language, profileNames[i]));
     tab.tabMode = true;
     tab.UseTextCaptions();
@@ -244,6 +253,7 @@ void CHalmMouseDlg::CreateControls() {
   FillCommandTable();
   // The profile tabs have cut their looks; the page shown makes its own from its own pictures.
   skin_.ReleaseLooks();
+  hoverLooksLeft_ = HoverLater() != 0;
   // Only the page shown is made; the others when first shown.
   ShowPage(page_);
 }
@@ -557,6 +567,13 @@ void CHalmMouseDlg::OnDeviceEvent(std::uint32_t eventWord) {
 LRESULT CHalmMouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (tray_.HandleMessage(message, wParam)) return 0;
   switch (message) {
+    case WM_PAINT:
+      if (trayIconWaits_ || hoverLooksLeft_) PostMessage(kPaintedMessage, 0, 0);
+      break;
+    case kPaintedMessage:
+      if (std::exchange(hoverLooksLeft_, false)) skin_.CutHoverLooks(hwnd_);
+      if (std::exchange(trayIconWaits_, false)) CreateTrayIcon();
+      return 0;
     case WM_QUERYDRAGICON:
       return reinterpret_cast<LRESULT>(icon_.Get());
     case WM_DPICHANGED:

@@ -118,6 +118,9 @@ class CHalmMouseDlg : public CPaintedDialog {
 
   // Tray and visibility.
   void CreateTrayIcon();
+  void AllowExternalMessages();
+  // The picture the buttons being made leave their looks from for later: the hover one, while it is not held.
+  int HoverLater() const;
   void RemoveTrayIcon();
   void OpenTrayMenu();
   void ExportProfile();
@@ -182,6 +185,10 @@ class CHalmMouseDlg : public CPaintedDialog {
   bool autoSwitchTimerRunning_ = false;
   // Hidden to the tray (or started there): no page is made until the window opens.
   bool waitingInTray_ = false;
+  // Shown at start: the tray icon is added once the window has painted.
+  bool trayIconWaits_ = false;
+  // The controls' hover looks are cut once the window has painted.
+  bool hoverLooksLeft_ = false;
 };
 
 }  // namespace tarn::win

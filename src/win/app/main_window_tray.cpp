@@ -24,6 +24,9 @@ void CHalmMouseDlg::CreateTrayIcon() {
   // The start at logon comes up quietly; a start by the user says it is running.
   tray_.Create(hwnd_, kTrayMessage, trayIcon_ ? trayIcon_.Get() : smallIcon_.Get(), context_.language.Text("str_program_title"),
                StartsHidden() ? TrayIcon::Balloon::Quiet : TrayIcon::Balloon::Show);
+}
+
+void CHalmMouseDlg::AllowExternalMessages() {
   // A second copy (started by the user while this one runs from the logon task) and outside tools reach
   // this window across the rights of their processes too.
   for (UINT message : {kExternalHideMessage, kExternalShowMessage}) {

@@ -28,15 +28,22 @@ bool ButtonTooltip::Ensure(HWND button) {
   // at that period whether the cursor still rests on the tool (a display round trip each time) for as
   // long as it does; the button passes on every move that leaves it, so a slow check loses nothing.
   SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_RESHOW, MAKELPARAM(kLeaveCheckPeriod, 0));
+  if (!text_.empty()) Apply(button);
   return true;
 }
 
 void ButtonTooltip::SetText(HWND button, const std::wstring& text, HFONT font) {
-  if (!Ensure(button)) return;
-  if (font) SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   // A tip shown for the keyboard with the old text goes; the next focus shows the new one.
   if (text != text_) ShowForKeyboard(button, false);
   text_ = text;
+  if (font) font_ = font;
+  // Until the pointer or the keyboard first reaches the button, the text waits: a window full of buttons
+  // opens without a tooltip window each.
+  if (tooltip_) Apply(button);
+}
+
+void ButtonTooltip::Apply(HWND button) {
+  if (font_) SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof(tool);
   tool.hwnd = button;
@@ -53,7 +60,7 @@ void ButtonTooltip::SetText(HWND button, const std::wstring& text, HFONT font) {
 }
 
 void ButtonTooltip::ShowForKeyboard(HWND button, bool show) {
-  if (!tooltip_ || text_.empty()) return;
+  if (text_.empty() || (!tooltip_ && !show) || !Ensure(button)) return;
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof(tool);
   tool.hwnd = button;
@@ -73,7 +80,7 @@ void ButtonTooltip::ShowForKeyboard(HWND button, bool show) {
 }
 
 void ButtonTooltip::Relay(HWND button, const MSG* message) {
-  if (message->message < WM_MOUSEFIRST || message->message > WM_MOUSELAST) return;
+  if (message->message < WM_MOUSEFIRST || message->message > WM_MOUSELAST || text_.empty()) return;
   if (!Ensure(button)) return;
   MSG copy = *message;
   SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&copy));

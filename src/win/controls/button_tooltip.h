@@ -14,9 +14,10 @@ class ButtonTooltip {
   ButtonTooltip(const ButtonTooltip&) = delete;
   ButtonTooltip& operator=(const ButtonTooltip&) = delete;
 
-  // Creates the (deactivated) control when there is none yet.
+  // Creates the control when there is none yet, with the text set before (deactivated without one).
   bool Ensure(HWND button);
-  // `font` (borrowed, living as long as the tooltip) draws the tip; none keeps the control's own.
+  // `font` (borrowed, living as long as the tooltip) draws the tip; none keeps the one set before, or the
+  // control's own. The control itself is made when the pointer or the keyboard first reaches the button.
   void SetText(HWND button, const std::wstring& text, HFONT font = nullptr);
   // Passes mouse messages on, so the tooltip knows when to show.
   void Relay(HWND button, const MSG* message);
@@ -26,8 +27,11 @@ class ButtonTooltip {
   HWND Handle() const { return tooltip_; }
 
  private:
+  void Apply(HWND button);
+
   HWND tooltip_ = nullptr;
   std::wstring text_;
+  HFONT font_ = nullptr;
 };
 
 }  // namespace tarn::win

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <map>
+#include <optional>
 
 #include "core/layout/texts.h"
 #include "win/framework/accessible.h"
@@ -34,20 +35,14 @@ void CGDIBitmapBtn::SetBitmaps(HBITMAP normalSource, HBITMAP hoverSource, HBITMA
 }
 
 void CGDIBitmapBtn::SetPictures(int normalId, int hoverId, int pressedId, int disabledId, int left, int top,
-                                int backgroundId) {
-  const layout::Scale scale = ScaleOf(hwnd_);
-  const RECT client = hwnd_ ? GetClientRect() : RECT{};
+                                int backgroundId, int laterId) {
   // Looks from the same picture share one cut.
   std::map<int, Look> cuts;
   auto look = [&](int id) -> Look {
     if (id == backgroundId || !hwnd_) return Look{nullptr, id, POINT{left, top}};
+    if (id == laterId) return Look{nullptr, 0, POINT{left, top}, id};
     if (auto found = cuts.find(id); found != cuts.end()) return found->second;
-    Look cut;
-    if (const auto picture = SharedResourceBitmap(id, scale.percent); picture && *picture) {
-      Bitmap copy = CopyBitmapArea(picture->Get(), scale(left), scale(top), client.right, client.bottom);
-      if (copy) cut.own = std::make_shared<const Bitmap>(std::move(copy));
-    }
-    return cuts[id] = cut;
+    return cuts[id] = CutLook(id, POINT{left, top});
   };
   normalImage_ = look(normalId);
   hoverImage_ = look(hoverId);
@@ -56,6 +51,27 @@ void CGDIBitmapBtn::SetPictures(int normalId, int hoverId, int pressedId, int di
   if (hwnd_) {
     ModifyStyle(WS_BORDER | WS_TABSTOP, 0);
     Invalidate();
+  }
+}
+
+CGDIBitmapBtn::Look CGDIBitmapBtn::CutLook(int pictureId, POINT origin) const {
+  const layout::Scale scale = ScaleOf(hwnd_);
+  const RECT client = GetClientRect();
+  Look cut;
+  if (const auto picture = SharedResourceBitmap(pictureId, scale.percent); picture && *picture) {
+    Bitmap copy = CopyBitmapArea(picture->Get(), scale(int(origin.x)), scale(int(origin.y)), client.right,
+                                 client.bottom);
+    if (copy) cut.own = std::make_shared<const Bitmap>(std::move(copy));
+  }
+  return cut;
+}
+
+void CGDIBitmapBtn::CutLooksLeft(int pictureId) {
+  std::optional<Look> cut;
+  for (Look* look : {&normalImage_, &hoverImage_, &pressedImage_, &disabledImage_}) {
+    if (!hwnd_ || !pictureId || look->laterId != pictureId) continue;
+    if (!cut) cut = CutLook(pictureId, look->origin);
+    *look = *cut;
   }
 }
 
@@ -93,7 +109,8 @@ void CGDIBitmapBtn::DoPaint(HDC dc) {
   } else if (disabled) {
     image = &disabledImage_, colour = kCaptionDisabled;
   }
-  DrawLook(dc, *image);
+  // A look not cut yet (the window has just shown) shows as the normal one, its caption already lit.
+  DrawLook(dc, image->laterId ? normalImage_ : *image);
   if (caption_.empty()) return;
   const RECT client = GetClientRect();
   const int width = client.right, height = client.bottom;

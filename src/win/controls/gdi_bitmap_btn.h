@@ -22,8 +22,11 @@ class CGDIBitmapBtn : public CSkinButton {
   // Shows, for each look, the area at (left, top) (in the layout's 100 % pixels) of a resource picture
   // (SharedResourceBitmap) at the button's scale. A look from `backgroundId` is a view, without a copy: the
   // window holds its background while it can be seen. Every other look is cut now, once, so the window can
-  // let those whole pictures go (it holds them while it makes its buttons). After Create.
-  void SetPictures(int normalId, int hoverId, int pressedId, int disabledId, int left, int top, int backgroundId);
+  // let those whole pictures go (it holds them while it makes its buttons). A look from `laterId` waits for
+  // CutLooksLeft (until then the button shows its normal look in its place). After Create.
+  void SetPictures(int normalId, int hoverId, int pressedId, int disabledId, int left, int top, int backgroundId,
+                   int laterId = 0);
+  void CutLooksLeft(int pictureId) override;
   void SetCaption(const std::wstring& text);
   const std::wstring& Caption() const { return caption_; }
   bool IsHover() const { return hover_; }
@@ -42,12 +45,15 @@ class CGDIBitmapBtn : public CSkinButton {
  private:
   void OnMouseMove(WPARAM keys, LPARAM point);
 
-  // A look: an image of the button's own, or the area at `origin` of the shared resource picture `pictureId`.
+  // A look: an image of the button's own, or the area at `origin` of the shared resource picture `pictureId`;
+  // or, while `laterId` is set, the area at `origin` (100 % pixels) of that picture, not cut yet.
   struct Look {
     std::shared_ptr<const Bitmap> own;
     int pictureId = 0;
     POINT origin{};
+    int laterId = 0;
   };
+  Look CutLook(int pictureId, POINT origin) const;
   void DrawLook(HDC dc, const Look& look) const;
 
   Look normalImage_, hoverImage_, pressedImage_, disabledImage_;

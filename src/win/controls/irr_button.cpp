@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include <utility>
 #include <vector>
 
 #include "win/res/resource.h"
@@ -20,7 +21,7 @@ POINT CIrrButton::CaptionOrigin(POINT centre, int characters, layout::Scale scal
   return POINT{x, centre.y - scale(6)};
 }
 
-bool CIrrButton::Create(const std::wstring& caption, HRGN outline, HWND parent) {
+bool CIrrButton::Create(const std::wstring& caption, HRGN outline, HWND parent, bool hoverLater) {
   if (hwnd_ || !outline) return false;
   Region copy(CreateRectRgn(0, 0, 0, 0));
   if (!copy || CombineRgn(copy.Get(), outline, nullptr, RGN_COPY) == ERROR) return false;
@@ -29,20 +30,25 @@ bool CIrrButton::Create(const std::wstring& caption, HRGN outline, HWND parent) 
   OffsetRgn(copy.Get(), -regionBox_.left, -regionBox_.top);
   region_ = std::move(copy);
   if (!CButton::Create(caption.c_str(), WS_CHILD | WS_VISIBLE, regionBox_, parent, 0)) return false;
-  const int percent = ScaleOf(hwnd_).percent;
-  auto cut = [this, percent](int pictureId) {
-    const auto picture = SharedResourceBitmap(pictureId, percent);
-    if (!picture || !*picture) return Bitmap();
-    return CopyBitmapArea(picture->Get(), regionBox_.left, regionBox_.top, regionBox_.right - regionBox_.left,
-                          regionBox_.bottom - regionBox_.top);
-  };
-  hoverLook_ = cut(IDB_MAIN_HOVER);
-  pressedLook_ = cut(IDB_MAIN_PRESSED);
+  hoverLater_ = hoverLater;
+  if (!hoverLater_) hoverLook_ = Cut(IDB_MAIN_HOVER);
+  pressedLook_ = Cut(IDB_MAIN_PRESSED);
   // The window owns the region it is given; we keep our own copy for hit tests and clipping.
   HRGN shape = CreateRectRgn(0, 0, 0, 0);
   CombineRgn(shape, region_.Get(), nullptr, RGN_COPY);
   if (!SetWindowRgn(hwnd_, shape, TRUE)) DeleteObject(shape);
   return true;
+}
+
+Bitmap CIrrButton::Cut(int pictureId) const {
+  const auto picture = SharedResourceBitmap(pictureId, ScaleOf(hwnd_).percent);
+  if (!picture || !*picture) return Bitmap();
+  return CopyBitmapArea(picture->Get(), regionBox_.left, regionBox_.top, regionBox_.right - regionBox_.left,
+                        regionBox_.bottom - regionBox_.top);
+}
+
+void CIrrButton::CutLooksLeft(int pictureId) {
+  if (hwnd_ && pictureId == IDB_MAIN_HOVER && std::exchange(hoverLater_, false)) hoverLook_ = Cut(IDB_MAIN_HOVER);
 }
 
 void CIrrButton::PreSubclassWindow() { ModifyStyle(0, BS_OWNERDRAW); }
@@ -54,15 +60,17 @@ void CIrrButton::DoPaint(HDC dc) {
   if (tabMode) {
     if (checked_) {
       look = &pressedLook_, colour = captionPressed;
-    } else if (hover_) {
+    } else if (hover_ && !hoverLater_) {
       look = &hoverLook_, colour = captionHover;
+    } else if (hover_) {
+      colour = captionHover;  // the look is not cut yet: the window has just shown
     }
   } else if (DrawState() & ODS_DISABLED) {
     look = nullptr;
   } else if (DrawState() & ODS_SELECTED) {
     look = &pressedLook_, colour = captionPressed;
   } else if (hover_) {
-    look = &hoverLook_, colour = captionHover;
+    look = hoverLater_ ? nullptr : &hoverLook_, colour = captionHover;
   }
   const int width = regionBox_.right - regionBox_.left, height = regionBox_.bottom - regionBox_.top;
   const layout::Scale scale = ScaleOf(hwnd_);

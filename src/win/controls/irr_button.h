@@ -20,8 +20,10 @@ class CIrrButton : public CSkinButton {
  public:
   // Copies the outline; the window covers its bounding box and takes the outline as its shape. Its hover and
   // pressed looks are cut then from the window's pictures (which the window holds while it makes its
-  // controls); the normal look is a view of the window's background.
-  bool Create(const std::wstring& caption, HRGN outline, HWND parent);
+  // controls; the hover look, with `hoverLater`, by CutLooksLeft); the normal look is a view of the window's
+  // background.
+  bool Create(const std::wstring& caption, HRGN outline, HWND parent, bool hoverLater = false);
+  void CutLooksLeft(int pictureId) override;
   bool IsHover() const { return hover_; }
   bool IsPressed() const { return pressed_; }
   const RECT& RegionBox() const { return regionBox_; }
@@ -38,6 +40,7 @@ class CIrrButton : public CSkinButton {
   void PreSubclassWindow() override;
 
  private:
+  Bitmap Cut(int pictureId) const;
   bool HitTest(int x, int y) const;
   void TrackHover(int x, int y);
 
@@ -45,7 +48,7 @@ class CIrrButton : public CSkinButton {
   RECT regionBox_{};
   POINT centre_{};
   Bitmap hoverLook_, pressedLook_;
-  bool pressed_ = false, hover_ = false;
+  bool pressed_ = false, hover_ = false, hoverLater_ = false;
 };
 
 }  // namespace tarn::win

@@ -32,6 +32,9 @@ class CSkinButton : public COwnerDrawButton, public UsesFonts {
 
   // Mouse messages to the button are passed to its tooltip.
   bool PreTranslateMessage(MSG* message) override;
+  // Cuts the looks it left for later (until the window's first paint) from picture `pictureId`, which the
+  // window holds now.
+  virtual void CutLooksLeft(int /*pictureId*/) {}
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

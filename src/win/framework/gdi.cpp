@@ -9,20 +9,27 @@ namespace tarn::win {
 
 namespace {
 
-// A 32-bit DIB section: its pixels are the process's own memory, given back the moment it is deleted. (Wine
+// A top-down DIB section: its pixels are the process's own memory, given back the moment it is deleted. (Wine
 // keeps a compatible bitmap's pixels in its Unix-side heap, which keeps the space of a window-sized buffer
 // after every paint.)
-Bitmap MakeBuffer(int width, int height) {
+Bitmap NewTopDownDib(int width, int height, WORD bitsPerPixel, void** bits) {
+  if (width <= 0 || height <= 0) return Bitmap();
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
   info.bmiHeader.biWidth = width;
   info.bmiHeader.biHeight = -height;
   info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biBitCount = bitsPerPixel;
   info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  return Bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  void* pixels = nullptr;
+  Bitmap dib(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0));
+  if (!dib || !pixels) return Bitmap();
+  if (bits) *bits = pixels;
+  return dib;
 }
+
+// A paint buffer: 32 bits, as the screen.
+Bitmap MakeBuffer(int width, int height) { return NewTopDownDib(width, height, 32, nullptr); }
 
 }  // namespace
 
@@ -44,10 +51,14 @@ SIZE BitmapSize(HBITMAP bitmap) {
   return SIZE{info.bmWidth, info.bmHeight};
 }
 
+Bitmap NewDib24(int width, int height, void** bits) { return NewTopDownDib(width, height, 24, bits); }
+
 Bitmap CopyBitmapArea(HBITMAP source, int left, int top, int width, int height) {
   if (!source || width <= 0 || height <= 0) return Bitmap();
   ClientDc screen(nullptr);
-  Bitmap copy(CreateCompatibleBitmap(screen.Get(), width, height));
+  // Not a screen-compatible bitmap: Wine keeps those in its own heap, four bytes a pixel, and the many small
+  // cuts of a window stayed there after the window went.
+  Bitmap copy = NewDib24(width, height);
   if (!copy) return copy;
   MemoryDc from(screen.Get()), to(screen.Get());
   SelectScope selectFrom(from.Get(), source), selectTo(to.Get(), copy.Get());

@@ -133,7 +133,11 @@ class BackBuffer {
 };
 
 SIZE BitmapSize(HBITMAP bitmap);
-// A new screen-compatible bitmap holding the width x height area of source at (left, top); empty when source is.
+// A new top-down 24-bit DIB section of width x height, its pixels at `bits` when asked for (unset); empty
+// when it cannot be made. The skin's pictures and their cuts are opaque: three bytes a pixel, and memory
+// of the process's own that goes back when the bitmap does.
+Bitmap NewDib24(int width, int height, void** bits = nullptr);
+// A new 24-bit bitmap (NewDib24) holding the width x height area of source at (left, top); empty when source is.
 Bitmap CopyBitmapArea(HBITMAP source, int left, int top, int width, int height);
 // A picture of this module's resources (or of the given module's) made for a display scale, kept there as a
 // PNG (resource type kPictureResourceType at 100 %, the type followed by the percent at the other scales) and

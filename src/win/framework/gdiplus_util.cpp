@@ -41,17 +41,9 @@ namespace {
 // three bytes a pixel (the pictures are opaque).
 Bitmap ToDib24(Gdiplus::Bitmap& picture) {
   const UINT width = picture.GetWidth(), height = picture.GetHeight();
-  if (width == 0 || height == 0) return Bitmap();
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = static_cast<LONG>(width);
-  info.bmiHeader.biHeight = -static_cast<LONG>(height);
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  Bitmap dib(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!dib || !bits) return Bitmap();
+  Bitmap dib = NewDib24(static_cast<int>(width), static_cast<int>(height), &bits);
+  if (!dib) return Bitmap();
   Gdiplus::BitmapData data{};
   data.Width = width;
   data.Height = height;
@@ -142,13 +134,12 @@ std::unique_ptr<Gdiplus::Bitmap> CopyPicture(Gdiplus::Bitmap& picture) {
 
 Bitmap LoadResourceLook(int id, const Bitmap& base, HINSTANCE module, int percent) {
   DIBSECTION section{};
-  if (!base || !GetObjectW(base.Get(), sizeof(section), &section) || !section.dsBm.bmBits) return Bitmap();
-  BITMAPINFO info{};
-  info.bmiHeader = section.dsBmih;
-  info.bmiHeader.biHeight = -std::abs(section.dsBmih.biHeight);  // top-down, as ToDib24 makes them
+  if (!base || !GetObjectW(base.Get(), sizeof(section), &section) || !section.dsBm.bmBits ||
+      section.dsBm.bmBitsPixel != 24)
+    return Bitmap();
   void* bits = nullptr;
-  Bitmap copy(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!copy || !bits) return Bitmap();
+  Bitmap copy = NewDib24(section.dsBm.bmWidth, std::abs(section.dsBm.bmHeight), &bits);
+  if (!copy) return Bitmap();
   GdiFlush();
   std::memcpy(bits, section.dsBm.bmBits,
               static_cast<std::size_t>(section.dsBm.bmWidthBytes) * static_cast<std::size_t>(section.dsBm.bmHeight));

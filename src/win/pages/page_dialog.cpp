@@ -1,7 +1,10 @@
 #include "win/pages/page_dialog.h"
 
+#include <utility>
+
 #include "win/framework/win_util.h"
 #include "win/res/resource.h"
+#include "win/shell/app_messages.h"
 
 namespace tarn::win {
 
@@ -11,11 +14,12 @@ bool CPageDlg::CreatePage(HWND parent, const layout::Rect& area, std::function<v
   area_ = scale(area);
   pictures_.UseScale(scale);
   paintParent_ = std::move(paintParent);
-  // Held while the controls cut their looks from them; then the page keeps its background alone, and that
-  // only while it can be seen.
-  pictures_.Hold();
+  // Held while the controls cut their looks from them (the hover looks once the page has painted); then the
+  // page keeps its background alone, and that only while it can be seen.
+  pictures_.HoldForFirstPaint();
   const bool created = Create(parent);
   pictures_.ReleaseLooks();
+  hoverLooksLeft_ = true;
   if (!created) {
     pictures_.Release();
     return false;
@@ -70,6 +74,12 @@ LRESULT CPageDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       seen_ = false;  // its timers go with the window
       break;
+    case WM_PAINT:
+      if (hoverLooksLeft_) PostMessage(kPaintedMessage, 0, 0);
+      break;
+    case kPaintedMessage:
+      if (std::exchange(hoverLooksLeft_, false)) pictures_.CutHoverLooks(hwnd_);
+      return 0;
     case WM_LBUTTONDOWN:
       // The page's background moves the whole window, as the main window's does.
       StartWindowDrag(hwnd_, GetAncestor(hwnd_, GA_ROOT), lParam);

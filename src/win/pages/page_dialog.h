@@ -89,6 +89,8 @@ class CPageDlg : public CPaintedDialog {
   layout::Rect area_{};
   std::function<void(HDC)> paintParent_;
   bool seen_ = false;
+  // The controls' hover looks are cut once the page has painted.
+  bool hoverLooksLeft_ = false;
 };
 
 }  // namespace tarn::win

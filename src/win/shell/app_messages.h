@@ -13,6 +13,8 @@ inline constexpr UINT kTrayMessage = WM_USER + 108;          // 0x46C
 inline constexpr UINT kDeviceEventMessage = WM_USER + 1003;  // 0x7EB
 inline constexpr UINT kDriverNoticeMessage = WM_USER + 1004;  // a driver missing at start, told once started
 inline constexpr UINT kQuitRequestMessage = WM_USER + 1005;   // the installer asks the running copy to quit
+// A window has painted: what its first paint did not need (its buttons' hover looks, the tray icon).
+inline constexpr UINT kPaintedMessage = WM_USER + 1006;
 inline constexpr UINT kExternalHideMessage = WM_USER + 774;  // 0x706
 inline constexpr UINT kExternalShowMessage = WM_USER + 775;  // 0x707
 inline constexpr UINT kKeyHookMessage = kHarpinKeyMessage;     // 0x40A, from the key-hook library

@@ -23,6 +23,23 @@ void SkinPictures::Hold() {
   if (!pressed) pressed = SharedResourceBitmap(pressedId, scale.percent);
 }
 
+void SkinPictures::HoldForFirstPaint() {
+  HoldBackground();
+  if (!pressed) pressed = SharedResourceBitmap(pressedId, scale.percent);
+}
+
+void SkinPictures::CutHoverLooks(HWND window) {
+  const bool held = hover != nullptr;
+  if (!held) hover = SharedResourceBitmap(hoverId, scale.percent);
+  // Every button in the window, however deep: each cuts only what it left from this picture.
+  const auto cut = [](HWND child, LPARAM picture) -> BOOL {
+    if (auto* button = dynamic_cast<CSkinButton*>(CWnd::FromHandle(child))) button->CutLooksLeft(int(picture));
+    return TRUE;
+  };
+  EnumChildWindows(window, cut, hoverId);
+  if (!held) hover.reset();
+}
+
 void SkinPictures::HoldBackground() {
   if (!normal) normal = SharedResourceBitmap(normalId, scale.percent);
 }
@@ -46,7 +63,7 @@ SIZE SkinPictures::Size(layout::Size fallback) const {
 
 bool SkinPictures::MakeButton(CGDIBitmapBtn& button, const layout::Rect& rect, HWND owner) const {
   if (!button.Create(ScaledRect(owner, rect), owner)) return false;
-  button.SetPictures(normalId, hoverId, pressedId, normalId, rect.left, rect.top, normalId);
+  button.SetPictures(normalId, hoverId, pressedId, normalId, rect.left, rect.top, normalId, hover ? 0 : hoverId);
   return true;
 }
 

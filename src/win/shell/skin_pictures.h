@@ -3,7 +3,9 @@
 // the buttons that show parts of them. One decoded copy of each picture is shared by everyone holding it
 // (SharedResourceBitmap). A window holds all three while it sets up its buttons, which show the background
 // as a view and cut their other looks once; from then on it holds only the background, while it can be seen.
-// (At 200 % a whole-window look is 7 MB; the buttons' own cuts are a few kilobytes each.)
+// (At 200 % a whole-window look is 7 MB; the buttons' own cuts are a few kilobytes each.) A window about to
+// show for the first time leaves the hover picture out: its buttons cut their hover looks once it has
+// painted, so the wait for the window holds two decodes, not three.
 
 #include <windows.h>
 
@@ -29,8 +31,13 @@ struct SkinPictures {
   void UseScale(layout::Scale newScale);
   // Takes whichever picture is not held (decoding it when no one else holds it).
   void Hold();
+  // Takes the background and the pressed picture: what a first paint can show (a checked control shows its
+  // pressed look). Buttons made then leave their hover looks for CutHoverLooks.
+  void HoldForFirstPaint();
   // Takes the background only: what a window that can be seen paints from once its buttons are made.
   void HoldBackground();
+  // Has the skinned buttons in `window` cut the hover looks they left, holding the hover picture meanwhile.
+  void CutHoverLooks(HWND window);
   // Lets the hover and pressed pictures go, once the buttons have cut their looks from them.
   void ReleaseLooks();
   // Lets the pictures go: a window that cannot be seen needs none of them.
@@ -43,8 +50,9 @@ struct SkinPictures {
   // The normal picture's size, or `fallback` (at 100 %) scaled when it did not load.
   SIZE Size(layout::Size fallback) const;
   // Creates `button` over `rect` (the layout's, scaled to the owner) of `owner` with its looks from the
-  // pictures at the same place (the normal one a view of the background, the others cut); the disabled look
-  // is the normal one. False when the button could not be created.
+  // pictures at the same place (the normal one a view of the background, the others cut; the hover look left
+  // for CutHoverLooks while the hover picture is not held); the disabled look is the normal one. False when
+  // the button could not be created.
   bool MakeButton(CGDIBitmapBtn& button, const layout::Rect& rect, HWND owner) const;
 };
 
