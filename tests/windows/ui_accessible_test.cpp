@@ -37,6 +37,7 @@
 #include "win/shell/message_box.h"
 #include "win/framework/accessible.h"
 #include "win/framework/gdiplus_util.h"
+#include "win/pages/lighting_page.h"
 #include "win/platform/win_foreground.h"
 #include "win/platform/win_notifications.h"
 #include "win/platform/win_pointer_settings.h"
@@ -109,10 +110,11 @@ class Reader {
   IAccessible* object_ = nullptr;
 };
 
-// The commands a window's owner hears from one control, kept from the owner while the test listens.
+// The commands a window's owner hears from one control, kept from the owner while the test listens (or,
+// `passOn`, counted and handed on).
 class CommandTap {
  public:
-  CommandTap(HWND owner, HWND control) : owner_(owner), control_(control) {
+  CommandTap(HWND owner, HWND control, bool passOn = false) : owner_(owner), control_(control), passOn_(passOn) {
     SetWindowSubclass(owner_, &Proc, kId, reinterpret_cast<DWORD_PTR>(this));
   }
   ~CommandTap() { RemoveWindowSubclass(owner_, &Proc, kId); }
@@ -126,11 +128,12 @@ class CommandTap {
     auto* tap = reinterpret_cast<CommandTap*>(self);
     if (message == WM_COMMAND && reinterpret_cast<HWND>(lParam) == tap->control_) {
       tap->heard_.push_back(wParam);
-      return 0;
+      if (!tap->passOn_) return 0;
     }
     return DefSubclassProc(window, message, wParam, lParam);
   }
   HWND owner_, control_;
+  bool passOn_;
   std::vector<WPARAM> heard_;
 };
 
@@ -356,11 +359,9 @@ TEST_F(AccessibleMainWindow, KeysMoveThroughThePageInTheOrderItShowsAndClick) {
   Key(VK_TAB, true);
   EXPECT_EQ(GetFocus(), stops[0].window);
   EXPECT_FALSE(IsWindowVisible(tip));
-  // Arrows move within the tabs without switching; Space switches.
+  // An arrow moves along the tabs and switches, as Windows' tabs do.
   Key(VK_RIGHT);
   EXPECT_EQ(GetFocus(), stops[1].window);
-  EXPECT_EQ(window.CurrentPage(), PageId::Buttons);
-  Key(VK_SPACE);
   EXPECT_EQ(window.CurrentPage(), PageId::Performance);
   // A page is made when first shown.
   auto* performance = dynamic_cast<CADVDlg*>(window.Page(PageId::Performance));
@@ -395,6 +396,107 @@ TEST_F(AccessibleMainWindow, KeysMoveThroughThePageInTheOrderItShowsAndClick) {
   SetFocus(now.back().window);
   Key(VK_TAB);
   EXPECT_EQ(GetFocus(), now[1].window);
+}
+
+bool Chosen(HWND button) { return Reader(button).Look().state & (STATE_SYSTEM_CHECKED | STATE_SYSTEM_SELECTED); }
+
+// In a group of one-of-many (tabs, radio buttons, swatches) an arrow moves the focus and clicks where it
+// lands, once, and the chosen one follows the focus, even where the click makes a page or loads a Profile;
+// among check boxes it only moves. Every group of every page, both ways, each from where Tab enters it.
+TEST_F(AccessibleMainWindow, ArrowsChooseInAOneChoiceGroupAndOnlyMoveAmongCheckBoxes) {
+  struct Case {
+    PageId page;
+    int choiceGroups, checkBoxGroups;  // with two members or more that take the focus
+  };
+  // The Buttons page first: its tabs' arrows make the Performance and Macro pages for the first time.
+  const Case cases[] = {{PageId::Buttons, 2, 0}, {PageId::Performance, 3, 1}, {PageId::Lighting, 4, 0},
+                        // The profile bar rests while the macro page shows, and the key or delay choice
+                        // shows only while an event is edited.
+                        {PageId::Macros, 1, 0}};
+  // A Profile tab loads its Profile from its file: the folder is there, as the installer leaves it.
+  for (const ProfileEntry& entry : world.settings.profiles.entries) {
+    ASSERT_FALSE(entry.filePath.empty());
+    std::filesystem::create_directories(world.files.HostPath(entry.filePath).parent_path());
+  }
+  const auto usable = [](const FocusStop& stop) { return IsWindowVisible(stop.window) && IsWindowEnabled(stop.window); };
+  for (const Case& c : cases) {
+    int choiceGroups = 0, checkBoxGroups = 0;
+    for (std::size_t group = 0;; ++group) {
+      bool more = false;
+      for (const UINT key : {UINT(VK_RIGHT), UINT(VK_LEFT)}) {
+        window.ShowPage(c.page);
+        PumpPending();
+        // The group's members, among the page's stops as they are now.
+        const FocusStops all = Stops();
+        FocusStops members;
+        for (std::size_t k = 0, seen = 0; k < all.size(); ++k) {
+          if (all[k].group == 0 || (k > 0 && all[k - 1].group == all[k].group)) continue;
+          if (seen++ != group) continue;
+          for (std::size_t m = k; m < all.size() && all[m].group == all[k].group; ++m)
+            if (usable(all[m])) members.push_back(all[m]);
+          more = true;
+        }
+        if (!more) break;
+        if (members.size() < 2) continue;
+        const long role = Reader(members[0].window).Look().role;
+        const bool oneChoice = role == ROLE_SYSTEM_RADIOBUTTON || role == ROLE_SYSTEM_PAGETAB;
+        ASSERT_TRUE(oneChoice || role == ROLE_SYSTEM_CHECKBUTTON) << int(c.page) << " role " << role;
+        if (key == VK_RIGHT) ++(oneChoice ? choiceGroups : checkBoxGroups);
+        const HWND start = FirstStop(members);
+        ASSERT_NE(start, nullptr);
+        std::size_t at = 0;
+        while (members[at].window != start) ++at;
+        const std::size_t to = key == VK_RIGHT ? (at + 1) % members.size() : (at + members.size() - 1) % members.size();
+        SetFocus(start);
+        std::vector<bool> before;
+        for (const FocusStop& m : members) before.push_back(Chosen(m.window));
+        const std::string where = "page " + std::to_string(int(c.page)) + ", " + Narrow(Reader(start).Look().name) +
+                                  (key == VK_RIGHT ? ", Right" : ", Left");
+        CommandTap tap(GetParent(members[to].window), members[to].window, true);
+        Key(key);
+        EXPECT_EQ(GetFocus(), members[to].window) << where;
+        EXPECT_EQ(tap.Take().size(), oneChoice ? 1u : 0u) << where;
+        for (std::size_t m = 0; m < members.size(); ++m) {
+          EXPECT_EQ(Chosen(members[m].window), oneChoice ? m == to : bool(before[m])) << where << ", member " << m;
+        }
+      }
+      if (!more) break;
+    }
+    EXPECT_EQ(choiceGroups, c.choiceGroups) << int(c.page);
+    EXPECT_EQ(checkBoxGroups, c.checkBoxGroups) << int(c.page);
+  }
+}
+
+// The swatches are rows of kSwatchColumns: Up and Down move a row in the same column and stop at the top
+// and bottom rows (and where the short last row has no swatch below), choosing as the other arrows do;
+// Left and Right go one swatch in reading order, round from the last to the first.
+TEST_F(AccessibleMainWindow, SwatchesMoveByRowsUpAndDown) {
+  static_assert(layout::lighting_page::kSwatchColumns == 8 && layout::lighting_page::kSwatchCount == 26,
+                "the table counts in rows of 8, the last of 2");
+  window.ShowPage(PageId::Lighting);
+  PumpPending();
+  auto* lighting = dynamic_cast<CLedSetDlg*>(window.Page(PageId::Lighting));
+  ASSERT_NE(lighting, nullptr);
+  struct Case {
+    std::size_t from;
+    UINT key;
+    std::size_t to;
+  };
+  const Case cases[] = {{0, VK_DOWN, 8},   {9, VK_DOWN, 17},  {17, VK_DOWN, 25}, {25, VK_DOWN, 25},
+                        {20, VK_DOWN, 20}, {8, VK_UP, 0},     {25, VK_UP, 17},   {3, VK_UP, 3},
+                        {7, VK_RIGHT, 8},  {25, VK_RIGHT, 0}, {0, VK_LEFT, 25},  {16, VK_LEFT, 15}};
+  for (const Case& c : cases) {
+    SetFocus(lighting->Swatch(c.from));
+    CommandTap tap(*lighting, lighting->Swatch(c.to), true);
+    Key(c.key);
+    const std::string where = std::to_string(c.from) + " key " + std::to_string(c.key);
+    EXPECT_EQ(GetFocus(), lighting->Swatch(c.to).GetSafeHwnd()) << where;
+    // Staying put clicks nothing.
+    EXPECT_EQ(tap.Take().size(), c.from == c.to ? 0u : 1u) << where;
+    if (c.from != c.to) {
+      EXPECT_TRUE(lighting->Swatch(c.to).IsChecked()) << where;
+    }
+  }
 }
 
 LRESULT CALLBACK AnswerUiState(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR state) {
