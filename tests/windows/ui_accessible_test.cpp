@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/i18n/language_table.h"
@@ -35,6 +36,7 @@
 #include "win/buttons/combination_dialog.h"
 #include "win/macros/macro_picker.h"
 #include "win/shell/message_box.h"
+#include "win/shell/progress_dialog.h"
 #include "win/framework/accessible.h"
 #include "win/framework/gdiplus_util.h"
 #include "win/pages/lighting_page.h"
@@ -72,11 +74,19 @@ VARIANT Self() {
 // Holds the window's object as a reader does.
 class Reader {
  public:
-  explicit Reader(HWND window) {
-    if (FAILED(AccessibleObjectFromWindow(window, DWORD(OBJID_CLIENT), __uuidof(IAccessible),
+  explicit Reader(HWND window, LONG object = OBJID_CLIENT) {
+    if (FAILED(AccessibleObjectFromWindow(window, DWORD(object), __uuidof(IAccessible),
                                           reinterpret_cast<void**>(&object_))))
       object_ = nullptr;
   }
+  // Windows' own object of the window, whatever the window answers itself.
+  static Reader Standard(HWND window, LONG object) {
+    Reader reader;
+    if (FAILED(CreateStdAccessibleObject(window, object, __uuidof(IAccessible), reinterpret_cast<void**>(&reader.object_))))
+      reader.object_ = nullptr;
+    return reader;
+  }
+  Reader(Reader&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
   ~Reader() {
     if (object_) object_->Release();
   }
@@ -107,6 +117,7 @@ class Reader {
   }
 
  private:
+  Reader() = default;
   IAccessible* object_ = nullptr;
 };
 
@@ -635,6 +646,15 @@ TEST(AccessiblePopups, ReadAndWorkedByKeysAlone) {
           const Seen dialog = Reader(*shown).Look();
           EXPECT_FALSE(dialog.name.empty()) << c.what;
           EXPECT_EQ(dialog.role, ROLE_SYSTEM_DIALOG) << c.what;
+          // Readers announce a popup by its window object: it says the same, not the title it is found by;
+          // the rest is Windows' own.
+          const Seen frame = Reader(*shown, OBJID_WINDOW).Look();
+          const Seen standard = Reader::Standard(*shown, OBJID_WINDOW).Look();
+          EXPECT_TRUE(frame.ok && standard.ok) << c.what;
+          EXPECT_EQ(frame.name, dialog.name) << c.what;
+          EXPECT_EQ(frame.role, standard.role) << c.what;
+          EXPECT_EQ(frame.state, standard.state) << c.what;
+          EXPECT_EQ(FindWindowW(nullptr, c.title), HWND(*shown)) << c.what;
           std::vector<HWND> children;
           EnumChildWindows(*shown, [](HWND child, LPARAM list) {
             reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
@@ -666,6 +686,19 @@ TEST(AccessiblePopups, ReadAndWorkedByKeysAlone) {
     EXPECT_EQ(next, c.keys.size()) << c.what << ": closed before all its keys";
     if (c.check) c.check();
   }
+}
+
+// The progress window has no key to press and no control to read: a reader hears it by its window object,
+// named with its text.
+TEST(AccessiblePopups, ProgressWindowIsHeardByItsText) {
+  const LanguageTable language = AllTexts();
+  FontSet fonts;
+  CProgressDlg dialog(nullptr, language, fonts, StageFolder());
+  ASSERT_TRUE(dialog.Create(nullptr));
+  EXPECT_EQ(Reader(dialog).Look().name, L"<str_probar_msg1>");
+  EXPECT_EQ(Reader(dialog, OBJID_WINDOW).Look().name, L"<str_probar_msg1>");
+  EXPECT_EQ(FindWindowW(nullptr, kProgressDlgTitle), HWND(dialog));
+  dialog.DestroyWindow();
 }
 
 }  // namespace

@@ -126,6 +126,7 @@ void DescribeDialog(HWND dialog, TextSource name, TextSource description, TextSo
   d.description = std::move(description);
   d.value = std::move(value);
   d.role = ROLE_SYSTEM_DIALOG;
+  d.namesWindow = true;
   MakeAccessible(dialog, std::move(d));
 }
 
