@@ -20,16 +20,7 @@
 #include "core/i18n/language_table.h"
 #include "core/layout/pages.h"
 #include "core/macros/macro_store.h"
-#include "core/platform/portable/fake_clock.h"
-#include "core/platform/portable/fake_hid_library.h"
-#include "core/platform/portable/folder_files.h"
-#include "core/platform/portable/memory_registry.h"
-#include "core/platform/portable/portable_semaphores.h"
-#include "core/settings/settings_store.h"
 #include "shared/recording_debug_output.h"
-#include "shared/recording_shell.h"
-#include "shared/us_keyboard_layout.h"
-#include "virtual_mouse/virtual_mouse.h"
 #include "win/app/main_window.h"
 #include "win/controls/gdi_bitmap_btn.h"
 #include "win/controls/irr_button.h"
@@ -40,12 +31,10 @@
 #include "win/framework/accessible.h"
 #include "win/framework/gdiplus_util.h"
 #include "win/pages/lighting_page.h"
-#include "win/platform/win_foreground.h"
-#include "win/platform/win_notifications.h"
-#include "win/platform/win_pointer_settings.h"
 #include "win/platform/win_text.h"
 #include "win/shell/hook_library.h"
 #include "windows/buttons_test_support.h"
+#include "windows/program_world.h"
 #include "windows/ui_test_support.h"
 
 namespace tarn::win {
@@ -171,30 +160,6 @@ LanguageTable AllTexts() {
   return LanguageTable::FromMap(texts);
 }
 
-// The main window over the virtual mouse and in-memory ports, as the program builds it.
-struct World {
-  World() { LoadDefaults(settings.model, language); }
-  FakeClock clock;
-  PortableSemaphores semaphores;
-  VirtualMouse mouse{clock, semaphores};
-  DevicePorts device{mouse, semaphores, mouse, {}, {}};
-  FakeHidLibrary hid;
-  MemoryRegistry registry;
-  FolderFiles files{std::filesystem::temp_directory_path()};
-  Win32Notifications notifications;
-  Win32PointerSettings pointer;
-  Win32Foreground foreground;
-  RecordingShell shell;
-  UsKeyboardLayout keyboard;
-  RecordingDebugOutput debug;
-  HookLibrary hooks;
-  SettingsState settings;
-  LanguageTable language = AllTexts();
-  FontSet fonts;
-  AppContext context{FromWide(StageFolder()), language, fonts, settings, hooks, device, hid, registry, files,
-                     notifications, clock, pointer, foreground, shell, keyboard, debug};
-};
-
 class AccessibleMainWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -228,7 +193,8 @@ class AccessibleMainWindow : public ::testing::Test {
     PumpPending();
   }
 
-  World world;
+  // The main window over the virtual mouse and in-memory ports, as the program builds it.
+  ProgramWorld<> world{AllTexts()};
   CHalmMouseDlg window{world.context};
 };
 
