@@ -7,33 +7,18 @@
 #include <functional>
 #include <vector>
 
-#include "core/app/modal_count.h"
 #include "core/i18n/language_table.h"
 #include "core/layout/dialogs.h"
 #include "core/layout/pages.h"
-#include "core/macros/macro_store.h"
-#include "core/platform/portable/fake_clock.h"
-#include "core/platform/portable/fake_hid_library.h"
-#include "core/platform/portable/memory_registry.h"
-#include "core/platform/portable/portable_semaphores.h"
 #include "core/settings/settings_store.h"
-#include "shared/recording_debug_output.h"
-#include "shared/recording_shell.h"
-#include "shared/us_keyboard_layout.h"
-#include "virtual_mouse/virtual_mouse.h"
 #include "win/buttons/button_page.h"
 #include "win/buttons/combination_dialog.h"
 #include "win/macros/macro_picker.h"
 #include "win/platform/win_files.h"
-#include "win/platform/win_foreground.h"
-#include "win/platform/win_notifications.h"
-#include "win/platform/win_pointer_settings.h"
 #include "win/platform/win_text.h"
-#include "win/shell/app_context.h"
 #include "win/shell/app_messages.h"
-#include "win/shell/hook_library.h"
-#include "win/shell/win_dialogs.h"
 #include "windows/buttons_test_support.h"
+#include "windows/program_world.h"
 #include "windows/ui_test_support.h"
 
 namespace tarn::win {
@@ -46,8 +31,7 @@ namespace P = layout::macro_picker;
 class ButtonPageWindowTest : public ::testing::Test {
  protected:
   ButtonPageWindowTest() {
-    LoadDefaults(settings.model, language);
-    for (int i = 0; i < 7; ++i) settings.model.buttons[std::size_t(i)].label = u"Label " + FromWide(std::to_wstring(i));
+    for (int i = 0; i < 7; ++i) Button(i).label = u"Label " + FromWide(std::to_wstring(i));
   }
   void SetUp() override { SetForegroundWindow(TestStage()); }
   void TearDown() override {
@@ -55,8 +39,8 @@ class ButtonPageWindowTest : public ::testing::Test {
     PumpPending();
   }
   void Open(const std::u16string& folder) {
-    app.appDirectory = folder;
-    page = std::make_unique<CButtonDlg>(services);
+    world.context.appDirectory = folder;
+    page = std::make_unique<CButtonDlg>(world.services);
     ASSERT_TRUE(page->CreatePage(TestStage(), layout::Rect{0, 96, 820, 459}));
     page->ShowWindow(SW_SHOW);
     PumpPending();
@@ -77,36 +61,12 @@ class ButtonPageWindowTest : public ::testing::Test {
   }
   void StoreMacros(int count) {
     for (int i = 1; i <= count; ++i)
-      ASSERT_TRUE(macros.WriteMacro(Record(std::uint32_t(0x100 + i), u"Macro " + FromWide(std::to_wstring(i)))));
+      ASSERT_TRUE(world.macros.WriteMacro(Record(std::uint32_t(0x100 + i), u"Macro " + FromWide(std::to_wstring(i)))));
   }
-  ButtonAssignment& Button(int i) { return settings.model.buttons[std::size_t(i)]; }
+  ButtonAssignment& Button(int i) { return world.settings.model.buttons[std::size_t(i)]; }
 
-  LanguageTable language = Texts();
-  // Boxes and choosers counted as open, as the session counts them.
-  ModalCount modal;
-  SettingsState settings;
-  HookLibrary hooks;  // not loaded: the dialogs get their keys as messages
-  FakeClock clock;
-  PortableSemaphores semaphores;
-  VirtualMouse mouse{clock, semaphores};
-  DevicePorts device{mouse, semaphores, mouse, {}, {}, {}};
-  FakeHidLibrary hid;
-  MemoryRegistry registry;
-  Win32Files files;
-  Win32Notifications notifications;
-  Win32PointerSettings pointer;
-  Win32Foreground foreground;
-  RecordingShell shell;
-  UsKeyboardLayout keyboard;
-  RecordingDebugOutput debug;
-  FontSet fonts;
-  AppContext app{FromWide(StageFolder()), language, fonts, settings, hooks, device, hid, registry, files,
-                 notifications, clock, pointer, foreground, shell, keyboard, debug};
-  MacroStore macros{registry, debug};
-  Win32Dialogs dialogs{TestStage(), language, fonts};
-  CountedDialogs countedDialogs{dialogs, modal};
-  CountedNotifications countedNotifications{notifications, modal};
-  PageServices services{app, macros, countedDialogs, countedNotifications, dialogs, [] {}};
+  // Over Windows' own files.
+  ProgramWorld<Win32Files> world{Texts(), TestStage()};
   std::unique_ptr<CButtonDlg> page;
 };
 
@@ -162,7 +122,7 @@ TEST_F(ButtonPageWindowTest, TheLastLeftClickIsKeptWithAMessage) {
   Script script({
       [&] { return VisiblePopup(L"KelvoTarnInfoDlg") != nullptr; },
       [&] {
-        boxShown = modal.Open();
+        boxShown = world.modal.Open();
         PostMessageW(VisiblePopup(L"KelvoTarnInfoDlg"), WM_CLOSE, 0, 0);
         return true;
       },
@@ -181,7 +141,7 @@ TEST_F(ButtonPageWindowTest, CombinationDialogHoldsTheWholeWindowAndItsResultIsS
       [&] { return VisiblePopup(kComboDlgTitle) != nullptr; },
       [&] {
         HWND combo = VisiblePopup(kComboDlgTitle);
-        dialogOpen = modal.Open();
+        dialogOpen = world.modal.Open();
         ownerEnabled = IsWindowEnabled(TestStage()) != FALSE;
         SendMessageW(combo, kKeyHookMessage, VK_LCONTROL, 0);
         SendMessageW(combo, kKeyHookMessage, 'C', 0);
@@ -194,7 +154,7 @@ TEST_F(ButtonPageWindowTest, CombinationDialogHoldsTheWholeWindowAndItsResultIsS
   EXPECT_TRUE(script.Finished());
   EXPECT_TRUE(dialogOpen);
   EXPECT_FALSE(ownerEnabled) << "the window behind the dialog took clicks";
-  EXPECT_FALSE(modal.Open());
+  EXPECT_FALSE(world.modal.Open());
   EXPECT_TRUE(IsWindowEnabled(TestStage()));
   EXPECT_EQ(Button(4).kind, 5u);
   EXPECT_EQ(Button(4).comboCode, 0x00060100u);
@@ -229,7 +189,7 @@ TEST_F(ButtonPageWindowTest, MacroFromThePickerIsShownAndPreselectedNextTime) {
   }
   EXPECT_EQ(Button(6).kind, 6u);
   EXPECT_EQ(Button(6).macroChoice, 5u);
-  EXPECT_EQ(settings.Current().macroIds[6], 0x105u);
+  EXPECT_EQ(world.settings.Current().macroIds[6], 0x105u);
   EXPECT_EQ(page->LabelCaption(6), L"Macro 5");
 
   LRESULT selected = -2;
@@ -364,8 +324,8 @@ TEST_F(ButtonPageWindowTest, WithoutTheMenuLibraryTheLabelsShowAndOpenNothing) {
   // The page goes: the dialogs it lent are cancelled, never run on a page that is gone.
   page->DestroyWindow();
   page.reset();
-  EXPECT_FALSE(dialogs.RunComboKeyDialog().has_value());
-  EXPECT_FALSE(dialogs.RunMacroPicker(0).has_value());
+  EXPECT_FALSE(world.dialogs.RunComboKeyDialog().has_value());
+  EXPECT_FALSE(world.dialogs.RunMacroPicker(0).has_value());
 }
 
 }  // namespace

@@ -9,32 +9,16 @@
 #include <functional>
 #include <string>
 
-#include "core/app/modal_count.h"
 #include "core/i18n/language_table.h"
 #include "core/layout/pages.h"
-#include "core/macros/macro_store.h"
-#include "core/platform/portable/fake_clock.h"
-#include "core/platform/portable/fake_hid_library.h"
-#include "core/platform/portable/folder_files.h"
-#include "core/platform/portable/memory_registry.h"
-#include "core/platform/portable/portable_semaphores.h"
 #include "core/settings/settings_store.h"
-#include "shared/recording_debug_output.h"
-#include "shared/recording_shell.h"
-#include "shared/us_keyboard_layout.h"
-#include "virtual_mouse/virtual_mouse.h"
 #include "win/framework/gdiplus_util.h"
 #include "win/pages/lighting_page.h"
 #include "win/pages/performance_page.h"
-#include "win/platform/win_foreground.h"
-#include "win/platform/win_notifications.h"
-#include "win/platform/win_pointer_settings.h"
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
-#include "win/shell/app_context.h"
-#include "win/shell/hook_library.h"
 #include "win/shell/message_box.h"
-#include "win/shell/win_dialogs.h"
+#include "windows/program_world.h"
 #include "windows/ui_test_support.h"
 
 namespace tarn::win {
@@ -43,35 +27,8 @@ namespace {
 namespace G = layout::lighting_page;
 
 // Everything the main window lends a page, with the virtual mouse and in-memory ports behind it.
-struct PageWorld {
-  PageWorld() { LoadDefaults(settings.model, language); }
-
-  FakeClock clock;
-  PortableSemaphores semaphores;
-  VirtualMouse mouse{clock, semaphores};
-  DevicePorts device{mouse, semaphores, mouse, {}, {}, {}};
-  FakeHidLibrary hid;
-  MemoryRegistry registry;
-  FolderFiles files{std::filesystem::temp_directory_path()};
-  Win32Notifications notifications;
-  Win32PointerSettings pointer;
-  Win32Foreground foreground;
-  RecordingShell shell;
-  UsKeyboardLayout keyboard;
-  RecordingDebugOutput debug;
-  HookLibrary hooks;
-  // Boxes and choosers counted as open, as the session counts them.
-  ModalCount modal;
-  SettingsState settings;
-  LanguageTable language = LanguageTable::FromMap({{"str_ok", u"OK"}, {"str_tips", u"Tips"}});
-  FontSet fonts;
-  AppContext context{FromWide(StageFolder()), language, fonts, settings, hooks, device, hid, registry, files,
-                     notifications, clock, pointer, foreground, shell, keyboard, debug};
-  MacroStore macros{registry, debug};
-  Win32Dialogs dialogs{nullptr, language, fonts};
-  CountedDialogs countedDialogs{dialogs, modal};
-  CountedNotifications countedNotifications{notifications, modal};
-  PageServices services{context, macros, countedDialogs, countedNotifications, dialogs, [] {}};
+struct PageWorld : ProgramWorld<> {
+  PageWorld() : ProgramWorld(LanguageTable::FromMap({{"str_ok", u"OK"}, {"str_tips", u"Tips"}})) {}
 };
 
 void Click(HWND page, HWND control) {

@@ -14,35 +14,27 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/i18n/language_table.h"
 #include "core/layout/pages.h"
 #include "core/macros/macro_store.h"
-#include "core/platform/portable/fake_clock.h"
-#include "core/platform/portable/fake_hid_library.h"
-#include "core/platform/portable/folder_files.h"
-#include "core/platform/portable/memory_registry.h"
-#include "core/platform/portable/portable_semaphores.h"
-#include "core/settings/settings_store.h"
 #include "shared/recording_debug_output.h"
-#include "shared/recording_shell.h"
-#include "shared/us_keyboard_layout.h"
-#include "virtual_mouse/virtual_mouse.h"
 #include "win/app/main_window.h"
 #include "win/controls/gdi_bitmap_btn.h"
 #include "win/controls/irr_button.h"
 #include "win/buttons/combination_dialog.h"
 #include "win/macros/macro_picker.h"
 #include "win/shell/message_box.h"
+#include "win/shell/progress_dialog.h"
 #include "win/framework/accessible.h"
 #include "win/framework/gdiplus_util.h"
-#include "win/platform/win_foreground.h"
-#include "win/platform/win_notifications.h"
-#include "win/platform/win_pointer_settings.h"
+#include "win/pages/lighting_page.h"
 #include "win/platform/win_text.h"
 #include "win/shell/hook_library.h"
 #include "windows/buttons_test_support.h"
+#include "windows/program_world.h"
 #include "windows/ui_test_support.h"
 
 namespace tarn::win {
@@ -71,11 +63,19 @@ VARIANT Self() {
 // Holds the window's object as a reader does.
 class Reader {
  public:
-  explicit Reader(HWND window) {
-    if (FAILED(AccessibleObjectFromWindow(window, DWORD(OBJID_CLIENT), __uuidof(IAccessible),
+  explicit Reader(HWND window, LONG object = OBJID_CLIENT) {
+    if (FAILED(AccessibleObjectFromWindow(window, DWORD(object), __uuidof(IAccessible),
                                           reinterpret_cast<void**>(&object_))))
       object_ = nullptr;
   }
+  // Windows' own object of the window, whatever the window answers itself.
+  static Reader Standard(HWND window, LONG object) {
+    Reader reader;
+    if (FAILED(CreateStdAccessibleObject(window, object, __uuidof(IAccessible), reinterpret_cast<void**>(&reader.object_))))
+      reader.object_ = nullptr;
+    return reader;
+  }
+  Reader(Reader&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
   ~Reader() {
     if (object_) object_->Release();
   }
@@ -106,13 +106,15 @@ class Reader {
   }
 
  private:
+  Reader() = default;
   IAccessible* object_ = nullptr;
 };
 
-// The commands a window's owner hears from one control, kept from the owner while the test listens.
+// The commands a window's owner hears from one control, kept from the owner while the test listens (or,
+// `passOn`, counted and handed on).
 class CommandTap {
  public:
-  CommandTap(HWND owner, HWND control) : owner_(owner), control_(control) {
+  CommandTap(HWND owner, HWND control, bool passOn = false) : owner_(owner), control_(control), passOn_(passOn) {
     SetWindowSubclass(owner_, &Proc, kId, reinterpret_cast<DWORD_PTR>(this));
   }
   ~CommandTap() { RemoveWindowSubclass(owner_, &Proc, kId); }
@@ -126,11 +128,12 @@ class CommandTap {
     auto* tap = reinterpret_cast<CommandTap*>(self);
     if (message == WM_COMMAND && reinterpret_cast<HWND>(lParam) == tap->control_) {
       tap->heard_.push_back(wParam);
-      return 0;
+      if (!tap->passOn_) return 0;
     }
     return DefSubclassProc(window, message, wParam, lParam);
   }
   HWND owner_, control_;
+  bool passOn_;
   std::vector<WPARAM> heard_;
 };
 
@@ -156,30 +159,6 @@ LanguageTable AllTexts() {
   texts["str_control_wheel"] = u"Wheel button";
   return LanguageTable::FromMap(texts);
 }
-
-// The main window over the virtual mouse and in-memory ports, as the program builds it.
-struct World {
-  World() { LoadDefaults(settings.model, language); }
-  FakeClock clock;
-  PortableSemaphores semaphores;
-  VirtualMouse mouse{clock, semaphores};
-  DevicePorts device{mouse, semaphores, mouse, {}, {}};
-  FakeHidLibrary hid;
-  MemoryRegistry registry;
-  FolderFiles files{std::filesystem::temp_directory_path()};
-  Win32Notifications notifications;
-  Win32PointerSettings pointer;
-  Win32Foreground foreground;
-  RecordingShell shell;
-  UsKeyboardLayout keyboard;
-  RecordingDebugOutput debug;
-  HookLibrary hooks;
-  SettingsState settings;
-  LanguageTable language = AllTexts();
-  FontSet fonts;
-  AppContext context{FromWide(StageFolder()), language, fonts, settings, hooks, device, hid, registry, files,
-                     notifications, clock, pointer, foreground, shell, keyboard, debug};
-};
 
 class AccessibleMainWindow : public ::testing::Test {
  protected:
@@ -214,7 +193,8 @@ class AccessibleMainWindow : public ::testing::Test {
     PumpPending();
   }
 
-  World world;
+  // The main window over the virtual mouse and in-memory ports, as the program builds it.
+  ProgramWorld<> world{AllTexts()};
   CHalmMouseDlg window{world.context};
 };
 
@@ -356,11 +336,9 @@ TEST_F(AccessibleMainWindow, KeysMoveThroughThePageInTheOrderItShowsAndClick) {
   Key(VK_TAB, true);
   EXPECT_EQ(GetFocus(), stops[0].window);
   EXPECT_FALSE(IsWindowVisible(tip));
-  // Arrows move within the tabs without switching; Space switches.
+  // An arrow moves along the tabs and switches, as Windows' tabs do.
   Key(VK_RIGHT);
   EXPECT_EQ(GetFocus(), stops[1].window);
-  EXPECT_EQ(window.CurrentPage(), PageId::Buttons);
-  Key(VK_SPACE);
   EXPECT_EQ(window.CurrentPage(), PageId::Performance);
   // A page is made when first shown.
   auto* performance = dynamic_cast<CADVDlg*>(window.Page(PageId::Performance));
@@ -395,6 +373,107 @@ TEST_F(AccessibleMainWindow, KeysMoveThroughThePageInTheOrderItShowsAndClick) {
   SetFocus(now.back().window);
   Key(VK_TAB);
   EXPECT_EQ(GetFocus(), now[1].window);
+}
+
+bool Chosen(HWND button) { return Reader(button).Look().state & (STATE_SYSTEM_CHECKED | STATE_SYSTEM_SELECTED); }
+
+// In a group of one-of-many (tabs, radio buttons, swatches) an arrow moves the focus and clicks where it
+// lands, once, and the chosen one follows the focus, even where the click makes a page or loads a Profile;
+// among check boxes it only moves. Every group of every page, both ways, each from where Tab enters it.
+TEST_F(AccessibleMainWindow, ArrowsChooseInAOneChoiceGroupAndOnlyMoveAmongCheckBoxes) {
+  struct Case {
+    PageId page;
+    int choiceGroups, checkBoxGroups;  // with two members or more that take the focus
+  };
+  // The Buttons page first: its tabs' arrows make the Performance and Macro pages for the first time.
+  const Case cases[] = {{PageId::Buttons, 2, 0}, {PageId::Performance, 3, 1}, {PageId::Lighting, 4, 0},
+                        // The profile bar rests while the macro page shows, and the key or delay choice
+                        // shows only while an event is edited.
+                        {PageId::Macros, 1, 0}};
+  // A Profile tab loads its Profile from its file: the folder is there, as the installer leaves it.
+  for (const ProfileEntry& entry : world.settings.profiles.entries) {
+    ASSERT_FALSE(entry.filePath.empty());
+    std::filesystem::create_directories(world.files.HostPath(entry.filePath).parent_path());
+  }
+  const auto usable = [](const FocusStop& stop) { return IsWindowVisible(stop.window) && IsWindowEnabled(stop.window); };
+  for (const Case& c : cases) {
+    int choiceGroups = 0, checkBoxGroups = 0;
+    for (std::size_t group = 0;; ++group) {
+      bool more = false;
+      for (const UINT key : {UINT(VK_RIGHT), UINT(VK_LEFT)}) {
+        window.ShowPage(c.page);
+        PumpPending();
+        // The group's members, among the page's stops as they are now.
+        const FocusStops all = Stops();
+        FocusStops members;
+        for (std::size_t k = 0, seen = 0; k < all.size(); ++k) {
+          if (all[k].group == 0 || (k > 0 && all[k - 1].group == all[k].group)) continue;
+          if (seen++ != group) continue;
+          for (std::size_t m = k; m < all.size() && all[m].group == all[k].group; ++m)
+            if (usable(all[m])) members.push_back(all[m]);
+          more = true;
+        }
+        if (!more) break;
+        if (members.size() < 2) continue;
+        const long role = Reader(members[0].window).Look().role;
+        const bool oneChoice = role == ROLE_SYSTEM_RADIOBUTTON || role == ROLE_SYSTEM_PAGETAB;
+        ASSERT_TRUE(oneChoice || role == ROLE_SYSTEM_CHECKBUTTON) << int(c.page) << " role " << role;
+        if (key == VK_RIGHT) ++(oneChoice ? choiceGroups : checkBoxGroups);
+        const HWND start = FirstStop(members);
+        ASSERT_NE(start, nullptr);
+        std::size_t at = 0;
+        while (members[at].window != start) ++at;
+        const std::size_t to = key == VK_RIGHT ? (at + 1) % members.size() : (at + members.size() - 1) % members.size();
+        SetFocus(start);
+        std::vector<bool> before;
+        for (const FocusStop& m : members) before.push_back(Chosen(m.window));
+        const std::string where = "page " + std::to_string(int(c.page)) + ", " + Narrow(Reader(start).Look().name) +
+                                  (key == VK_RIGHT ? ", Right" : ", Left");
+        CommandTap tap(GetParent(members[to].window), members[to].window, true);
+        Key(key);
+        EXPECT_EQ(GetFocus(), members[to].window) << where;
+        EXPECT_EQ(tap.Take().size(), oneChoice ? 1u : 0u) << where;
+        for (std::size_t m = 0; m < members.size(); ++m) {
+          EXPECT_EQ(Chosen(members[m].window), oneChoice ? m == to : bool(before[m])) << where << ", member " << m;
+        }
+      }
+      if (!more) break;
+    }
+    EXPECT_EQ(choiceGroups, c.choiceGroups) << int(c.page);
+    EXPECT_EQ(checkBoxGroups, c.checkBoxGroups) << int(c.page);
+  }
+}
+
+// The swatches are rows of kSwatchColumns: Up and Down move a row in the same column and stop at the top
+// and bottom rows (and where the short last row has no swatch below), choosing as the other arrows do;
+// Left and Right go one swatch in reading order, round from the last to the first.
+TEST_F(AccessibleMainWindow, SwatchesMoveByRowsUpAndDown) {
+  static_assert(layout::lighting_page::kSwatchColumns == 8 && layout::lighting_page::kSwatchCount == 26,
+                "the table counts in rows of 8, the last of 2");
+  window.ShowPage(PageId::Lighting);
+  PumpPending();
+  auto* lighting = dynamic_cast<CLedSetDlg*>(window.Page(PageId::Lighting));
+  ASSERT_NE(lighting, nullptr);
+  struct Case {
+    std::size_t from;
+    UINT key;
+    std::size_t to;
+  };
+  const Case cases[] = {{0, VK_DOWN, 8},   {9, VK_DOWN, 17},  {17, VK_DOWN, 25}, {25, VK_DOWN, 25},
+                        {20, VK_DOWN, 20}, {8, VK_UP, 0},     {25, VK_UP, 17},   {3, VK_UP, 3},
+                        {7, VK_RIGHT, 8},  {25, VK_RIGHT, 0}, {0, VK_LEFT, 25},  {16, VK_LEFT, 15}};
+  for (const Case& c : cases) {
+    SetFocus(lighting->Swatch(c.from));
+    CommandTap tap(*lighting, lighting->Swatch(c.to), true);
+    Key(c.key);
+    const std::string where = std::to_string(c.from) + " key " + std::to_string(c.key);
+    EXPECT_EQ(GetFocus(), lighting->Swatch(c.to).GetSafeHwnd()) << where;
+    // Staying put clicks nothing.
+    EXPECT_EQ(tap.Take().size(), c.from == c.to ? 0u : 1u) << where;
+    if (c.from != c.to) {
+      EXPECT_TRUE(lighting->Swatch(c.to).IsChecked()) << where;
+    }
+  }
 }
 
 LRESULT CALLBACK AnswerUiState(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR state) {
@@ -533,6 +612,15 @@ TEST(AccessiblePopups, ReadAndWorkedByKeysAlone) {
           const Seen dialog = Reader(*shown).Look();
           EXPECT_FALSE(dialog.name.empty()) << c.what;
           EXPECT_EQ(dialog.role, ROLE_SYSTEM_DIALOG) << c.what;
+          // Readers announce a popup by its window object: it says the same, not the title it is found by;
+          // the rest is Windows' own.
+          const Seen frame = Reader(*shown, OBJID_WINDOW).Look();
+          const Seen standard = Reader::Standard(*shown, OBJID_WINDOW).Look();
+          EXPECT_TRUE(frame.ok && standard.ok) << c.what;
+          EXPECT_EQ(frame.name, dialog.name) << c.what;
+          EXPECT_EQ(frame.role, standard.role) << c.what;
+          EXPECT_EQ(frame.state, standard.state) << c.what;
+          EXPECT_EQ(FindWindowW(nullptr, c.title), HWND(*shown)) << c.what;
           std::vector<HWND> children;
           EnumChildWindows(*shown, [](HWND child, LPARAM list) {
             reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
@@ -564,6 +652,19 @@ TEST(AccessiblePopups, ReadAndWorkedByKeysAlone) {
     EXPECT_EQ(next, c.keys.size()) << c.what << ": closed before all its keys";
     if (c.check) c.check();
   }
+}
+
+// The progress window has no key to press and no control to read: a reader hears it by its window object,
+// named with its text.
+TEST(AccessiblePopups, ProgressWindowIsHeardByItsText) {
+  const LanguageTable language = AllTexts();
+  FontSet fonts;
+  CProgressDlg dialog(nullptr, language, fonts, StageFolder());
+  ASSERT_TRUE(dialog.Create(nullptr));
+  EXPECT_EQ(Reader(dialog).Look().name, L"<str_probar_msg1>");
+  EXPECT_EQ(Reader(dialog, OBJID_WINDOW).Look().name, L"<str_probar_msg1>");
+  EXPECT_EQ(FindWindowW(nullptr, kProgressDlgTitle), HWND(dialog));
+  dialog.DestroyWindow();
 }
 
 }  // namespace

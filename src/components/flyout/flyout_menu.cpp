@@ -251,6 +251,7 @@ void Menu::Describe(Level& level) {
   tarn::win::AccessibleDescription d;
   d.role = ROLE_SYSTEM_MENUPOPUP;
   d.name = [this, &level] { return level.parentItem >= 0 ? items_[level.parentItem].text : std::wstring(); };
+  d.namesWindow = true;
   d.itemCount = [&level] { return int(level.items.size()); };
   d.item = [this, &level](int child) {
     const int row = child - 1;

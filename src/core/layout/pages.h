@@ -88,9 +88,11 @@ namespace lighting_page {
 inline constexpr Size kSize{822, 342};
 inline constexpr Rect kPresetChoice{95, 30, 118, 52};
 inline constexpr Rect kCustomChoice{423, 30, 445, 52};
+// The swatches fill rows of this many, left to right.
+inline constexpr int kSwatchColumns = 8;
 constexpr Rect Swatch(int k) {
   constexpr int tops[4] = {62, 95, 127, 158}, bottoms[4] = {92, 125, 157, 191};
-  const int column = k % 8, row = k / 8;
+  const int column = k % kSwatchColumns, row = k / kSwatchColumns;
   return Rect{108 + 32 * column, tops[row], 141 + 32 * column, bottoms[row]};
 }
 inline constexpr int kSwatchCount = 26;

@@ -330,9 +330,11 @@ void CHalmMouseDlg::AppendFocusStops(FocusStops& stops) {
   if (!apply_.GetSafeHwnd()) return;
   // A recording takes every key, Tab, Space and Enter too: it ends by the pointer on Stop.
   if (CPageDlg* page = Page(page_); page && page->KeysAreInput()) return;
-  for (CGDIBitmapBtn& tab : pageTabs_) stops.push_back({tab, 1, tab.IsChecked()});
+  for (CGDIBitmapBtn& tab : pageTabs_)
+    stops.push_back({.window = tab, .group = 1, .current = tab.IsChecked(), .oneChoice = true});
   if (CPageDlg* page = Page(page_); page && page->GetSafeHwnd()) page->AppendFocusStops(stops);
-  for (CIrrButton& tab : profileTabs_) stops.push_back({tab, 2, tab.IsChecked()});
+  for (CIrrButton& tab : profileTabs_)
+    stops.push_back({.window = tab, .group = 2, .current = tab.IsChecked(), .oneChoice = true});
   for (HWND control : {nameEdit_.GetSafeHwnd(), autoSwitch_.GetSafeHwnd(), program_.GetSafeHwnd(),
                        reset_.GetSafeHwnd(), apply_.GetSafeHwnd(), minimise_.GetSafeHwnd(), close_.GetSafeHwnd()}) {
     stops.push_back({control});

@@ -1,6 +1,7 @@
 #include "win/controls/control_accessible.h"
 
 #include <string>
+#include <utility>
 
 #include "win/framework/accessible.h"
 
@@ -20,6 +21,16 @@ std::wstring ListRowText(HWND list, int row) {
   const LRESULT copied = SendMessageW(list, LB_GETTEXT, WPARAM(row), reinterpret_cast<LPARAM>(text.data()));
   text.resize(copied == LB_ERR ? 0 : std::size_t(copied));
   return text;
+}
+
+// A control that takes the focus, with its name and, for some, its value (a slider's number, an edit's text).
+AccessibleDescription FocusableControl(long role, TextSource name, TextSource value = {}) {
+  AccessibleDescription d;
+  d.name = std::move(name);
+  d.role = role;
+  d.focusable = true;
+  d.value = std::move(value);
+  return d;
 }
 
 }  // namespace
@@ -69,13 +80,9 @@ void DescribeButton(CSkinButton& button, ButtonRole role, TextSource name, TextS
 }
 
 void DescribeSlider(CPngHSliderBar& slider, TextSource name) {
-  AccessibleDescription d;
-  d.name = std::move(name);
-  d.role = ROLE_SYSTEM_SLIDER;
-  d.focusable = true;
   CPngHSlider* thumb = &slider.thumb;
-  d.value = [thumb] { return std::to_wstring(thumb->GetPos()); };
-  MakeAccessible(slider.GetSafeHwnd(), std::move(d));
+  MakeAccessible(slider.GetSafeHwnd(), FocusableControl(ROLE_SYSTEM_SLIDER, std::move(name),
+                                                        [thumb] { return std::to_wstring(thumb->GetPos()); }));
   // The thumb is part of the slider, not a control of its own.
   AccessibleDescription part;
   part.hidden = true;
@@ -83,10 +90,7 @@ void DescribeSlider(CPngHSliderBar& slider, TextSource name) {
 }
 
 void DescribeList(HWND list, TextSource name) {
-  AccessibleDescription d;
-  d.name = std::move(name);
-  d.role = ROLE_SYSTEM_LIST;
-  d.focusable = true;
+  AccessibleDescription d = FocusableControl(ROLE_SYSTEM_LIST, std::move(name));
   d.itemCount = [list] {
     const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
     return count == LB_ERR ? 0 : int(count);
@@ -126,21 +130,17 @@ void DescribeDialog(HWND dialog, TextSource name, TextSource description, TextSo
   d.description = std::move(description);
   d.value = std::move(value);
   d.role = ROLE_SYSTEM_DIALOG;
+  d.namesWindow = true;
   MakeAccessible(dialog, std::move(d));
 }
 
 void DescribeField(HWND edit, TextSource name) {
-  AccessibleDescription d;
-  d.name = std::move(name);
-  d.role = ROLE_SYSTEM_TEXT;
-  d.focusable = true;
-  d.value = [edit] {
-    const int length = GetWindowTextLengthW(edit);
-    std::wstring text(std::size_t(length) + 1, L'\0');
-    text.resize(std::size_t(GetWindowTextW(edit, text.data(), length + 1)));
-    return text;
-  };
-  MakeAccessible(edit, std::move(d));
+  MakeAccessible(edit, FocusableControl(ROLE_SYSTEM_TEXT, std::move(name), [edit] {
+                   const int length = GetWindowTextLengthW(edit);
+                   std::wstring text(std::size_t(length) + 1, L'\0');
+                   text.resize(std::size_t(GetWindowTextW(edit, text.data(), length + 1)));
+                   return text;
+                 }));
 }
 
 }  // namespace tarn::win

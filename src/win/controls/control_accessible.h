@@ -33,8 +33,9 @@ void DescribeList(HWND list, TextSource name);
 // An edit: its name and, as its value, what it holds.
 void DescribeField(HWND edit, TextSource name);
 
-// A popup: its title as its name, what it says or asks as its description, and what it holds so far as
-// its value (the combination dialog's key). Its window title stays the fixed one it is found by.
+// A popup: its title as its name (its window object's too), what it says or asks as its description, and
+// what it holds so far as its value (the combination dialog's key). Its window title stays the fixed one it
+// is found by.
 void DescribeDialog(HWND dialog, TextSource name, TextSource description = {}, TextSource value = {});
 
 // A name from a fixed text.

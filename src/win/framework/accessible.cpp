@@ -298,6 +298,103 @@ class AccessibleObject final : public IAccessible {
   ULONG references_ = 1;
 };
 
+// Windows' own object of the whole window with the described name: everything else is passed on.
+class NamedWindowObject final : public IAccessible {
+ public:
+  NamedWindowObject(HWND window, std::shared_ptr<Shared> shared, IAccessible* standard)
+      : window_(window), shared_(std::move(shared)), standard_(standard) {}
+  ~NamedWindowObject() { standard_->Release(); }
+  NamedWindowObject(const NamedWindowObject&) = delete;
+  NamedWindowObject& operator=(const NamedWindowObject&) = delete;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) || iid == __uuidof(IAccessible)) {
+      *out = static_cast<IAccessible*>(this);
+      AddRef();
+      return S_OK;
+    }
+    // Its children are enumerated, and its window found, by the standard object.
+    return standard_->QueryInterface(iid, out);
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return standard_->GetTypeInfoCount(count); }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
+    return standard_->GetTypeInfo(index, locale, info);
+  }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override {
+    return standard_->GetIDsOfNames(iid, names, count, locale, ids);
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                   EXCEPINFO* exception, UINT* argument) override {
+    return standard_->Invoke(id, iid, locale, flags, params, result, exception, argument);
+  }
+
+  HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+    if (child.vt == VT_I4 && child.lVal == CHILDID_SELF && shared_->description.name) {
+      if (!shared_->alive || !IsWindow(window_)) return CO_E_OBJNOTCONNECTED;
+      return Text(shared_->description.name(), name);
+    }
+    return standard_->get_accName(child, name);
+  }
+  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override { return standard_->get_accParent(parent); }
+  HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override { return standard_->get_accChildCount(count); }
+  HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
+    return standard_->get_accChild(child, out);
+  }
+  HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
+    return standard_->get_accValue(child, value);
+  }
+  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
+    return standard_->get_accDescription(child, text);
+  }
+  HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
+    return standard_->get_accRole(child, role);
+  }
+  HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
+    return standard_->get_accState(child, state);
+  }
+  HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override { return standard_->get_accHelp(child, help); }
+  HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override {
+    return standard_->get_accHelpTopic(file, child, topic);
+  }
+  HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
+    return standard_->get_accKeyboardShortcut(child, shortcut);
+  }
+  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override { return standard_->get_accFocus(focus); }
+  HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
+    return standard_->get_accSelection(selection);
+  }
+  HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
+    return standard_->get_accDefaultAction(child, action);
+  }
+  HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override { return standard_->accSelect(flags, child); }
+  HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT child) override {
+    return standard_->accLocation(left, top, width, height, child);
+  }
+  HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override {
+    return standard_->accNavigate(direction, start, end);
+  }
+  HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* at) override { return standard_->accHitTest(x, y, at); }
+  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override { return standard_->accDoDefaultAction(child); }
+  HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override { return standard_->put_accName(child, name); }
+  HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
+    return standard_->put_accValue(child, value);
+  }
+
+ private:
+  HWND window_;
+  std::shared_ptr<Shared> shared_;
+  IAccessible* standard_;
+  ULONG references_ = 1;
+};
+
 IAccessible* NewObject(HWND window, std::shared_ptr<Shared> shared) {
   IAccessible* standard = nullptr;
   if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))))
@@ -313,14 +410,22 @@ LRESULT CALLBACK AccessibleSubclass(HWND window, UINT message, WPARAM wParam, LP
                                     DWORD_PTR data) {
   auto* holder = reinterpret_cast<Holder*>(data);
   switch (message) {
-    case WM_GETOBJECT:
-      if (static_cast<LONG>(static_cast<DWORD>(lParam)) == OBJID_CLIENT) {
-        IAccessible* object = NewObject(window, holder->shared);
-        const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, object);
-        object->Release();
-        return result;
+    case WM_GETOBJECT: {
+      const LONG id = static_cast<LONG>(static_cast<DWORD>(lParam));
+      IAccessible* object = nullptr;
+      if (id == OBJID_CLIENT) {
+        object = NewObject(window, holder->shared);
+      } else if (id == OBJID_WINDOW && holder->shared->description.namesWindow) {
+        IAccessible* standard = nullptr;
+        if (SUCCEEDED(CreateStdAccessibleObject(window, OBJID_WINDOW, __uuidof(IAccessible),
+                                                reinterpret_cast<void**>(&standard))))
+          object = new NamedWindowObject(window, holder->shared, standard);
       }
-      break;
+      if (!object) break;
+      const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, object);
+      object->Release();
+      return result;
+    }
     case WM_UPDATEUISTATE:
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {

@@ -37,6 +37,9 @@ struct AccessibleDescription {
   bool hidden = false;
   // The standard object's own state and children are kept (a list box knows its rows).
   bool standardState = false;
+  // A popup: its window object (OBJID_WINDOW, which readers announce a popup by) says `name` too, not
+  // the window's title, which is a fixed one the program finds its windows by. All else is Windows'.
+  bool namesWindow = false;
   std::function<std::wstring()> defaultAction;
   // Runs the default action; it must not wait (a reader's call must come back at once), so it posts.
   std::function<void()> doDefault;

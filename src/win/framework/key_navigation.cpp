@@ -77,17 +77,40 @@ bool Tab(const FocusStops& stops, bool backwards) {
   return true;
 }
 
-bool Arrow(const FocusStops& stops, int at, bool backwards) {
-  const int group = stops[std::size_t(at)].group;
+// Moves to `next` and, in a one-choice group, clicks it as a click would. The click may remake the page
+// shown or the group's own state; the focus stays where the arrow put it.
+void MoveInGroup(const FocusStop& next, bool oneChoice) {
+  Focus(next.window);
+  if (!oneChoice) return;
+  SendButtonClick(next.window);
+  if (IsWindow(next.window) && Usable(next) && GetFocus() != next.window) Focus(next.window);
+}
+
+bool Arrow(const FocusStops& stops, int at, UINT key) {
+  const FocusStop& from = stops[std::size_t(at)];
   const std::size_t first = UnitStart(stops, std::size_t(at));
   std::size_t end = first;
-  while (end < stops.size() && stops[end].group == group) ++end;
+  while (end < stops.size() && stops[end].group == from.group) ++end;
   const std::size_t count = end - first;
+  const std::size_t offset = std::size_t(at) - first;
+  const bool backwards = key == VK_LEFT || key == VK_UP;
+  if (from.columns > 0 && (key == VK_UP || key == VK_DOWN)) {
+    // A row up or down in the same column, past unavailable members; at the top or bottom row it stays,
+    // as a grid of Windows' own does.
+    const std::size_t row = std::size_t(from.columns);
+    for (std::size_t k = offset; backwards ? k >= row : k + row < count;) {
+      k = backwards ? k - row : k + row;
+      if (Usable(stops[first + k])) {
+        MoveInGroup(stops[first + k], from.oneChoice);
+        return true;
+      }
+    }
+    return true;
+  }
   for (std::size_t step = 1; step < count; ++step) {
-    const std::size_t offset = std::size_t(at) - first;
     const std::size_t next = first + (backwards ? (offset + count - step) % count : (offset + step) % count);
     if (Usable(stops[next])) {
-      Focus(stops[next].window);
+      MoveInGroup(stops[next], from.oneChoice);
       return true;
     }
   }
@@ -145,7 +168,7 @@ bool NavigateByKey(const MSG& message, const FocusStops& stops) {
       // Only a group's arrows are ours; a slider or a list moves with its own.
       if (at < 0 || stops[std::size_t(at)].group == 0) return false;
       if (!down) return true;
-      return Arrow(stops, at, message.wParam == VK_LEFT || message.wParam == VK_UP);
+      return Arrow(stops, at, UINT(message.wParam));
     case VK_SPACE:
     case VK_RETURN:
       // Only the key the focused button itself gets: a key sent to another window is that window's.

@@ -17,11 +17,17 @@ struct FocusStop {
   int group = 0;
   // The group's chosen one (checked): Tab enters the group there.
   bool current = false;
+  // The group is one of many (tabs, radio buttons): an arrow also clicks the member it moves to, so the
+  // chosen one follows the focus as in Windows' own. Check boxes (false) only move; Space toggles.
+  bool oneChoice = false;
+  // The group is laid out in rows this many members wide: Up and Down move a row, Left and Right one member.
+  // 0: one line, every arrow moves one member.
+  int columns = 0;
 };
 using FocusStops = std::vector<FocusStop>;
 
 // Tab and Shift+Tab move through the stops (hidden and unavailable ones are passed over), the arrows
-// within a group, and Space and Enter click the button that has the focus. Returns true when the key
+// within a group (and choose in a one-choice group), and Space and Enter click the button that has the focus. Returns true when the key
 // was used (its release too, so nothing else sees half of it).
 bool NavigateByKey(const MSG& message, const FocusStops& stops);
 

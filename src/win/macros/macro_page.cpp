@@ -165,8 +165,8 @@ void CMacroDlg::AppendFocusStops(FocusStops& stops) {
                        modifyEvent_.GetSafeHwnd(), record_.GetSafeHwnd(), noDelay_.GetSafeHwnd(), LoopEdit()}) {
     stops.push_back({control});
   }
-  stops.push_back({keyChoice_, 30, keyChoice_.IsChecked()});
-  stops.push_back({delayChoice_, 30, delayChoice_.IsChecked()});
+  for (CGDIBitmapBtn* choice : {&keyChoice_, &delayChoice_})
+    stops.push_back({.window = *choice, .group = 30, .current = choice->IsChecked(), .oneChoice = true});
   stops.push_back({ValueEdit()});
   stops.push_back({ok_});
 }

@@ -148,14 +148,18 @@ void CLedSetDlg::DescribeControls() {
 
 void CLedSetDlg::AppendFocusStops(FocusStops& stops) {
   stops.push_back({presetChoice_});
-  for (CGDIBitmapBtn& swatch : swatches_) stops.push_back({swatch, 20, swatch.IsChecked()});
+  for (CGDIBitmapBtn& swatch : swatches_) {
+    stops.push_back({.window = swatch, .group = 20, .current = swatch.IsChecked(), .oneChoice = true,
+                     .columns = layout::lighting_page::kSwatchColumns});
+  }
   stops.push_back({customChoice_});
   stops.push_back({colourBox_});
   for (std::size_t c = 0; c < sliders_.size(); ++c) {
     stops.push_back({sliders_[c]});
     stops.push_back({boxes_[c]});
   }
-  for (CGDIBitmapBtn& mode : modes_) stops.push_back({mode, 21, mode.IsChecked()});
+  for (CGDIBitmapBtn& mode : modes_)
+    stops.push_back({.window = mode, .group = 21, .current = mode.IsChecked(), .oneChoice = true});
   for (std::size_t i : {3u, 0u, 1u}) stops.push_back({i == 3 ? boxes_[3].GetSafeHwnd() : steps_[i].GetSafeHwnd()});
   for (std::size_t i : {4u, 2u, 3u}) stops.push_back({i == 4 ? boxes_[4].GetSafeHwnd() : steps_[i].GetSafeHwnd()});
 }

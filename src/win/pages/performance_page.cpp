@@ -64,10 +64,12 @@ void CADVDlg::DescribeControls() {
 }
 
 void CADVDlg::AppendFocusStops(FocusStops& stops) {
-  for (CGDIBitmapBtn& box : sensitivity_) stops.push_back({box, 10, false});
+  // The levels are on or off each by itself: the arrows only move among them.
+  for (CGDIBitmapBtn& box : sensitivity_) stops.push_back({.window = box, .group = 10});
   stops.push_back({speed_});
   stops.push_back({precision_});
-  for (CGDIBitmapBtn& rate : rates_) stops.push_back({rate, 11, rate.IsChecked()});
+  for (CGDIBitmapBtn& rate : rates_)
+    stops.push_back({.window = rate, .group = 11, .current = rate.IsChecked(), .oneChoice = true});
 }
 
 void CADVDlg::FillCommandTable() {

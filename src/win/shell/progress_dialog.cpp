@@ -3,10 +3,12 @@
 #include "core/i18n/language_table.h"
 #include "core/layout/dialogs.h"
 #include "core/layout/skin_files.h"
+#include "win/controls/control_accessible.h"
 #include "win/framework/win_util.h"
 #include "win/platform/win_text.h"
 #include "win/res/resource.h"
 #include "win/shell/language_text.h"
+#include "win/shell/spoken_names.h"
 
 namespace tarn::win {
 
@@ -25,6 +27,7 @@ CProgressDlg::~CProgressDlg() = default;
 BOOL CProgressDlg::OnInitDialog() {
   CPaintedDialog::OnInitDialog();
   SetWindowText(kProgressDlgTitle);
+  DescribeDialog(hwnd_, Spoken(language_, "str_probar_msg1"));
   namespace F = layout::skin_files;
   // Drawn at the scale of the window it shows over, with that scale's pictures.
   const HWND owner = GetWindow(hwnd_, GW_OWNER);
