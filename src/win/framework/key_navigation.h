@@ -27,8 +27,8 @@ struct FocusStop {
 using FocusStops = std::vector<FocusStop>;
 
 // Tab and Shift+Tab move through the stops (hidden and unavailable ones are passed over), the arrows
-// within a group (and choose in a one-choice group), and Space and Enter click the button that has the focus. Returns true when the key
-// was used (its release too, so nothing else sees half of it).
+// within a group (and choose in a one-choice group), and Space and Enter click the button that has the
+// focus. Returns true when the key was used (its release too, so nothing else sees half of it).
 bool NavigateByKey(const MSG& message, const FocusStops& stops);
 
 // The stop that holds the focus (the window or one of its children), or -1.
