@@ -107,4 +107,30 @@ display_scale() {
 
 display_scale_150() { display_scale 150; }
 display_scale_200() { display_scale 200; }
-SCALE_SCENARIOS="display_scale_150 display_scale_200"
+
+# The keyboard scenario's keys at $1 percent in Russian (the longest texts); what they leave in KEYBOARD_SCALED.
+keys_scaled_russian() {
+  e2e_fresh
+  cp lang/ru.xml "$E2E_PROGRAM/language.xml" || why "no Russian language file" || return 1
+  start_program || why "no main window" || return 1
+  KEY_SHOTS=keyboard-$1 by_keyboard || return 1
+  sleep 1
+  KEYBOARD_SCALED=$(mouse_state; macro_records)
+}
+
+# By keys alone at 200 % in Russian: the function menu opens at its label and works by keys, every stop is
+# reached in the same order, and the mouse and the stored macros end as the same keys leave them in English
+# at 100 %. Each page's focus ring is photographed at that scale (keyboard-200-*.png).
+keyboard_at_200() {
+  if [ -z "$KEYBOARD_REFERENCE" ]; then
+    start_fresh || why "no main window at 100 %" || return 1
+    by_keyboard || { E2E_WHY="at 100 %: $E2E_WHY"; return 1; }
+    sleep 1
+    KEYBOARD_REFERENCE=$(mouse_state; macro_records)
+    e2e_stop_all
+  fi
+  at_display_scale 200 keys_scaled_russian || return 1
+  [ "$KEYBOARD_SCALED" = "$KEYBOARD_REFERENCE" ] ||
+    why "at 200 % in Russian the keys left $KEYBOARD_SCALED, at 100 % in English $KEYBOARD_REFERENCE" || return 1
+}
+SCALE_SCENARIOS="display_scale_150 display_scale_200 keyboard_at_200"

@@ -2,6 +2,11 @@
 # The same changes made once by keys and once by the pointer leave the mouse, the saved Profile and the
 # stored macros alike. Each page's focus ring is photographed on the way (keyboard-*.png).
 
+# Shots of a run by keys are named $KEY_SHOTS-*.png.
+KEY_SHOTS=keyboard
+# What the keys leave in the mouse and the macros in English at 100 %, once a run has made it.
+KEYBOARD_REFERENCE=
+
 # Keys for the main window: its X window gets the keyboard (no window manager to give it, and no click).
 keys() { xdotool key --delay 120 "$@"; sleep 0.4; }
 
@@ -31,7 +36,7 @@ by_keyboard() {
   xdotool windowfocus --sync "$MAIN_ID" && sleep 0.5
   # Past the tabs and the seven labels to the Profile tabs: the second one.
   keys Tab Tab Tab Tab Tab Tab Tab Tab Right space
-  e2e_shot "$MAIN_ID" keyboard-profile-tabs
+  e2e_shot "$MAIN_ID" "$KEY_SHOTS-profile-tabs"
   keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
   # The back button's label (the fourth), its menu: the office group (third row), its second row.
   keys Tab Tab Tab Tab Return
@@ -39,20 +44,20 @@ by_keyboard() {
   keys Down Down Right
   flyout_level 2 >/dev/null || why "no sub-menu from the Right arrow" || return 1
   keys Down
-  shot_around_main keyboard-function-menu
+  shot_around_main "$KEY_SHOTS-function-menu"
   keys Return
   menu_gone || why "the menu stayed open after Enter" || return 1
-  e2e_shot "$MAIN_ID" keyboard-button-page
+  e2e_shot "$MAIN_ID" "$KEY_SHOTS-button-page"
   # The performance page: levels 1000 off and 3000 on, then the report rate 125 Hz.
   keys shift+Tab shift+Tab shift+Tab shift+Tab Right space
   keys Tab Right Right space Right Right Right Right Right space
-  e2e_shot "$MAIN_ID" keyboard-performance-levels
+  e2e_shot "$MAIN_ID" "$KEY_SHOTS-performance-levels"
   keys Tab Tab Tab Left Left space
-  e2e_shot "$MAIN_ID" keyboard-performance-page
+  e2e_shot "$MAIN_ID" "$KEY_SHOTS-performance-page"
   # The lighting page: the fifth swatch.
   keys shift+Tab shift+Tab shift+Tab shift+Tab Right space
   keys Tab Tab Right Right Right Right space
-  e2e_shot "$MAIN_ID" keyboard-lighting-page
+  e2e_shot "$MAIN_ID" "$KEY_SHOTS-lighting-page"
   # The macro page: a new macro named "Kb", then renamed "Keys" with F2.
   keys shift+Tab shift+Tab Right space
   keys Tab Tab space
@@ -62,13 +67,13 @@ by_keyboard() {
   keys F2
   sleep 0.5
   keys K e y s Return
-  e2e_shot "$MAIN_ID" keyboard-macro-page
+  e2e_shot "$MAIN_ID" "$KEY_SHOTS-macro-page"
   # Back to the lighting page, and round the end of the window to Apply.
   keys shift+Tab Left space
   local before
   before=$(stat -c %Y.%s "$E2E_PROGRAM/Profile/Profile2.cfg" 2>/dev/null)
   keys shift+Tab shift+Tab shift+Tab
-  e2e_shot "$MAIN_ID" keyboard-apply
+  e2e_shot "$MAIN_ID" "$KEY_SHOTS-apply"
   keys space
   wait_saved 2 "$before" || why "Apply by keyboard saved nothing" || return 1
 }
@@ -104,6 +109,7 @@ keyboard_only() {
   by_keyboard || return 1
   sleep 1
   keyed=$(outcome)
+  KEYBOARD_REFERENCE=$(mouse_state; macro_records)
   [ "$(mouse_state)" != "$factory" ] || why "the keys changed nothing in the mouse" || return 1
   e2e_stop_all
   start_fresh || why "no main window for the pointer's run" || return 1
