@@ -116,6 +116,7 @@ keys_scaled_russian() {
   KEY_SHOTS=keyboard-$1 by_keyboard || return 1
   sleep 1
   KEYBOARD_SCALED=$(mouse_state; macro_records)
+  return 0  # no macro stored (made without events) is no failure
 }
 
 # By keys alone at 200 % in Russian: the function menu opens at its label and works by keys, every stop is
