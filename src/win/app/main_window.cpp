@@ -175,6 +175,7 @@ void CHalmMouseDlg::OnDpiChanged(int dpi, const RECT& suggested) {
   SyncProfileBar();
   // The new pages learn whether they can be seen, as at a start.
   FollowVisibility(::IsWindowVisible(hwnd_) && !IsIconic(hwnd_));
+  // As when it first opened: the control that had the focus is gone, made again at the new scale.
   StartOnFirstStop();
   RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
 }
@@ -295,15 +296,6 @@ void CHalmMouseDlg::DestroyPages() {
   performancePage_.reset();
   lightingPage_.reset();
   macroPage_.reset();
-}
-
-void CHalmMouseDlg::StartOnFirstStop() {
-  // As when it first opened: the focus ring as Windows' setting says, the focus on the first stop (the
-  // control that had it may be gone with its page, or made again).
-  InitKeyboardCues(hwnd_);
-  FocusStops stops;
-  AppendFocusStops(stops);
-  if (HWND first = FirstStop(stops)) SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
 }
 
 void CHalmMouseDlg::DescribeControls() {

@@ -132,9 +132,6 @@ class CHalmMouseDlg : public CPaintedDialog {
   // Reports the time from `start` (the clock's microseconds) to the reopened window painted, where the build
   // asks for it.
   void FinishReopen(std::uint64_t start);
-  // The window opened again (from the tray, or made again at a new scale) starts as it first did: keyboard
-  // cues as Windows' setting says, the focus on its first stop.
-  void StartOnFirstStop();
   void RegisterDeviceNotifications();
   void OnDeviceChange(WPARAM event, LPARAM data);
   void OnDriverRetry();

@@ -155,6 +155,7 @@ void CHalmMouseDlg::RestoreMainWindow() {
 }
 
 void CHalmMouseDlg::FinishReopen(std::uint64_t start) {
+  // As when it first opened: the control that had the focus went with its page.
   StartOnFirstStop();
   if (!context_.device.reopenMeasured) return;
   // Painted now rather than when the queue empties, so the time is the time to a painted window.

@@ -31,17 +31,24 @@ INT_PTR CALLBACK CDialog::StaticDialogProc(HWND window, UINT message, WPARAM, LP
   if (!self || !self->Attach(window)) return TRUE;
   BOOL result = self->OnInitDialog();
   if (self->hwnd_ == window && !(GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD)) {
-    // A window of its own shows its focus ring as Windows' keyboard-cue setting says, and starts with the
-    // focus on its first stop (the dialog manager would take its first child), which it then remembers.
-    InitKeyboardCues(window);
-    FocusStops stops;
-    self->AppendFocusStops(stops);
-    if (HWND first = result ? FirstStop(stops) : nullptr) {
-      ::SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
+    // FALSE: the focus is set (OnInitDialog set it itself, or its first stop has it).
+    if (!result) {
+      InitKeyboardCues(window);
+    } else if (self->StartOnFirstStop()) {
       result = FALSE;
     }
   }
   return result;
+}
+
+bool CDialog::StartOnFirstStop() {
+  InitKeyboardCues(hwnd_);
+  FocusStops stops;
+  AppendFocusStops(stops);
+  const HWND first = FirstStop(stops);
+  if (!first) return false;
+  ::SendMessageW(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
+  return true;
 }
 
 bool CDialog::Create(HWND parent) {

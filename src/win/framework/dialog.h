@@ -45,6 +45,10 @@ class CDialog : public CWnd {
   // Enter on a stop that is not a button (a list): the popup's choice; true when it took it.
   virtual bool OnEnterKey() { return false; }
   virtual BOOL OnInitDialog() { return TRUE; }
+  // A window of its own starts (and, opened again or made again, starts again) with its focus ring as
+  // Windows' keyboard-cue setting says and the focus on its first stop (the dialog manager would take its
+  // first child), which it then remembers. False when it has no stop that can take the focus.
+  bool StartOnFirstStop();
   virtual void OnOK() { EndDialog(IDOK); }
   virtual void OnCancel() { EndDialog(IDCANCEL); }
   bool OnCommand(WPARAM wParam, LPARAM lParam) override;
