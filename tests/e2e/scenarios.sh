@@ -199,7 +199,15 @@ apply_writes_factory() {
     why "ConfigInfo not saved" || return 1
 }
 
-config_info() { "$TARN_WINE" reg query 'HKLM\Software\KELVO\TarnMouse' /v ConfigInfo 2>/dev/null | tr -d '\r'; }
+# Read again when reg.exe itself fails (seen once in a full run beside other work): an unread value would pass for
+# a changed one.
+config_info() {
+  local _ value
+  for _ in 1 2 3; do
+    value=$("$TARN_WINE" reg query 'HKLM\Software\KELVO\TarnMouse' /v ConfigInfo 2>/dev/null) && break
+  done
+  printf '%s\n' "$value" | tr -d '\r'
+}
 
 # The mouse refuses one request of an Apply (vmouse fail K; a write makes 8: the button table's report and
 # two data pieces, colour, mode, the sensitivity table's report and data, rate). Without the button table
@@ -222,7 +230,8 @@ apply_fault_then_recover() {
     [ $k = 1 ] && e2e_shot "$box" write-refused-box
     [ "$(md5sum <"$E2E_PROGRAM/Profile/Profile1.cfg")" = "$file" ] || why "request $k failed: Profile1.cfg changed" ||
       return 1
-    [ "$(config_info)" = "$table" ] || why "request $k failed: ConfigInfo changed" || return 1
+    [ "$(config_info)" = "$table" ] ||
+      why "request $k failed: ConfigInfo changed (before: $(echo "${table:-unread}" | tail -n 2 | tr -s ' '))" || return 1
     [ "$(state_field rate)" != $rate ] || why "request $k failed, yet the mouse has the new rate" || return 1
     box_keys "$box" Return
     e2e_wait_gone "$BOX" 10 || why "the box did not close" || return 1

@@ -73,6 +73,8 @@ void CGDIBitmapBtn::CutLooksLeft(int pictureId) {
     if (!cut) cut = CutLook(pictureId, look->origin);
     *look = *cut;
   }
+  // Under the pointer already: the look it should show now.
+  if (cut && hover_) Invalidate();
 }
 
 void CGDIBitmapBtn::DrawLook(HDC dc, const Look& look) const {

@@ -48,7 +48,10 @@ Bitmap CIrrButton::Cut(int pictureId) const {
 }
 
 void CIrrButton::CutLooksLeft(int pictureId) {
-  if (hwnd_ && pictureId == IDB_MAIN_HOVER && std::exchange(hoverLater_, false)) hoverLook_ = Cut(IDB_MAIN_HOVER);
+  if (!hwnd_ || pictureId != IDB_MAIN_HOVER || !std::exchange(hoverLater_, false)) return;
+  hoverLook_ = Cut(IDB_MAIN_HOVER);
+  // Under the pointer already: the look it should show now.
+  if (hover_) Invalidate();
 }
 
 void CIrrButton::PreSubclassWindow() { ModifyStyle(0, BS_OWNERDRAW); }

@@ -103,9 +103,12 @@ void CMacroDlg::OnSeenChanged(bool seen) {
 
 void CMacroDlg::CreateButtons() {
   const LanguageTable& language = services_.app.language;
-  // Cut from the page's pictures (the normal look a view of its background); one that did not load leaves the buttons without that look, not the page
-  // without buttons.
+  // Cut from the page's pictures (the normal look a view of its background); one that did not load leaves
+  // the buttons without that look, not the page without buttons.
   const int normal = Pictures().normalId, hover = Pictures().hoverId, pressed = Pictures().pressedId;
+  // The panels over the editor show the hover picture from the first paint: it is taken now, and every look
+  // is cut from it at once.
+  Pictures().Hold();
   // The choices show no hover of their own, only checked or not; the panels show the hover picture whole.
   const struct {
     CGDIBitmapBtn& button;

@@ -18,8 +18,9 @@ bool CPageDlg::CreatePage(HWND parent, const layout::Rect& area, std::function<v
   // page keeps its background alone, and that only while it can be seen.
   pictures_.HoldForFirstPaint();
   const bool created = Create(parent);
+  // A page whose first paint shows the hover picture took it to make its controls: no look waits then.
+  hoverLooksLeft_ = !pictures_.hover;
   pictures_.ReleaseLooks();
-  hoverLooksLeft_ = true;
   if (!created) {
     pictures_.Release();
     return false;
