@@ -253,8 +253,8 @@ void CHalmMouseDlg::CreateControls() {
   DescribeControls();
   FillCommandTable();
   // The profile tabs have cut their looks; the page shown makes its own from its own pictures.
+  hoverLooksLeft_ = !skin_.hover;
   skin_.ReleaseLooks();
-  hoverLooksLeft_ = HoverLater() != 0;
   // Only the page shown is made; the others when first shown.
   ShowPage(page_);
 }

@@ -18,9 +18,8 @@ void SkinPictures::UseScale(layout::Scale newScale) {
 }
 
 void SkinPictures::Hold() {
-  HoldBackground();
+  HoldForFirstPaint();
   if (!hover) hover = SharedResourceBitmap(hoverId, scale.percent);
-  if (!pressed) pressed = SharedResourceBitmap(pressedId, scale.percent);
 }
 
 void SkinPictures::HoldForFirstPaint() {
