@@ -109,30 +109,46 @@ TEST(DisplayScaleAtSystemDpi, ButtonsSitAtTheScaledRectangleAndShowThePicturesOf
   host.DestroyWindow();
 }
 
-// A window about to show holds no hover picture: its buttons show their normal look under the pointer until
-// the window, once painted, has them cut their hover looks; then the hover look is the picture's, and a
-// window that held the hover picture from the start cuts nothing twice.
-TEST(DisplayScaleAtSystemDpi, HoverLooksLeftForTheFirstPaintAreCutFromTheHoverPicture) {
+// A window about to show holds no hover picture, nor the pressed one when nothing of it shows checked then:
+// its buttons show their normal look in place of a look left until the window, once painted, has them cut
+// those looks; then each look is the picture's, the button showing one in its place repaints, and the
+// pictures not held before are let go again.
+TEST(DisplayScaleAtSystemDpi, LooksLeftForTheFirstPaintAreCutFromTheirPictures) {
   const L::Scale scale = L::ScaleForDpi(ExpectedDpi());
   HostWindow host;
   ASSERT_TRUE(host.Open(scale(L::main_window::kSize.width), scale(L::main_window::kSize.height)));
-  SkinPictures pictures = SkinPictures::Load(IDB_MAIN_NORMAL, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, scale);
-  const SkinPictures all = pictures;  // the looks to compare with, held apart
-  pictures.Release();
-  pictures.HoldForFirstPaint();
-  ASSERT_EQ(pictures.hover, nullptr);
-  CGDIBitmapBtn button;
-  ASSERT_TRUE(pictures.MakeButton(button, L::main_window::kApply, host));
+  const SkinPictures all = SkinPictures::Load(IDB_MAIN_NORMAL, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, scale);
   const L::Rect at = scale(L::main_window::kApply);
-  SendMessageW(button, WM_MOUSEMOVE, 0, Point(3, 3));
-  ASSERT_TRUE(button.IsHover());
-  EXPECT_EQ(DifferingFromPicture(host, button, 0, all.normal->Get(), at), 0) << "not cut yet: the normal look";
-  EXPECT_EQ(DifferingFromPicture(host, button, ODS_SELECTED, all.pressed->Get(), at), 0) << "the pressed look is cut";
-  pictures.CutHoverLooks(host);
-  EXPECT_EQ(pictures.hover, nullptr) << "the hover picture goes again";
-  EXPECT_EQ(DifferingFromPicture(host, button, 0, all.hover->Get(), at), 0) << "cut: the hover look";
-  EXPECT_GT(DifferingFromPicture(host, button, 0, all.normal->Get(), at), 0) << "the two looks differ at the place";
-  button.DestroyWindow();
+  for (const bool pressedShows : {true, false}) {
+    SCOPED_TRACE(pressedShows ? "pressed picture held" : "pressed picture left");
+    SkinPictures pictures{IDB_MAIN_NORMAL, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, nullptr, nullptr, nullptr, scale};
+    pictures.HoldForFirstPaint(pressedShows);
+    ASSERT_EQ(pictures.hover, nullptr);
+    ASSERT_EQ(pictures.pressed != nullptr, pressedShows);
+    ASSERT_TRUE(pictures.LooksLeft());
+    CGDIBitmapBtn button;
+    ASSERT_TRUE(pictures.MakeButton(button, L::main_window::kApply, host));
+    pictures.ReleaseLooks();
+    SendMessageW(button, WM_MOUSEMOVE, 0, Point(3, 3));
+    ASSERT_TRUE(button.IsHover());
+    EXPECT_EQ(DifferingFromPicture(host, button, ODS_SELECTED, (pressedShows ? all.pressed : all.normal)->Get(), at), 0)
+        << "pressed: its look when cut, else the normal one";
+    EXPECT_EQ(DifferingFromPicture(host, button, 0, all.normal->Get(), at), 0) << "not cut yet: the normal look";
+    ValidateRect(button, nullptr);
+    pictures.CutLooksLeft(host);
+    EXPECT_FALSE(pictures.LooksLeft());
+    EXPECT_EQ(pictures.hover, nullptr) << "the hover picture goes again";
+    EXPECT_EQ(pictures.pressed, nullptr) << "the pressed picture is not held after the looks were cut";
+    EXPECT_TRUE(GetUpdateRect(button, nullptr, FALSE)) << "it showed the normal look in a look's place: it repaints";
+    EXPECT_EQ(DifferingFromPicture(host, button, 0, all.hover->Get(), at), 0) << "cut: the hover look";
+    EXPECT_EQ(DifferingFromPicture(host, button, ODS_SELECTED, all.pressed->Get(), at), 0) << "cut: the pressed look";
+    EXPECT_GT(DifferingFromPicture(host, button, 0, all.normal->Get(), at), 0) << "the looks differ at the place";
+    // Nothing is left twice: a second cut finds nothing to do.
+    ValidateRect(button, nullptr);
+    pictures.CutLooksLeft(host);
+    EXPECT_FALSE(GetUpdateRect(button, nullptr, FALSE));
+    button.DestroyWindow();
+  }
   host.DestroyWindow();
 }
 

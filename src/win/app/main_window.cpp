@@ -29,7 +29,7 @@ constexpr std::u16string_view kProgramVersion = u"" TARN_VERSION;
 }  // namespace
 
 CHalmMouseDlg::CHalmMouseDlg(AppContext& context)
-    : CPaintedDialog(IDD_MAIN),
+    : CSkinnedDialog(IDD_MAIN),
       context_(context),
       progress_(nullptr, context.language, context.fonts, ToWide(context.appDirectory)),
       dialogs_(nullptr, context.language, context.fonts),
@@ -98,7 +98,11 @@ BOOL CHalmMouseDlg::OnInitDialog() {
   // taskbar's answer (a cross-process message, with the balloon) is no part of the wait for the window.
   AllowExternalMessages();
   trayIconWaits_ = !StartsHidden();
-  if (!trayIconWaits_) CreateTrayIcon();
+  if (trayIconWaits_) {
+    AfterNextPaint();
+  } else {
+    CreateTrayIcon();
+  }
   bar_.ShowLoadedProfiles();
   // Restarted for a change of language: the Profile the user had selected (not necessarily saved).
   if (startProfile_ >= 1 && startProfile_ <= 5 && startProfile_ - 1 != bar_.View().currentProfileIndex)
@@ -191,18 +195,16 @@ void CHalmMouseDlg::DestroyControls() {
   for (CWnd& tab : profileTabs_) tab.DestroyWindow();
 }
 
-int CHalmMouseDlg::HoverLater() const { return skin_.hover ? 0 : IDB_MAIN_HOVER; }
-
 void CHalmMouseDlg::CreateSkinButton(CGDIBitmapBtn& button, const layout::Rect& rect, bool programLook) {
   button.fonts = &context_.fonts;
   button.Create(ScaledRect(hwnd_, rect), hwnd_);
   // Cut from the window's pictures, the normal look a view of its background.
   if (programLook) {
     button.SetPictures(IDB_MAIN_PRESSED, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, IDB_MAIN_PRESSED, rect.left, rect.top,
-                       IDB_MAIN_NORMAL, HoverLater());
+                       IDB_MAIN_NORMAL, {skin_.HoverLater()});
   } else {
     button.SetPictures(IDB_MAIN_NORMAL, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, IDB_MAIN_NORMAL, rect.left, rect.top,
-                       IDB_MAIN_NORMAL, HoverLater());
+                       IDB_MAIN_NORMAL, {skin_.HoverLater()});
   }
 }
 
@@ -210,7 +212,7 @@ void CHalmMouseDlg::CreateControls() {
   const LanguageTable& language = context_.language;
   const layout::Scale scale = ScaleOf(hwnd_);
   skin_.UseScale(scale);
-  // The hover looks wait for the first paint.
+  // The hover looks wait for the first paint; the page tabs and the Profile tabs show checked in it.
   skin_.HoldForFirstPaint();
   editBrush_ = Brush(CreateSolidBrush(ToColorRef(palette::kNameField)));
 
@@ -239,7 +241,7 @@ void CHalmMouseDlg::CreateControls() {
     Region outline = PolygonRegion(M::kProfileTabs[i].points, M::kProfileTabs[i].count, scale);
     CIrrButton& tab = profileTabs_[i];
     tab.fonts = &context_.fonts;
-    tab.Create(Text(language, profileNames[i]), outline.Get(), hwnd_, HoverLater() != 0);
+    tab.Create(Text(language, profileNames[i]), outline.Get(), hwnd_, skin_.hoverLeft);
     tab.SetTooltip(Text(language, profileNames[i]));
     tab.tabMode = true;
     tab.UseTextCaptions();
@@ -253,7 +255,7 @@ void CHalmMouseDlg::CreateControls() {
   DescribeControls();
   FillCommandTable();
   // The profile tabs have cut their looks; the page shown makes its own from its own pictures.
-  hoverLooksLeft_ = !skin_.hover;
+  if (skin_.LooksLeft()) AfterNextPaint();
   skin_.ReleaseLooks();
   // Only the page shown is made; the others when first shown.
   ShowPage(page_);
@@ -512,18 +514,18 @@ bool CHalmMouseDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
           ChooseLanguage(LOWORD(wParam) - kTrayLanguageCommand);
           return true;
         }
-        return CPaintedDialog::OnCommand(wParam, lParam);
+        return CSkinnedDialog::OnCommand(wParam, lParam);
     }
   }
   commands_.Dispatch(lParam);
-  return CPaintedDialog::OnCommand(wParam, lParam);
+  return CSkinnedDialog::OnCommand(wParam, lParam);
 }
 
 bool CHalmMouseDlg::PreTranslateMessage(MSG* message) {
   if (IsSwallowedKey(*message) && (message->hwnd == hwnd_ || ::GetParent(message->hwnd) == hwnd_)) {
     return true;
   }
-  return CPaintedDialog::PreTranslateMessage(message);
+  return CSkinnedDialog::PreTranslateMessage(message);
 }
 
 void CHalmMouseDlg::DoPaint(HDC dc) {
@@ -547,6 +549,11 @@ void CHalmMouseDlg::DoPaint(HDC dc) {
   }
 }
 
+void CHalmMouseDlg::OnPainted() {
+  skin_.CutLooksLeft(hwnd_);
+  if (std::exchange(trayIconWaits_, false)) CreateTrayIcon();
+}
+
 HBRUSH CHalmMouseDlg::OnCtlColor(HDC dc, HWND control) {
   if (control != nameEdit_.GetSafeHwnd() || !editBrush_) return nullptr;
   SetTextColor(dc, ToColorRef(palette::kText));
@@ -561,13 +568,6 @@ void CHalmMouseDlg::OnDeviceEvent(std::uint32_t eventWord) {
 LRESULT CHalmMouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (tray_.HandleMessage(message, wParam)) return 0;
   switch (message) {
-    case WM_PAINT:
-      if (trayIconWaits_ || hoverLooksLeft_) PostMessage(kPaintedMessage, 0, 0);
-      break;
-    case kPaintedMessage:
-      if (std::exchange(hoverLooksLeft_, false)) skin_.CutHoverLooks(hwnd_);
-      if (std::exchange(trayIconWaits_, false)) CreateTrayIcon();
-      return 0;
     case WM_QUERYDRAGICON:
       return reinterpret_cast<LRESULT>(icon_.Get());
     case WM_DPICHANGED:
@@ -644,7 +644,7 @@ LRESULT CHalmMouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return CPaintedDialog::WindowProc(message, wParam, lParam);
+  return CSkinnedDialog::WindowProc(message, wParam, lParam);
 }
 
 }  // namespace tarn::win

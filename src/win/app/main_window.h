@@ -29,13 +29,14 @@
 #include "win/shell/language_text.h"
 #include "win/shell/progress_dialog.h"
 #include "win/shell/skin_pictures.h"
+#include "win/shell/skinned_dialog.h"
 #include "win/shell/win_dialogs.h"
 
 namespace tarn::win {
 
 enum class PageId { Buttons = 1, Performance = 2, Lighting = 3, Macros = 4 };
 
-class CHalmMouseDlg : public CPaintedDialog {
+class CHalmMouseDlg : public CSkinnedDialog {
  public:
   explicit CHalmMouseDlg(AppContext& context);
   ~CHalmMouseDlg() override;
@@ -79,6 +80,8 @@ class CHalmMouseDlg : public CPaintedDialog {
   void OnOK() override {}
   void OnCancel() override {}
   void DoPaint(HDC dc) override;
+  // The looks the first paint did not show are cut, and a start for the user adds its tray icon.
+  void OnPainted() override;
   // The name edit in the skin's colours.
   HBRUSH OnCtlColor(HDC dc, HWND control) override;
 
@@ -119,8 +122,6 @@ class CHalmMouseDlg : public CPaintedDialog {
   // Tray and visibility.
   void CreateTrayIcon();
   void AllowExternalMessages();
-  // The picture the buttons being made leave their looks from for later: the hover one, while it is not held.
-  int HoverLater() const;
   void RemoveTrayIcon();
   void OpenTrayMenu();
   void ExportProfile();
@@ -184,8 +185,6 @@ class CHalmMouseDlg : public CPaintedDialog {
   bool waitingInTray_ = false;
   // Shown at start: the tray icon is added once the window has painted.
   bool trayIconWaits_ = false;
-  // The controls' hover looks are cut once the window has painted.
-  bool hoverLooksLeft_ = false;
 };
 
 }  // namespace tarn::win

@@ -47,6 +47,9 @@ class CButtonDlg : public CPageDlg {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // The hover timer may run only while the page can be seen.
   void OnSeenChanged(bool seen) override;
+  // Nothing is checked when the page first shows: a hot spot lights only under the pointer, a label shows
+  // pressed only while clicked.
+  bool FirstPaintShowsPressed() const override { return false; }
 
  private:
   void ShowFunctionMenu(int control);

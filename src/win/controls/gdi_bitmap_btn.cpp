@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -35,12 +36,13 @@ void CGDIBitmapBtn::SetBitmaps(HBITMAP normalSource, HBITMAP hoverSource, HBITMA
 }
 
 void CGDIBitmapBtn::SetPictures(int normalId, int hoverId, int pressedId, int disabledId, int left, int top,
-                                int backgroundId, int laterId) {
+                                int backgroundId, std::initializer_list<int> laterIds) {
   // Looks from the same picture share one cut.
   std::map<int, Look> cuts;
   auto look = [&](int id) -> Look {
     if (id == backgroundId || !hwnd_) return Look{nullptr, id, POINT{left, top}};
-    if (id == laterId) return Look{nullptr, 0, POINT{left, top}, id};
+    if (id && std::find(laterIds.begin(), laterIds.end(), id) != laterIds.end())
+      return Look{nullptr, 0, POINT{left, top}, id};
     if (auto found = cuts.find(id); found != cuts.end()) return found->second;
     return cuts[id] = CutLook(id, POINT{left, top});
   };
@@ -73,8 +75,8 @@ void CGDIBitmapBtn::CutLooksLeft(int pictureId) {
     if (!cut) cut = CutLook(pictureId, look->origin);
     *look = *cut;
   }
-  // Under the pointer already: the look it should show now.
-  if (cut && hover_) Invalidate();
+  // It showed the normal look in this one's place (under the pointer, checked): the look it should show now.
+  if (cut && showedLookLeft_) Invalidate();
 }
 
 void CGDIBitmapBtn::DrawLook(HDC dc, const Look& look) const {
@@ -112,7 +114,8 @@ void CGDIBitmapBtn::DoPaint(HDC dc) {
     image = &disabledImage_, colour = kCaptionDisabled;
   }
   // A look not cut yet (the window has just shown) shows as the normal one, its caption already lit.
-  DrawLook(dc, image->laterId ? normalImage_ : *image);
+  showedLookLeft_ = image->laterId != 0;
+  DrawLook(dc, showedLookLeft_ ? normalImage_ : *image);
   if (caption_.empty()) return;
   const RECT client = GetClientRect();
   const int width = client.right, height = client.bottom;

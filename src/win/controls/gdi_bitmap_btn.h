@@ -2,6 +2,7 @@
 // A rectangular skinned button: normal, hover, pressed and disabled images cut from the owner's pictures, an
 // optional caption, check mode, and hover tracked through the mouse capture.
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -22,10 +23,10 @@ class CGDIBitmapBtn : public CSkinButton {
   // Shows, for each look, the area at (left, top) (in the layout's 100 % pixels) of a resource picture
   // (SharedResourceBitmap) at the button's scale. A look from `backgroundId` is a view, without a copy: the
   // window holds its background while it can be seen. Every other look is cut now, once, so the window can
-  // let those whole pictures go (it holds them while it makes its buttons). A look from `laterId` waits for
-  // CutLooksLeft (until then the button shows its normal look in its place). After Create.
+  // let those whole pictures go (it holds them while it makes its buttons). A look from one of `laterIds`
+  // waits for CutLooksLeft (until then the button shows its normal look in its place). After Create.
   void SetPictures(int normalId, int hoverId, int pressedId, int disabledId, int left, int top, int backgroundId,
-                   int laterId = 0);
+                   std::initializer_list<int> laterIds = {});
   void CutLooksLeft(int pictureId) override;
   void SetCaption(const std::wstring& text);
   const std::wstring& Caption() const { return caption_; }
@@ -59,6 +60,8 @@ class CGDIBitmapBtn : public CSkinButton {
   Look normalImage_, hoverImage_, pressedImage_, disabledImage_;
   std::wstring caption_;
   bool hover_ = false;
+  // The last paint showed the normal look in place of one not cut yet.
+  bool showedLookLeft_ = false;
 };
 
 }  // namespace tarn::win

@@ -4,7 +4,6 @@
 
 #include "win/framework/win_util.h"
 #include "win/res/resource.h"
-#include "win/shell/app_messages.h"
 
 namespace tarn::win {
 
@@ -14,12 +13,12 @@ bool CPageDlg::CreatePage(HWND parent, const layout::Rect& area, std::function<v
   area_ = scale(area);
   pictures_.UseScale(scale);
   paintParent_ = std::move(paintParent);
-  // Held while the controls cut their looks from them (the hover looks once the page has painted); then the
-  // page keeps its background alone, and that only while it can be seen.
-  pictures_.HoldForFirstPaint();
+  // Held while the controls cut their looks from them (those its first paint does not show once the page has
+  // painted); then the page keeps its background alone, and that only while it can be seen.
+  pictures_.HoldForFirstPaint(FirstPaintShowsPressed());
   const bool created = Create(parent);
   // A page whose first paint shows the hover picture took it to make its controls: no look waits then.
-  hoverLooksLeft_ = !pictures_.hover;
+  if (pictures_.LooksLeft()) AfterNextPaint();
   pictures_.ReleaseLooks();
   if (!created) {
     pictures_.Release();
@@ -75,12 +74,6 @@ LRESULT CPageDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       seen_ = false;  // its timers go with the window
       break;
-    case WM_PAINT:
-      if (hoverLooksLeft_) PostMessage(kPaintedMessage, 0, 0);
-      break;
-    case kPaintedMessage:
-      if (std::exchange(hoverLooksLeft_, false)) pictures_.CutHoverLooks(hwnd_);
-      return 0;
     case WM_LBUTTONDOWN:
       // The page's background moves the whole window, as the main window's does.
       StartWindowDrag(hwnd_, GetAncestor(hwnd_, GA_ROOT), lParam);
@@ -88,7 +81,7 @@ LRESULT CPageDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return CPaintedDialog::WindowProc(message, wParam, lParam);
+  return CSkinnedDialog::WindowProc(message, wParam, lParam);
 }
 
 }  // namespace tarn::win

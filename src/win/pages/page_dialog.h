@@ -13,6 +13,7 @@
 #include "win/framework/font_set.h"
 #include "win/framework/gdi.h"
 #include "win/shell/skin_pictures.h"
+#include "win/shell/skinned_dialog.h"
 
 namespace tarn {
 class DialogsPort;
@@ -39,10 +40,10 @@ struct PageServices {
   std::function<void()> macrosChanged;
 };
 
-class CPageDlg : public CPaintedDialog {
+class CPageDlg : public CSkinnedDialog {
  public:
   CPageDlg(UINT templateId, int normalId, int hoverId, int pressedId, const FontSet& fonts)
-      : CPaintedDialog(templateId), pictures_{normalId, hoverId, pressedId, nullptr, nullptr, nullptr, {}}, fonts_(fonts) {}
+      : CSkinnedDialog(templateId), pictures_{normalId, hoverId, pressedId, nullptr, nullptr, nullptr, {}}, fonts_(fonts) {}
 
   // Creates the page hidden, as a child of `parent`, over `area` (the parent's client coordinates).
   // `paintParent` paints, in the parent's coordinates, what of the parent must show over the page's
@@ -69,6 +70,10 @@ class CPageDlg : public CPaintedDialog {
   void OnOK() override {}
   void OnCancel() override {}
   void DoPaint(HDC dc) override;
+  void OnPainted() override { pictures_.CutLooksLeft(hwnd_); }
+  // Whether a control of the page can show checked in its first paint (then its pressed picture is decoded
+  // before it shows; otherwise the pressed looks are cut once it has painted, as the hover ones are).
+  virtual bool FirstPaintShowsPressed() const { return true; }
   // The page came into sight or went out of it: what only matters while it can be seen starts or stops.
   virtual void OnSeenChanged(bool /*seen*/) {}
   // The page's normal, hover and pressed pictures: held while the page can be seen (and while it is being
@@ -89,8 +94,6 @@ class CPageDlg : public CPaintedDialog {
   layout::Rect area_{};
   std::function<void(HDC)> paintParent_;
   bool seen_ = false;
-  // The controls' hover looks are cut once the page has painted.
-  bool hoverLooksLeft_ = false;
 };
 
 }  // namespace tarn::win

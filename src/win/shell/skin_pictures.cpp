@@ -1,5 +1,7 @@
 #include "win/shell/skin_pictures.h"
 
+#include <utility>
+
 namespace tarn::win {
 
 SkinPictures SkinPictures::Load(int normalId, int hoverId, int pressedId, layout::Scale scale) {
@@ -20,23 +22,30 @@ void SkinPictures::UseScale(layout::Scale newScale) {
 void SkinPictures::Hold() {
   HoldForFirstPaint();
   if (!hover) hover = SharedResourceBitmap(hoverId, scale.percent);
+  hoverLeft = false;
 }
 
-void SkinPictures::HoldForFirstPaint() {
+void SkinPictures::HoldForFirstPaint(bool pressedShows) {
   HoldBackground();
-  if (!pressed) pressed = SharedResourceBitmap(pressedId, scale.percent);
+  if (pressedShows && !pressed) pressed = SharedResourceBitmap(pressedId, scale.percent);
+  hoverLeft = !hover;
+  pressedLeft = !pressed;
 }
 
-void SkinPictures::CutHoverLooks(HWND window) {
-  const bool held = hover != nullptr;
-  if (!held) hover = SharedResourceBitmap(hoverId, scale.percent);
-  // Every button in the window, however deep: each cuts only what it left from this picture.
-  const auto cut = [](HWND child, LPARAM picture) -> BOOL {
-    if (auto* button = dynamic_cast<CSkinButton*>(CWnd::FromHandle(child))) button->CutLooksLeft(int(picture));
-    return TRUE;
+void SkinPictures::CutLooksLeft(HWND window) {
+  const auto cutFrom = [window, this](int pictureId, std::shared_ptr<const Bitmap>& picture) {
+    const bool held = picture != nullptr;
+    if (!held) picture = SharedResourceBitmap(pictureId, scale.percent);
+    // Every button in the window, however deep: each cuts only what it left from this picture.
+    const auto cut = [](HWND child, LPARAM id) -> BOOL {
+      if (auto* button = dynamic_cast<CSkinButton*>(CWnd::FromHandle(child))) button->CutLooksLeft(int(id));
+      return TRUE;
+    };
+    EnumChildWindows(window, cut, pictureId);
+    if (!held) picture.reset();
   };
-  EnumChildWindows(window, cut, hoverId);
-  if (!held) hover.reset();
+  if (std::exchange(pressedLeft, false)) cutFrom(pressedId, pressed);
+  if (std::exchange(hoverLeft, false)) cutFrom(hoverId, hover);
 }
 
 void SkinPictures::HoldBackground() {
@@ -62,7 +71,8 @@ SIZE SkinPictures::Size(layout::Size fallback) const {
 
 bool SkinPictures::MakeButton(CGDIBitmapBtn& button, const layout::Rect& rect, HWND owner) const {
   if (!button.Create(ScaledRect(owner, rect), owner)) return false;
-  button.SetPictures(normalId, hoverId, pressedId, normalId, rect.left, rect.top, normalId, hover ? 0 : hoverId);
+  button.SetPictures(normalId, hoverId, pressedId, normalId, rect.left, rect.top, normalId,
+                     {HoverLater(), PressedLater()});
   return true;
 }
 

@@ -4,8 +4,9 @@
 // (SharedResourceBitmap). A window holds all three while it sets up its buttons, which show the background
 // as a view and cut their other looks once; from then on it holds only the background, while it can be seen.
 // (At 200 % a whole-window look is 7 MB; the buttons' own cuts are a few kilobytes each.) A window about to
-// show for the first time leaves the hover picture out: its buttons cut their hover looks once it has
-// painted, so the wait for the window holds two decodes, not three.
+// show for the first time leaves out what its first paint does not show (the hover picture; the pressed one
+// too when no control of it is checked then): its buttons cut those looks once it has painted, so the wait
+// for the window holds one or two decodes, not three.
 
 #include <windows.h>
 
@@ -24,6 +25,8 @@ struct SkinPictures {
   std::shared_ptr<const Bitmap> normal, hover, pressed;
   // The display scale the pictures are made for.
   layout::Scale scale;
+  // Looks of these pictures were left for after the window's first paint.
+  bool hoverLeft = false, pressedLeft = false;
 
   // The pictures' ids, all three held.
   static SkinPictures Load(int normalId, int hoverId, int pressedId, layout::Scale scale = {});
@@ -31,13 +34,18 @@ struct SkinPictures {
   void UseScale(layout::Scale newScale);
   // Takes whichever picture is not held (decoding it when no one else holds it).
   void Hold();
-  // Takes the background and the pressed picture: what a first paint can show (a checked control shows its
-  // pressed look). Buttons made then leave their hover looks for CutHoverLooks.
-  void HoldForFirstPaint();
+  // Takes what a first paint shows: the background, and the pressed picture when `pressedShows` (a checked
+  // control shows its pressed look). Buttons made then leave the looks of the others for CutLooksLeft.
+  void HoldForFirstPaint(bool pressedShows = true);
   // Takes the background only: what a window that can be seen paints from once its buttons are made.
   void HoldBackground();
-  // Has the skinned buttons in `window` cut the hover looks they left, holding the hover picture meanwhile.
-  void CutHoverLooks(HWND window);
+  // True while buttons made now leave looks for CutLooksLeft.
+  bool LooksLeft() const { return hoverLeft || pressedLeft; }
+  // The picture whose looks buttons made now leave for later, or 0: one id each.
+  int HoverLater() const { return hoverLeft ? hoverId : 0; }
+  int PressedLater() const { return pressedLeft ? pressedId : 0; }
+  // Has the skinned buttons in `window` cut the looks they left, holding each picture meanwhile.
+  void CutLooksLeft(HWND window);
   // Lets the hover and pressed pictures go, once the buttons have cut their looks from them.
   void ReleaseLooks();
   // Lets the pictures go: a window that cannot be seen needs none of them.
@@ -50,8 +58,8 @@ struct SkinPictures {
   // The normal picture's size, or `fallback` (at 100 %) scaled when it did not load.
   SIZE Size(layout::Size fallback) const;
   // Creates `button` over `rect` (the layout's, scaled to the owner) of `owner` with its looks from the
-  // pictures at the same place (the normal one a view of the background, the others cut; the hover look left
-  // for CutHoverLooks while the hover picture is not held); the disabled look is the normal one. False when
+  // pictures at the same place (the normal one a view of the background, the others cut, or left for
+  // CutLooksLeft while their pictures wait for the first paint); the disabled look is the normal one. False when
   // the button could not be created.
   bool MakeButton(CGDIBitmapBtn& button, const layout::Rect& rect, HWND owner) const;
 };
