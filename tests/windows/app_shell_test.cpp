@@ -188,7 +188,7 @@ TEST_F(VirtualControlTest, StatsTellWhatTheMouseGotSinceTheLastStatsAndTheProgra
   channel.CloseDriver();
 }
 
-TEST_F(VirtualControlTest, TimingsAreTheLastOnesOrAnErrorBeforeTheFirst) {
+TEST_F(VirtualControlTest, TimingsAreTheLastOnesOrAnErrorBeforeTheFirstAndAReopenIsAnsweredOnce) {
   EXPECT_EQ(control.Execute("timing"), "error: no Apply yet");
   EXPECT_EQ(control.Execute("reopen"), "error: no reopen yet");
   control.SetLastApply(812, 790, 4);
@@ -199,6 +199,7 @@ TEST_F(VirtualControlTest, TimingsAreTheLastOnesOrAnErrorBeforeTheFirst) {
   control.SetLastReopen(64);
   control.SetLastReopen(41);
   EXPECT_EQ(control.Execute("reopen"), "ok {\"reopen_ms\": 41}");
+  EXPECT_EQ(control.Execute("reopen"), "error: no reopen yet") << "a reopen is answered once";
   EXPECT_EQ(control.Execute("timing"), "ok {\"elapsed_ms\": 815, \"paused_ms\": 791, \"closing_ms\": 5}");
 }
 

@@ -18,6 +18,7 @@
 #include "win/controls/gdi_bitmap_btn.h"
 #include "win/controls/irr_button.h"
 #include "win/framework/font_set.h"
+#include "win/framework/picture_prefetch.h"
 #include "win/res/picture_looks.h"
 #include "win/res/resource.h"
 #include "win/shell/message_box.h"
@@ -118,7 +119,9 @@ TEST(DisplayScaleAtSystemDpi, LooksLeftForTheFirstPaintAreCutFromTheirPictures) 
   HostWindow host;
   ASSERT_TRUE(host.Open(scale(L::main_window::kSize.width), scale(L::main_window::kSize.height)));
   const SkinPictures all = SkinPictures::Load(IDB_MAIN_NORMAL, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, scale);
-  const L::Rect at = scale(L::main_window::kApply);
+  // A page tab: near the window's corner, so on the screen (a repaint is asked only of what can be seen).
+  const L::Rect& place = L::main_window::kPageTabs[1];
+  const L::Rect at = scale(place);
   for (const bool pressedShows : {true, false}) {
     SCOPED_TRACE(pressedShows ? "pressed picture held" : "pressed picture left");
     SkinPictures pictures{IDB_MAIN_NORMAL, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, nullptr, nullptr, nullptr, scale};
@@ -127,7 +130,7 @@ TEST(DisplayScaleAtSystemDpi, LooksLeftForTheFirstPaintAreCutFromTheirPictures) 
     ASSERT_EQ(pictures.pressed != nullptr, pressedShows);
     ASSERT_TRUE(pictures.LooksLeft());
     CGDIBitmapBtn button;
-    ASSERT_TRUE(pictures.MakeButton(button, L::main_window::kApply, host));
+    ASSERT_TRUE(pictures.MakeButton(button, place, host));
     pictures.ReleaseLooks();
     SendMessageW(button, WM_MOUSEMOVE, 0, Point(3, 3));
     ASSERT_TRUE(button.IsHover());
@@ -152,17 +155,19 @@ TEST(DisplayScaleAtSystemDpi, LooksLeftForTheFirstPaintAreCutFromTheirPictures) 
   host.DestroyWindow();
 }
 
+std::string PixelBytes(const Bitmap& bitmap) {
+  DIBSECTION section{};
+  if (!bitmap || !GetObjectW(bitmap.Get(), sizeof(section), &section) || !section.dsBm.bmBits) return std::string();
+  GdiFlush();
+  return std::string(static_cast<const char*>(section.dsBm.bmBits),
+                     std::size_t(section.dsBm.bmWidthBytes) * std::size_t(section.dsBm.bmHeight));
+}
+
 // A look laid over the shared normal picture is the look decoded on its own, byte for byte, for every look of
 // every window at the scale.
 TEST(DisplayScaleAtSystemDpi, ALookLaidOverItsSharedNormalPictureIsTheLookItself) {
   const L::Scale scale = L::ScaleForDpi(ExpectedDpi());
-  auto bytes = [](const Bitmap& bitmap) {
-    DIBSECTION section{};
-    if (!bitmap || !GetObjectW(bitmap.Get(), sizeof(section), &section) || !section.dsBm.bmBits) return std::string();
-    GdiFlush();
-    return std::string(static_cast<const char*>(section.dsBm.bmBits),
-                       std::size_t(section.dsBm.bmWidthBytes) * std::size_t(section.dsBm.bmHeight));
-  };
+  const auto bytes = PixelBytes;
   for (const tarn::resources::LookBase& look : tarn::resources::kLookBases) {
     const Bitmap base = LoadResourceBitmap(look.base, nullptr, scale.percent);
     const std::string alone = bytes(LoadResourceBitmap(look.look, nullptr, scale.percent));
@@ -173,6 +178,45 @@ TEST(DisplayScaleAtSystemDpi, ALookLaidOverItsSharedNormalPictureIsTheLookItself
   }
   // Without a base there is no look.
   EXPECT_FALSE(LoadResourceLook(IDB_MAIN_HOVER, Bitmap(), nullptr, scale.percent));
+}
+
+// The window's first pictures decoded ahead on another thread are those decoded in turn, byte for byte (a
+// look laid over the normal picture decoded before it); each is taken once, through the shared pictures too;
+// one asked for at another scale or not in the list is not taken; what no one took goes at the end.
+TEST(DisplayScaleAtSystemDpi, PicturesDecodedAheadAreThoseDecodedInTurn) {
+  const L::Scale scale = L::ScaleForDpi(ExpectedDpi());
+  const int other = scale.percent == 100 ? 200 : 100;
+  PicturePrefetch prefetch;
+  prefetch.Start({IDB_MAIN_NORMAL, IDB_MAIN_PRESSED, IDB_BUTTON_PAGE_NORMAL, IDB_BUTTON_PAGE_HOVER}, scale.percent);
+  ASSERT_TRUE(prefetch.Started());
+  EXPECT_EQ(prefetch.Take(IDB_MAIN_NORMAL, other), nullptr) << "another scale";
+  EXPECT_EQ(prefetch.Take(IDB_LIGHTING_NORMAL, scale.percent), nullptr) << "not in the list";
+  {
+    PicturePrefetch second;
+    second.Start({IDB_LIGHTING_NORMAL}, scale.percent);
+    EXPECT_FALSE(second.Started()) << "one prefetch at a time";
+  }
+  // The pressed look first: the thread laid it over the normal picture it decoded before.
+  const auto pressed = SharedResourceBitmap(IDB_MAIN_PRESSED, scale.percent);
+  ASSERT_TRUE(pressed && *pressed);
+  EXPECT_TRUE(PixelBytes(*pressed) == PixelBytes(LoadResourceBitmap(IDB_MAIN_PRESSED, nullptr, scale.percent)));
+  EXPECT_EQ(prefetch.Take(IDB_MAIN_PRESSED, scale.percent), nullptr) << "taken once";
+  const auto normal = prefetch.Take(IDB_MAIN_NORMAL, scale.percent);
+  ASSERT_TRUE(normal && *normal);
+  EXPECT_TRUE(PixelBytes(*normal) == PixelBytes(LoadResourceBitmap(IDB_MAIN_NORMAL, nullptr, scale.percent)));
+  const SIZE size = BitmapSize(normal->Get());
+  EXPECT_EQ(size.cx, scale(L::main_window::kSize.width));
+  // The page's hover look was laid over a page background decoded for it, though that was not taken.
+  const auto hover = prefetch.Take(IDB_BUTTON_PAGE_HOVER, scale.percent);
+  ASSERT_TRUE(hover && *hover);
+  EXPECT_TRUE(PixelBytes(*hover) == PixelBytes(LoadResourceBitmap(IDB_BUTTON_PAGE_HOVER, nullptr, scale.percent)));
+  prefetch.End();
+  EXPECT_FALSE(prefetch.Started());
+  EXPECT_EQ(prefetch.Take(IDB_BUTTON_PAGE_NORMAL, scale.percent), nullptr) << "let go at the end";
+  // Ended, it is asked no longer: the shared pictures decode on their own.
+  const auto page = SharedResourceBitmap(IDB_BUTTON_PAGE_NORMAL, scale.percent);
+  ASSERT_TRUE(page && *page);
+  EXPECT_TRUE(PixelBytes(*page) == PixelBytes(LoadResourceBitmap(IDB_BUTTON_PAGE_NORMAL, nullptr, scale.percent)));
 }
 
 TEST(DisplayScaleAtSystemDpi, ProfileTabOutlinesAreTheLayoutsScaled) {

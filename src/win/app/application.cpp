@@ -127,6 +127,10 @@ bool CHalmMouseApp::InitInstance() {
     if (!WaitForMouseArrival(device_.presence, device_.deviceWindowRegistered, quit.Event())) return false;
   }
 
+  // A start for the user shows the window: its first pictures are decoded on another core meanwhile (the key
+  // hook, the driver and the window's making come first on this thread).
+  if (!options_.tray) prefetch_.Start(CHalmMouseDlg::FirstPictures(options_.page), CHalmMouseDlg::LikelyScale().percent);
+
   const HookLibrary::LoadResult hook = hooks_.Load(ToWide(appDirectory_));
   if (hook != HookLibrary::LoadResult::Loaded) {
     MessageBoxW(nullptr, L"Load Harpin.dll failed", L"Warning", MB_OK);
@@ -152,6 +156,7 @@ bool CHalmMouseApp::InitInstance() {
     // The start at logon: everything runs, the window waits in the tray until the user opens it.
     if (options_.tray) window.StartHidden();
     window.StartOn(options_.page, options_.profile);
+    if (prefetch_.Started()) window.EndAfterFirstPaint(prefetch_);
     window.DoModal();
   }
   return false;

@@ -12,6 +12,7 @@
 #include "core/settings/settings_store.h"
 #include "win/app/single_instance.h"
 #include "win/framework/font_set.h"
+#include "win/framework/picture_prefetch.h"
 #include "win/shell/app_context.h"
 #include "win/shell/hook_library.h"
 
@@ -40,6 +41,8 @@ class CHalmMouseApp {
   SettingsState settings_;
   HookLibrary hooks_;
   std::unique_ptr<InstanceMark> instanceMark_;
+  // The main window's first pictures, decoded while it is being made.
+  PicturePrefetch prefetch_;
 };
 
 // The folder of a module path up to and including its last backslash, at most 259 characters; empty

@@ -82,7 +82,10 @@ BOOL CHalmMouseDlg::OnInitDialog() {
   context_.pointer.SetNotifyWindow(hwnd_);
 
   // Without the HID library the window stays bare: no controls, tray icon or timers.
-  if (!usb_.StartDriverLink(session_, hwnd_)) return TRUE;
+  if (!usb_.StartDriverLink(session_, hwnd_)) {
+    if (prefetch_) std::exchange(prefetch_, nullptr)->End();
+    return TRUE;
+  }
   linkStarted_ = true;
   const bool driverOpened = session_.OpenDevice();
 
@@ -126,18 +129,47 @@ BOOL CHalmMouseDlg::OnInitDialog() {
   return TRUE;
 }
 
-layout::Scale CHalmMouseDlg::ChooseScale(int dpi, const RECT& area) {
-  // The scale of the monitor the window opens on; where the window would not fit its work area at that
-  // scale (a small laptop screen at a large scale), the largest picture scale at which it does.
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof(monitor);
+namespace {
+
+// The scale of `monitor`; where the window would not fit its work area at that scale (a small laptop
+// screen at a large scale), the largest picture scale at which it does.
+layout::Scale FittingScaleOn(HMONITOR monitor, int dpi) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
   layout::Size room{M::kSize.width, M::kSize.height};
-  if (GetMonitorInfoW(MonitorFromRect(&area, MONITOR_DEFAULTTONEAREST), &monitor)) {
-    room = layout::Size{monitor.rcWork.right - monitor.rcWork.left, monitor.rcWork.bottom - monitor.rcWork.top};
+  if (GetMonitorInfoW(monitor, &info)) {
+    room = layout::Size{info.rcWork.right - info.rcWork.left, info.rcWork.bottom - info.rcWork.top};
   }
-  const layout::Scale scale = layout::FittingScale(dpi, M::kSize, room);
+  return layout::FittingScale(dpi, M::kSize, room);
+}
+
+int PageBackground(PageId page) {
+  switch (page) {
+    case PageId::Buttons: return IDB_BUTTON_PAGE_NORMAL;
+    case PageId::Performance: return IDB_PERFORMANCE_NORMAL;
+    case PageId::Lighting: return IDB_LIGHTING_NORMAL;
+    case PageId::Macros: return IDB_MACRO_PAGE_NORMAL;
+  }
+  return 0;
+}
+
+}  // namespace
+
+layout::Scale CHalmMouseDlg::ChooseScale(int dpi, const RECT& area) {
+  const layout::Scale scale = FittingScaleOn(MonitorFromRect(&area, MONITOR_DEFAULTTONEAREST), dpi);
   SetScale(scale);
   return scale;
+}
+
+std::vector<int> CHalmMouseDlg::FirstPictures(int page) {
+  const PageId first = page >= 1 && page <= 4 ? static_cast<PageId>(page) : PageId::Buttons;
+  // The background, the pressed look (the checked tabs show it), then the page's background.
+  return {IDB_MAIN_NORMAL, IDB_MAIN_PRESSED, PageBackground(first)};
+}
+
+layout::Scale CHalmMouseDlg::LikelyScale() {
+  // A window without a place of its own opens on the main monitor.
+  return FittingScaleOn(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), static_cast<int>(PrimaryMonitorDpi()));
 }
 
 void CHalmMouseDlg::LoadIcons() {
@@ -550,6 +582,7 @@ void CHalmMouseDlg::DoPaint(HDC dc) {
 }
 
 void CHalmMouseDlg::OnPainted() {
+  if (prefetch_) std::exchange(prefetch_, nullptr)->End();
   skin_.CutLooksLeft(hwnd_);
   if (std::exchange(trayIconWaits_, false)) CreateTrayIcon();
 }

@@ -28,6 +28,7 @@
 #include "win/shell/app_context.h"
 #include "win/shell/language_text.h"
 #include "win/shell/progress_dialog.h"
+#include "win/framework/picture_prefetch.h"
 #include "win/shell/skin_pictures.h"
 #include "win/shell/skinned_dialog.h"
 #include "win/shell/win_dialogs.h"
@@ -47,6 +48,13 @@ class CHalmMouseDlg : public CSkinnedDialog {
     startPage_ = page;
     startProfile_ = profile;
   }
+  // The pictures the window shows first when it starts on `page` (as StartOn takes it), in the order it
+  // needs them, and the scale it will most likely open at (the main monitor's): what can be decoded while
+  // the window is being made.
+  static std::vector<int> FirstPictures(int page);
+  static layout::Scale LikelyScale();
+  // The prefetch of those pictures, ended once the window has painted (what it did not take is let go).
+  void EndAfterFirstPaint(PicturePrefetch& prefetch) { prefetch_ = &prefetch; }
   void ShowPage(PageId page);
   void SetProfileBarEnabled(bool enabled);
   void RefreshFromModel();
@@ -185,6 +193,7 @@ class CHalmMouseDlg : public CSkinnedDialog {
   bool waitingInTray_ = false;
   // Shown at start: the tray icon is added once the window has painted.
   bool trayIconWaits_ = false;
+  PicturePrefetch* prefetch_ = nullptr;
 };
 
 }  // namespace tarn::win

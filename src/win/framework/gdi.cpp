@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "win/framework/picture_prefetch.h"
 #include "win/res/picture_looks.h"
 
 namespace tarn::win {
@@ -71,6 +72,8 @@ std::shared_ptr<const Bitmap> SharedResourceBitmap(int id, int percent) {
   static std::map<std::pair<int, int>, std::weak_ptr<const Bitmap>> loaded;
   std::weak_ptr<const Bitmap>& entry = loaded[{id, percent}];
   if (auto held = entry.lock()) return held;
+  // Decoded already while the window was being made.
+  if (auto prefetched = TakePrefetched(id, percent)) return (entry = prefetched, prefetched);
   Bitmap bitmap;
   if (const int base = resources::LookBaseOf(id)) {
     // The normal look is decoded once for the window and its two looks (and kept while anyone holds it).

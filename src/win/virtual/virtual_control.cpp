@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "core/device/device_commands.h"
@@ -322,8 +323,10 @@ std::string VirtualControl::Execute(const std::string& command) {
   }
   if (verb == "reopen") {
     std::lock_guard lock(timingLock_);
-    if (!lastReopen_) return "error: no reopen yet";
-    return "ok {\"reopen_ms\": " + std::to_string(*lastReopen_) + "}";
+    // Answered once: a reader waiting for the next reopen is never handed this one again.
+    const std::optional<std::uint32_t> reopen = std::exchange(lastReopen_, std::nullopt);
+    if (!reopen) return "error: no reopen yet";
+    return "ok {\"reopen_ms\": " + std::to_string(*reopen) + "}";
   }
   // The latest requests only: the answer stays far below the pipe's buffer.
   if (verb == "log") return "ok " + mouse_.LogJson(kLoggedRequestsShown);

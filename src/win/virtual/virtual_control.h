@@ -45,7 +45,7 @@ class VirtualControl {
   // The last Apply's time in all, its fixed pauses and the closing of its progress dialog (ms), answered
   // to "timing".
   void SetLastApply(std::uint32_t elapsed, std::uint32_t paused, std::uint32_t closing);
-  // The last reopen's time from the request to the window painted (ms), answered to "reopen".
+  // The last reopen's time from the request to the window painted (ms), answered once to "reopen".
   void SetLastReopen(std::uint32_t elapsed);
 
   // One command line ("plug", "unplug", "driver on|off", "press N", "fail K", "state", "log", "timing",
