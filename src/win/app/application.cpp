@@ -156,7 +156,7 @@ bool CHalmMouseApp::InitInstance() {
     // The start at logon: everything runs, the window waits in the tray until the user opens it.
     if (options_.tray) window.StartHidden();
     window.StartOn(options_.page, options_.profile);
-    if (prefetch_.Started()) window.EndAfterFirstPaint(prefetch_);
+    window.DecodeAheadWith(prefetch_);
     window.DoModal();
   }
   return false;

@@ -83,7 +83,7 @@ BOOL CHalmMouseDlg::OnInitDialog() {
 
   // Without the HID library the window stays bare: no controls, tray icon or timers.
   if (!usb_.StartDriverLink(session_, hwnd_)) {
-    if (prefetch_) std::exchange(prefetch_, nullptr)->End();
+    if (prefetch_) prefetch_->End();
     return TRUE;
   }
   linkStarted_ = true;
@@ -143,7 +143,9 @@ layout::Scale FittingScaleOn(HMONITOR monitor, int dpi) {
   return layout::FittingScale(dpi, M::kSize, room);
 }
 
-int PageBackground(PageId page) {
+}  // namespace
+
+int CHalmMouseDlg::PageBackground(PageId page) {
   switch (page) {
     case PageId::Buttons: return IDB_BUTTON_PAGE_NORMAL;
     case PageId::Performance: return IDB_PERFORMANCE_NORMAL;
@@ -152,8 +154,6 @@ int PageBackground(PageId page) {
   }
   return 0;
 }
-
-}  // namespace
 
 layout::Scale CHalmMouseDlg::ChooseScale(int dpi, const RECT& area) {
   const layout::Scale scale = FittingScaleOn(MonitorFromRect(&area, MONITOR_DEFAULTTONEAREST), dpi);
@@ -582,7 +582,7 @@ void CHalmMouseDlg::DoPaint(HDC dc) {
 }
 
 void CHalmMouseDlg::OnPainted() {
-  if (prefetch_) std::exchange(prefetch_, nullptr)->End();
+  if (prefetch_) prefetch_->End();
   skin_.CutLooksLeft(hwnd_);
   if (std::exchange(trayIconWaits_, false)) CreateTrayIcon();
 }

@@ -53,8 +53,9 @@ class CHalmMouseDlg : public CSkinnedDialog {
   // the window is being made.
   static std::vector<int> FirstPictures(int page);
   static layout::Scale LikelyScale();
-  // The prefetch of those pictures, ended once the window has painted (what it did not take is let go).
-  void EndAfterFirstPaint(PicturePrefetch& prefetch) { prefetch_ = &prefetch; }
+  // Where pictures are decoded ahead: started by the application for the first paint and by the window
+  // for a reopen from the tray; ended once the window has painted (what it did not take is let go).
+  void DecodeAheadWith(PicturePrefetch& prefetch) { prefetch_ = &prefetch; }
   void ShowPage(PageId page);
   void SetProfileBarEnabled(bool enabled);
   void RefreshFromModel();
@@ -94,6 +95,10 @@ class CHalmMouseDlg : public CSkinnedDialog {
   HBRUSH OnCtlColor(HDC dc, HWND control) override;
 
  private:
+  // The background picture of a page.
+  static int PageBackground(PageId page);
+  // A reopen from the tray: the pictures the window will show are decoded on a second thread meanwhile.
+  void DecodeAheadForReopen();
   // Chooses the display scale the window is laid out at on the monitor of `area` (and tells it to the window).
   layout::Scale ChooseScale(int dpi, const RECT& area);
   // Makes the controls and pages at the window's scale; DestroyControls lets them all go.

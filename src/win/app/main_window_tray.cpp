@@ -137,6 +137,7 @@ bool CHalmMouseDlg::MousePresent() { return IsMousePresent(context_.device.prese
 void CHalmMouseDlg::RestoreMainWindow() {
   if (!MousePresent()) return;
   const std::uint64_t start = context_.clock.Microseconds();
+  DecodeAheadForReopen();
   RefreshFromModel();
   ModifyStyleEx(WS_EX_TOOLWINDOW, WS_EX_APPWINDOW);
   const bool minimised = IsIconic(hwnd_) != FALSE;
@@ -154,6 +155,14 @@ void CHalmMouseDlg::RestoreMainWindow() {
   FinishReopen(start);
 }
 
+void CHalmMouseDlg::DecodeAheadForReopen() {
+  // The copy in the tray holds no picture: the page's background (made first, when the window shows) and the
+  // window's are decoded on a second thread while this one makes the window ready.
+  if (!prefetch_ || !waitingInTray_ || !apply_.GetSafeHwnd()) return;
+  prefetch_->Start({PageBackground(page_), IDB_MAIN_NORMAL}, ScaleOf(hwnd_).percent);
+  if (prefetch_->Started()) AfterNextPaint();
+}
+
 void CHalmMouseDlg::FinishReopen(std::uint64_t start) {
   // As when it first opened: the control that had the focus went with its page.
   StartOnFirstStop();
@@ -166,6 +175,7 @@ void CHalmMouseDlg::FinishReopen(std::uint64_t start) {
 void CHalmMouseDlg::OnExternalShow() {
   if (!MousePresent()) return;
   const std::uint64_t start = context_.clock.Microseconds();
+  DecodeAheadForReopen();
   RefreshFromModel();
   if (macroPage_) macroPage_->StopRecording();
   ModifyStyleEx(WS_EX_TOOLWINDOW, WS_EX_APPWINDOW);
