@@ -17,7 +17,8 @@ bool CPageDlg::CreatePage(HWND parent, const layout::Rect& area, std::function<v
   // painted); then the page keeps its background alone, and that only while it can be seen.
   pictures_.HoldForFirstPaint(FirstPaintShowsPressed());
   const bool created = Create(parent);
-  // A page whose first paint shows the hover picture took it to make its controls: no look waits then.
+  // The looks its controls left are cut once it has painted (none when the page took every picture to make
+  // its controls, as the macro page does).
   if (pictures_.LooksLeft()) AfterNextPaint();
   pictures_.ReleaseLooks();
   if (!created) {
