@@ -147,10 +147,10 @@ layout::Scale FittingScaleOn(HMONITOR monitor, int dpi) {
 
 int CHalmMouseDlg::PageBackground(PageId page) {
   switch (page) {
-    case PageId::Buttons: return IDB_BUTTON_PAGE_NORMAL;
-    case PageId::Performance: return IDB_PERFORMANCE_NORMAL;
-    case PageId::Lighting: return IDB_LIGHTING_NORMAL;
-    case PageId::Macros: return IDB_MACRO_PAGE_NORMAL;
+    case PageId::Buttons: return CButtonDlg::kBackgroundPicture;
+    case PageId::Performance: return CADVDlg::kBackgroundPicture;
+    case PageId::Lighting: return CLedSetDlg::kBackgroundPicture;
+    case PageId::Macros: return CMacroDlg::kBackgroundPicture;
   }
   return 0;
 }

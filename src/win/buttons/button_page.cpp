@@ -20,7 +20,7 @@ namespace tarn::win {
 namespace L = tarn::layout::button_page;
 
 CButtonDlg::CButtonDlg(PageServices& services)
-    : CPageDlg(IDD_BUTTON_PAGE, IDB_BUTTON_PAGE_NORMAL, IDB_BUTTON_PAGE_HOVER, IDB_BUTTON_PAGE_PRESSED, services.app.fonts),
+    : CPageDlg(IDD_BUTTON_PAGE, kBackgroundPicture, IDB_BUTTON_PAGE_HOVER, IDB_BUTTON_PAGE_PRESSED, services.app.fonts),
       services_(services),
       core_(services.app.settings, services.app.language, services.app.keyboardLayout, services.macros,
             services.dialogs) {}

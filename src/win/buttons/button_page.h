@@ -8,6 +8,7 @@
 #include "core/buttons/button_page.h"
 #include "win/controls/gdi_bitmap_btn.h"
 #include "win/pages/page_dialog.h"
+#include "win/res/resource.h"
 #include "win/shell/flyout_library.h"
 #include "win/shell/skin_pictures.h"
 
@@ -15,6 +16,8 @@ namespace tarn::win {
 
 class CButtonDlg : public CPageDlg {
  public:
+  // The page's background picture (what the window may decode ahead for it).
+  static constexpr int kBackgroundPicture = IDB_BUTTON_PAGE_NORMAL;
   explicit CButtonDlg(PageServices& services);
   ~CButtonDlg() override;
 

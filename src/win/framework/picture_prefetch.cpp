@@ -19,7 +19,7 @@ PicturePrefetch*& Running() {
 void PicturePrefetch::Start(std::vector<int> ids, int percent) {
   if (Running() || thread_.joinable() || ids.empty()) return;
   items_.clear();
-  for (const int id : ids) items_.push_back(Item{id, nullptr, false, false});
+  for (const int id : ids) items_.push_back(Item{id, nullptr, false});
   percent_ = percent;
   stop_ = false;
   thread_ = std::thread([this] { Decode(); });
@@ -41,9 +41,8 @@ std::shared_ptr<const Bitmap> PicturePrefetch::Take(int id, int percent) {
   std::unique_lock lock(mutex_);
   if (percent != percent_) return nullptr;
   for (Item& item : items_) {
-    if (item.id != id || item.taken) continue;
+    if (item.id != id) continue;
     decoded_.wait(lock, [&item] { return item.done; });
-    item.taken = true;
     return std::move(item.picture);
   }
   return nullptr;

@@ -36,8 +36,9 @@ class PicturePrefetch {
 
   struct Item {
     int id = 0;
+    // Empty once taken.
     std::shared_ptr<const Bitmap> picture;
-    bool done = false, taken = false;
+    bool done = false;
   };
   std::mutex mutex_;
   std::condition_variable decoded_;

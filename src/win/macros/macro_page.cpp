@@ -37,7 +37,7 @@ int ListSelection(HWND list) { return static_cast<int>(::SendMessageW(list, LB_G
 }  // namespace
 
 CMacroDlg::CMacroDlg(PageServices& services)
-    : CPageDlg(IDD_MACRO_PAGE, IDB_MACRO_PAGE_NORMAL, IDB_MACRO_PAGE_HOVER, IDB_MACRO_PAGE_PRESSED, services.app.fonts),
+    : CPageDlg(IDD_MACRO_PAGE, kBackgroundPicture, IDB_MACRO_PAGE_HOVER, IDB_MACRO_PAGE_PRESSED, services.app.fonts),
       services_(services),
       hook_(services.app.hooks, nullptr),
       model_(services.macros, services.app.settings.profiles, services.app.language, services.app.clock, hook_,

@@ -11,6 +11,7 @@
 #include "win/controls/gdi_bitmap_btn.h"
 #include "win/controls/list_box_ex.h"
 #include "win/pages/page_dialog.h"
+#include "win/res/resource.h"
 #include "win/shell/hook_library.h"
 #include "win/shell/skin_pictures.h"
 
@@ -33,6 +34,8 @@ enum class MacroButton {
 
 class CMacroDlg : public CPageDlg {
  public:
+  // The page's background picture (what the window may decode ahead for it).
+  static constexpr int kBackgroundPicture = IDB_MACRO_PAGE_NORMAL;
   explicit CMacroDlg(PageServices& services);
   ~CMacroDlg() override;
 

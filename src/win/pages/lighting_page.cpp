@@ -35,7 +35,7 @@ const layout::Rect& BoxRect(std::size_t index) {
 }  // namespace
 
 CLedSetDlg::CLedSetDlg(PageServices& services)
-    : CPageDlg(IDD_LIGHTING_PAGE, IDB_LIGHTING_NORMAL, IDB_LIGHTING_HOVER, IDB_LIGHTING_PRESSED, services.app.fonts),
+    : CPageDlg(IDD_LIGHTING_PAGE, kBackgroundPicture, IDB_LIGHTING_HOVER, IDB_LIGHTING_PRESSED, services.app.fonts),
       services_(services),
       page_(services.app.settings.model) {}
 

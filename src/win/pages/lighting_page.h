@@ -13,11 +13,14 @@
 #include "win/controls/png_slider.h"
 #include "win/pages/page_dialog.h"
 #include "win/pages/page_skin.h"
+#include "win/res/resource.h"
 
 namespace tarn::win {
 
 class CLedSetDlg : public CPageDlg {
  public:
+  // The page's background picture (what the window may decode ahead for it).
+  static constexpr int kBackgroundPicture = IDB_LIGHTING_NORMAL;
   // Control ids of the five number boxes, red to speed.
   static constexpr UINT kFirstBoxId = 0x304;
 

@@ -13,7 +13,7 @@ namespace tarn::win {
 namespace P = layout::performance_page;
 
 CADVDlg::CADVDlg(PageServices& services)
-    : CPageDlg(IDD_PERFORMANCE_PAGE, IDB_PERFORMANCE_NORMAL, IDB_PERFORMANCE_HOVER, IDB_PERFORMANCE_PRESSED, services.app.fonts),
+    : CPageDlg(IDD_PERFORMANCE_PAGE, kBackgroundPicture, IDB_PERFORMANCE_HOVER, IDB_PERFORMANCE_PRESSED, services.app.fonts),
       services_(services), page_(services.app.settings.model) {}
 
 BOOL CADVDlg::OnInitDialog() {

@@ -9,11 +9,14 @@
 #include "win/controls/png_slider.h"
 #include "win/pages/page_dialog.h"
 #include "win/pages/page_skin.h"
+#include "win/res/resource.h"
 
 namespace tarn::win {
 
 class CADVDlg : public CPageDlg {
  public:
+  // The page's background picture (what the window may decode ahead for it).
+  static constexpr int kBackgroundPicture = IDB_PERFORMANCE_NORMAL;
   explicit CADVDlg(PageServices& services);
 
   // Shows the model's values again (after a Profile was loaded or reset).
