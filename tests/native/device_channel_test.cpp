@@ -1,6 +1,9 @@
 // The driver channel: request images, opening and closing, the event thread, the HID library.
 
 #include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "shared/device_fixture.h"
 
@@ -169,6 +172,28 @@ TEST_F(DriverChannelTest, ClosingAndOpeningAgainRestartsTheEventThread) {
   EXPECT_TRUE(channel.EventThreadRunning());
   ASSERT_TRUE(mouse.RaiseEvent(0x4000C900));
   EXPECT_EQ(events.WaitFor(1), std::vector<std::uint32_t>{0x4000C900});
+}
+
+// The start callback runs once on each event thread the channel starts (a close and an open start a new one),
+// on that thread, before the thread fetches events.
+TEST_F(DriverChannelTest, EachEventThreadRunsTheStartCallbackOnItself) {
+  std::mutex mutex;
+  std::vector<std::thread::id> starts;
+  ASSERT_TRUE(channel.StartDriverLink([this](std::uint32_t word) { events(word); }, [&] {
+    std::lock_guard lock(mutex);
+    starts.push_back(std::this_thread::get_id());
+  }));
+  ASSERT_TRUE(channel.OpenDriver());
+  ASSERT_TRUE(mouse.RaiseEvent(0x4000C100));
+  ASSERT_EQ(events.WaitFor(1).size(), 1u);
+  channel.CloseDriver();
+  ASSERT_TRUE(channel.OpenDriver());
+  ASSERT_TRUE(mouse.RaiseEvent(0x4000C200));
+  ASSERT_EQ(events.WaitFor(2).size(), 2u);
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(starts.size(), 2u);
+  EXPECT_NE(starts[0], std::this_thread::get_id());
+  EXPECT_NE(starts[1], std::this_thread::get_id());
 }
 
 TEST_F(DriverChannelTest, HidLibraryIsLoadedAndCalledWithItsArguments) {

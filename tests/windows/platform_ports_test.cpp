@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <psapi.h>
 
+#include <cstdint>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/util/text.h"
 #include "win/platform/win_files.h"
 #include "win/platform/win_keyboard_layout.h"
 #include "win/platform/win_pointer_settings.h"
 #include "win/platform/win_registry.h"
+#include "win/platform/thread_stack.h"
 #include "win/platform/win_text.h"
 #include "windows/components_stage.h"
 
@@ -74,6 +79,58 @@ TEST_F(FileContract, OtherFailures) {
   tarn::FileError error = tarn::FileError::None;
   EXPECT_EQ(files.OpenForReading(Path(u"bad<name>.cfg"), error), nullptr);
   EXPECT_EQ(error, tarn::FileError::Other);
+}
+
+namespace {
+
+// The pages of this thread's stack from its base up to 64 kB below `position` that are in memory.
+int ResidentStackPagesBelow(const void* position) {
+  MEMORY_BASIC_INFORMATION info{};
+  if (!VirtualQuery(position, &info, sizeof info)) return -1;
+  const auto low = reinterpret_cast<std::uintptr_t>(info.AllocationBase);
+  const std::uintptr_t top = (reinterpret_cast<std::uintptr_t>(position) - 64 * 1024) & ~std::uintptr_t{0xFFF};
+  std::vector<PSAPI_WORKING_SET_EX_INFORMATION> pages;
+  for (std::uintptr_t at = low; at < top; at += 0x1000) {
+    PSAPI_WORKING_SET_EX_INFORMATION page{};
+    page.VirtualAddress = reinterpret_cast<void*>(at);
+    pages.push_back(page);
+  }
+  if (!QueryWorkingSetEx(GetCurrentProcess(), pages.data(), DWORD(pages.size() * sizeof pages[0]))) return -1;
+  int resident = 0;
+  for (const auto& page : pages) resident += page.VirtualAttributes.Valid ? 1 : 0;
+  return resident;
+}
+
+// Recursion that writes `depth` kB of stack and checks it on the way back.
+__attribute__((noinline)) bool UseStack(int depth) {
+  volatile char block[1024];
+  for (int i = 0; i < 1024; ++i) block[i] = char(depth + i);
+  const bool deeper = depth <= 1 || UseStack(depth - 1);
+  for (int i = 0; i < 1024; ++i)
+    if (block[i] != char(depth + i)) return false;
+  return deeper;
+}
+
+}  // namespace
+
+// A thread gives back the stack it does not use (Wine clears 960 kB of a new thread's stack, which would
+// stay resident), keeps what its frames hold, and can still grow its stack afterwards.
+TEST(ThreadStack, PagesBelowTheThreadsUseAreGivenBackAndItsFramesKept) {
+  int residentAfter = -2;
+  bool frameKept = false, grows = false;
+  std::thread([&] {
+    volatile char frame[16 * 1024];
+    for (std::size_t i = 0; i < sizeof frame; ++i) frame[i] = char(i * 7);
+    tarn::win::ReleaseStackBelowUse();
+    residentAfter = ResidentStackPagesBelow(const_cast<char*>(&frame[0]));
+    frameKept = true;
+    for (std::size_t i = 0; i < sizeof frame; ++i) frameKept = frameKept && frame[i] == char(i * 7);
+    grows = UseStack(512);
+    tarn::win::ReleaseStackBelowUse();  // once more after the stack grew: nothing breaks
+  }).join();
+  EXPECT_EQ(residentAfter, 0);
+  EXPECT_TRUE(frameKept);
+  EXPECT_TRUE(grows);
 }
 
 TEST(Win32KeyboardLayout, CharactersOfTheLayout) {

@@ -20,8 +20,9 @@ Session::Session(const SessionPorts& ports, SettingsState& settings, const Langu
       bar_(settings, store_, lockedWriter_, notices_, macros_, ports.foreground, dialogs_, language, modal_),
       transfer_(settings, macros_, ports.files, dialogs_, language, ports.keyboardLayout, ports.clock) {}
 
-bool Session::StartDriverLink(DriverChannel::EventCallback onEvent) {
-  return channel_.StartDriverLink(std::move(onEvent));
+bool Session::StartDriverLink(DriverChannel::EventCallback onEvent,
+                              DriverChannel::ThreadStartCallback onThreadStart) {
+  return channel_.StartDriverLink(std::move(onEvent), std::move(onThreadStart));
 }
 
 bool Session::OpenDevice() {

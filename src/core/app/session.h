@@ -63,8 +63,9 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   // The start sequence, in its order. First the driver link: the event thread (events to `onEvent`) and
-  // the HID library; false when the library or its open function is missing.
-  bool StartDriverLink(DriverChannel::EventCallback onEvent);
+  // the HID library; false when the library or its open function is missing. `onThreadStart` runs on the
+  // event thread as it starts.
+  bool StartDriverLink(DriverChannel::EventCallback onEvent, DriverChannel::ThreadStartCallback onThreadStart = {});
   // Then the device: the HID handle, the driver and, once it opened, the setup request. True when the
   // driver opened. When it did not while the mouse is there (a driver missing or blocked), a write of the
   // current Profile is owed for when it opens.

@@ -14,9 +14,10 @@ DriverChannel::~DriverChannel() {
   if (hidLoaded_) hidLibrary_.Unload();
 }
 
-bool DriverChannel::StartDriverLink(EventCallback onEvent) {
+bool DriverChannel::StartDriverLink(EventCallback onEvent, ThreadStartCallback onThreadStart) {
   if (!linkStarted_) {
     onEvent_ = std::move(onEvent);
+    onThreadStart_ = std::move(onThreadStart);
     eventSemaphore_ = semaphores_.Create(0, kEventSemaphoreMaximum);
     // Without a semaphore the driver cannot signal events, and registering would hand it nothing.
     if (!eventSemaphore_) return false;
@@ -107,6 +108,7 @@ void DriverChannel::StopEventThread() {
 void DriverChannel::EventThread() {
   // One buffer for every fetch: after the first it holds what the driver returned last.
   DriverEvent event = MakeDriverEventBuffer();
+  if (onThreadStart_) onThreadStart_();
   for (;;) {
     if (stop_) return;
     eventSemaphore_->Wait(EventSemaphore::kForever);

@@ -29,6 +29,8 @@ class DriverChannel {
  public:
   // Called on the event thread with each fetched event word; it must not close or reopen the channel.
   using EventCallback = std::function<void(std::uint32_t eventWord)>;
+  // Called on the event thread once as it starts, before it first waits.
+  using ThreadStartCallback = std::function<void()>;
 
   DriverChannel(DriverPort& driver, SemaphorePort& semaphores, HidLibraryPort& hidLibrary);
   DriverChannel(const DriverChannel&) = delete;
@@ -38,7 +40,7 @@ class DriverChannel {
 
   // Creates the event semaphore, starts the event thread and loads the HID library. True only when
   // the library and its open function were found. `onEvent` may be empty: events are then dropped.
-  bool StartDriverLink(EventCallback onEvent);
+  bool StartDriverLink(EventCallback onEvent, ThreadStartCallback onThreadStart = {});
   // Closes a held HID handle and calls the library's open function once more.
   void OpenHidHandle();
   // Opens the driver device (replacing and closing a handle held before), starts it and registers the
@@ -78,6 +80,7 @@ class DriverChannel {
   std::thread eventThread_;
   std::atomic<bool> stop_{false};
   EventCallback onEvent_;
+  ThreadStartCallback onThreadStart_;
   bool linkStarted_ = false;
   bool hidLoaded_ = false;
   HidHandle hidHandle_ = 0;

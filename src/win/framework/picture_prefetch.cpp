@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "win/platform/thread_stack.h"
 #include "win/res/picture_looks.h"
 
 namespace tarn::win {
@@ -80,6 +81,7 @@ void PicturePrefetch::Decode() {
     for (Item& item : items_) item.done = true;
   }
   decoded_.notify_all();
+  ReleaseStackBelowUse();
 }
 
 std::shared_ptr<const Bitmap> TakePrefetched(int id, int percent) {

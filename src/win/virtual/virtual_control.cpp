@@ -14,6 +14,7 @@
 
 #include "core/device/device_commands.h"
 #include "core/device/driver_request.h"
+#include "win/platform/thread_stack.h"
 #include "virtual_mouse/virtual_mouse.h"
 
 #include <nlohmann/json.hpp>
@@ -190,6 +191,7 @@ bool VirtualControl::Finish(OVERLAPPED& overlapped, DWORD& transferred, DWORD ti
 }
 
 void VirtualControl::Serve() {
+  ReleaseStackBelowUse();
   std::vector<char> buffer(kBufferSize);
   while (WaitForSingleObject(stopEvent_, 0) != WAIT_OBJECT_0) {
     OVERLAPPED overlapped{};

@@ -1,0 +1,41 @@
+#pragma once
+// Gives back the part of the calling thread's stack that lies below what the thread uses.
+//
+// Wine clears the top 960 kB of every new thread's stack before the thread runs, which keeps that much
+// memory resident for the thread's whole life, although a thread that waits (the driver's events, a pipe,
+// the key hook) uses a few kilobytes of it. Windows commits a stack page only when the thread first
+// touches it, so there the walk below finds only the pages in use, above the margin, and changes nothing.
+// Header-only: the key-hook library calls it too.
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace tarn::win {
+
+// Called by a long-lived thread as it starts, and by a short-lived one as it ends (Wine frees an ended
+// thread's stack only when another thread ends). The contents of the pages given back are discarded;
+// a page touched again reads as zero.
+inline void ReleaseStackBelowUse() {
+  // The margin left below this frame, for the calls the thread makes next.
+  constexpr std::uintptr_t kMargin = 64 * 1024;
+  volatile char here = 0;
+  MEMORY_BASIC_INFORMATION info{};
+  if (!VirtualQuery(const_cast<char*>(&here), &info, sizeof info)) return;
+  const auto low = reinterpret_cast<std::uintptr_t>(info.AllocationBase);
+  const auto position = reinterpret_cast<std::uintptr_t>(&here);
+  if (position - low <= kMargin) return;
+  const std::uintptr_t top = (position - kMargin) & ~std::uintptr_t{0xFFF};
+  for (std::uintptr_t at = low; at < top;) {
+    if (!VirtualQuery(reinterpret_cast<void*>(at), &info, sizeof info)) return;
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(info.BaseAddress) + info.RegionSize;
+    const std::uintptr_t until = end < top ? end : top;
+    // Only plain read-write pages: the guard page Windows (and Wine) keeps below the stack stays as it is.
+    if (info.State == MEM_COMMIT && info.Protect == PAGE_READWRITE)
+      VirtualAlloc(reinterpret_cast<void*>(at), until - at, MEM_RESET, PAGE_READWRITE);
+    if (end <= at) return;
+    at = until;
+  }
+}
+
+}  // namespace tarn::win
