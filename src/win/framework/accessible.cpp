@@ -7,6 +7,7 @@
 
 #include "core/layout/palette.h"
 #include "win/framework/gdi.h"
+#include "win/platform/win_library.h"
 
 namespace tarn::win {
 
@@ -22,6 +23,20 @@ struct Shared {
   AccessibleDescription description;
   bool alive = true;
 };
+
+// The readers' library, loaded when a reader first asks a window: most runs never meet one, and the
+// library is then no part of the start. Never unloaded: the objects it makes may outlive all our windows.
+SystemLibrary& ReaderLibrary() {
+  static SystemLibrary& library = *new SystemLibrary(L"oleacc.dll");
+  return library;
+}
+
+HRESULT StandardObject(HWND window, LONG objectId, IAccessible** object) {
+  *object = nullptr;
+  const auto create = ReaderLibrary().Function<decltype(CreateStdAccessibleObject)>("CreateStdAccessibleObject");
+  if (!create) return E_NOTIMPL;
+  return create(window, objectId, __uuidof(IAccessible), reinterpret_cast<void**>(object));
+}
 
 BSTR Bstr(const std::wstring& text) { return SysAllocStringLen(text.data(), UINT(text.size())); }
 
@@ -397,8 +412,7 @@ class NamedWindowObject final : public IAccessible {
 
 IAccessible* NewObject(HWND window, std::shared_ptr<Shared> shared) {
   IAccessible* standard = nullptr;
-  if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))))
-    standard = nullptr;
+  if (FAILED(StandardObject(window, OBJID_CLIENT, &standard))) standard = nullptr;
   return new AccessibleObject(window, std::move(shared), standard);
 }
 
@@ -417,12 +431,12 @@ LRESULT CALLBACK AccessibleSubclass(HWND window, UINT message, WPARAM wParam, LP
         object = NewObject(window, holder->shared);
       } else if (id == OBJID_WINDOW && holder->shared->description.namesWindow) {
         IAccessible* standard = nullptr;
-        if (SUCCEEDED(CreateStdAccessibleObject(window, OBJID_WINDOW, __uuidof(IAccessible),
-                                                reinterpret_cast<void**>(&standard))))
+        if (SUCCEEDED(StandardObject(window, OBJID_WINDOW, &standard)))
           object = new NamedWindowObject(window, holder->shared, standard);
       }
       if (!object) break;
-      const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, object);
+      const auto answer = ReaderLibrary().Function<decltype(LresultFromObject)>("LresultFromObject");
+      const LRESULT result = answer ? answer(__uuidof(IAccessible), wParam, object) : 0;
       object->Release();
       return result;
     }
