@@ -155,6 +155,54 @@ TEST(DisplayScaleAtSystemDpi, LooksLeftForTheFirstPaintAreCutFromTheirPictures) 
   host.DestroyWindow();
 }
 
+// The main window keeps only its background around the part its pages cover: drawn, that is the picture's
+// pixels everywhere else, nothing is drawn under the pages, and the whole picture is let go.
+TEST(DisplayScaleAtSystemDpi, BackgroundKeptAroundThePagesDrawsThePictureThere) {
+  const L::Scale scale = L::ScaleForDpi(ExpectedDpi());
+  const SkinPictures whole = SkinPictures::Load(IDB_MAIN_NORMAL, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, scale);
+  ASSERT_TRUE(whole.normal && *whole.normal);
+  SkinPictures pictures{IDB_MAIN_NORMAL, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, nullptr, nullptr, nullptr, scale,
+                        false, false, L::main_window::kUnderEveryPage};
+  pictures.HoldBackground();
+  const SIZE size = pictures.Size(L::main_window::kSize);
+  pictures.KeepBackgroundAround();
+  EXPECT_EQ(pictures.normal, nullptr) << "the whole picture is let go";
+  EXPECT_FALSE(pictures.around.empty());
+  const SIZE kept = pictures.Size(L::main_window::kSize);
+  EXPECT_EQ(kept.cx, size.cx);
+  EXPECT_EQ(kept.cy, size.cy);
+  pictures.HoldBackground();
+  EXPECT_EQ(pictures.normal, nullptr) << "held around the pages, the whole picture is not taken again";
+
+  Canvas drawn(size.cx, size.cy);
+  const COLORREF unpainted = RGB(255, 0, 255);
+  Brush fill(CreateSolidBrush(unpainted));
+  const RECT all{0, 0, size.cx, size.cy};
+  FillRect(drawn.Dc(), &all, fill.Get());
+  pictures.DrawBackground(drawn.Dc());
+  MemoryDc source;
+  SelectScope select(source.Get(), whole.normal->Get());
+  const L::Rect hole = scale(L::main_window::kUnderEveryPage);
+  int wrong = 0, paintedUnderPages = 0;
+  // Every second pixel in each direction: enough to catch a piece misplaced or missing.
+  for (int y = 0; y < size.cy; y += 2) {
+    for (int x = 0; x < size.cx; x += 2) {
+      const bool under = x >= hole.left && x < hole.right && y >= hole.top && y < hole.bottom;
+      if (under) {
+        paintedUnderPages += drawn.Pixel(x, y) != unpainted;
+      } else {
+        wrong += drawn.Pixel(x, y) != GetPixel(source.Get(), x, y);
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(paintedUnderPages, 0);
+  pictures.Release();
+  EXPECT_TRUE(pictures.around.empty());
+  pictures.HoldBackground();
+  EXPECT_NE(pictures.normal, nullptr) << "after a release the whole picture is taken again";
+}
+
 std::string PixelBytes(const Bitmap& bitmap) {
   DIBSECTION section{};
   if (!bitmap || !GetObjectW(bitmap.Get(), sizeof(section), &section) || !section.dsBm.bmBits) return std::string();

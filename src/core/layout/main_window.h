@@ -1,6 +1,7 @@
 #pragma once
 // Geometry of the main window (822 x 544), its profile bar and its tray menu.
 
+#include "core/layout/pages.h"
 #include "core/layout/rect.h"
 
 namespace tarn::layout::main_window {
@@ -45,6 +46,8 @@ inline constexpr Outline kProfileTabs[5] = {
 // Where the pages sit inside the window.
 inline constexpr Rect kPageArea{0, 96, 820, 459};
 inline constexpr Rect kMacroPageArea{0, 93, 820, 543};
+// The part of the window's background that every page's picture covers (the macro page's covers more).
+inline constexpr Rect kUnderEveryPage{0, kPageArea.top, kPageArea.right, kPageArea.top + button_page::kSize.height};
 
 }  // namespace tarn::layout::main_window
 

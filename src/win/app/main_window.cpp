@@ -230,13 +230,14 @@ void CHalmMouseDlg::DestroyControls() {
 void CHalmMouseDlg::CreateSkinButton(CGDIBitmapBtn& button, const layout::Rect& rect, bool programLook) {
   button.fonts = &context_.fonts;
   button.Create(ScaledRect(hwnd_, rect), hwnd_);
-  // Cut from the window's pictures, the normal look a view of its background.
+  // Every look cut from the window's pictures, the normal one too: the window keeps only the background
+  // around its pages once they are cut (no look is a view of it).
   if (programLook) {
-    button.SetPictures(IDB_MAIN_PRESSED, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, IDB_MAIN_PRESSED, rect.left, rect.top,
-                       IDB_MAIN_NORMAL, {skin_.HoverLater()});
+    button.SetPictures(IDB_MAIN_PRESSED, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, IDB_MAIN_PRESSED, rect.left, rect.top, 0,
+                       {skin_.HoverLater()});
   } else {
-    button.SetPictures(IDB_MAIN_NORMAL, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, IDB_MAIN_NORMAL, rect.left, rect.top,
-                       IDB_MAIN_NORMAL, {skin_.HoverLater()});
+    button.SetPictures(IDB_MAIN_NORMAL, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, IDB_MAIN_NORMAL, rect.left, rect.top, 0,
+                       {skin_.HoverLater()});
   }
 }
 
@@ -316,7 +317,8 @@ CPageDlg* CHalmMouseDlg::EnsurePage(PageId id) {
   };
   // A dialog made puts the focus on its first control: the page tab the keys are on keeps it.
   const HWND focus = GetFocus();
-  page->CreatePage(hwnd_, id == PageId::Macros ? M::kMacroPageArea : M::kPageArea, paintParent);
+  page->CreatePage(hwnd_, id == PageId::Macros ? M::kMacroPageArea : M::kPageArea, paintParent,
+                   [this](HDC dc) { skin_.DrawBackground(dc); });
   if (focus && ::IsWindow(focus) && GetFocus() != focus) ::SetFocus(focus);
   // A page made late shows the model as it is now.
   page->RefreshFromModel();
@@ -413,10 +415,18 @@ void CHalmMouseDlg::ShowPage(PageId page) {
   if (macroPage_) macroPage_->StopRecording();
 }
 
+void CHalmMouseDlg::KeepBackgroundAroundPage() {
+  // Not before every look is cut from the whole picture, and only while a page covers the hole.
+  const CPageDlg* page = Page(page_);
+  if (!linkStarted_ || skin_.LooksLeft() || !page || !page->GetSafeHwnd()) return;
+  skin_.KeepBackgroundAround();
+}
+
 void CHalmMouseDlg::FollowVisibility(bool windowShown) {
   FollowDriverWatch(windowShown);
   if (windowShown) {
     skin_.HoldBackground();
+    KeepBackgroundAroundPage();
   } else {
     skin_.Release();
   }
@@ -584,6 +594,7 @@ void CHalmMouseDlg::DoPaint(HDC dc) {
 void CHalmMouseDlg::OnPainted() {
   if (prefetch_) prefetch_->End();
   skin_.CutLooksLeft(hwnd_);
+  KeepBackgroundAroundPage();
   if (std::exchange(trayIconWaits_, false)) CreateTrayIcon();
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/app/session.h"
 #include "core/i18n/language_choice.h"
+#include "core/layout/main_window.h"
 #include "win/app/device_link_window.h"
 #include "win/app/single_instance.h"
 #include "win/app/tray_icon.h"
@@ -127,6 +128,8 @@ class CHalmMouseDlg : public CSkinnedDialog {
   void Apply();
   // Tells the pages whether the window can be seen (shown and not minimised).
   void FollowVisibility(bool windowShown);
+  // Once its looks are cut and a page covers the middle: the window keeps its background around the pages.
+  void KeepBackgroundAroundPage();
   // The window was hidden to the tray (its pages are let go: a copy waiting in the tray holds only what
   // waiting needs) or shown again (the page it shows is made again).
   void FollowTray(bool hidden);
@@ -168,7 +171,8 @@ class CHalmMouseDlg : public CSkinnedDialog {
 
   Icon icon_, smallIcon_, trayIcon_;
   // Held while the window can be seen; a window waiting in the tray holds no picture.
-  SkinPictures skin_{IDB_MAIN_NORMAL, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, nullptr, nullptr, nullptr, {}};
+  SkinPictures skin_{IDB_MAIN_NORMAL, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, nullptr, nullptr, nullptr, {},
+                     false, false, layout::main_window::kUnderEveryPage};
   Brush editBrush_;
 
   CGDIBitmapBtn minimise_, close_, autoSwitch_, program_, apply_, reset_;

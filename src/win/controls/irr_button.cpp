@@ -31,6 +31,7 @@ bool CIrrButton::Create(const std::wstring& caption, HRGN outline, HWND parent, 
   region_ = std::move(copy);
   if (!CButton::Create(caption.c_str(), WS_CHILD | WS_VISIBLE, regionBox_, parent, 0)) return false;
   hoverLater_ = hoverLater;
+  normalLook_ = Cut(IDB_MAIN_NORMAL);
   if (!hoverLater_) hoverLook_ = Cut(IDB_MAIN_HOVER);
   pressedLook_ = Cut(IDB_MAIN_PRESSED);
   // The window owns the region it is given; we keep our own copy for hit tests and clipping.
@@ -57,8 +58,7 @@ void CIrrButton::CutLooksLeft(int pictureId) {
 void CIrrButton::PreSubclassWindow() { ModifyStyle(0, BS_OWNERDRAW); }
 
 void CIrrButton::DoPaint(HDC dc) {
-  // The normal look is the window's background, which the window holds while it can be seen.
-  const Bitmap* look = nullptr;
+  const Bitmap* look = &normalLook_;
   COLORREF colour = captionNormal;
   if (tabMode) {
     if (checked_) {
@@ -69,22 +69,18 @@ void CIrrButton::DoPaint(HDC dc) {
       colour = captionHover;  // the look is not cut yet: the window has just shown
     }
   } else if (DrawState() & ODS_DISABLED) {
-    look = nullptr;
+    look = &normalLook_;
   } else if (DrawState() & ODS_SELECTED) {
     look = &pressedLook_, colour = captionPressed;
   } else if (hover_) {
-    look = hoverLater_ ? nullptr : &hoverLook_, colour = captionHover;
+    look = hoverLater_ ? &normalLook_ : &hoverLook_, colour = captionHover;
   }
   const int width = regionBox_.right - regionBox_.left, height = regionBox_.bottom - regionBox_.top;
   const layout::Scale scale = ScaleOf(hwnd_);
-  const std::shared_ptr<const Bitmap> background =
-      look ? nullptr : SharedResourceBitmap(IDB_MAIN_NORMAL, scale.percent);
-  const HBITMAP picture = look ? look->Get() : background ? background->Get() : nullptr;
-  if (picture) {
+  if (*look) {
     MemoryDc source(dc);
-    SelectScope select(source.Get(), picture);
-    const POINT from = look ? POINT{0, 0} : POINT{regionBox_.left, regionBox_.top};
-    BitBlt(dc, 0, 0, width, height, source.Get(), from.x, from.y, SRCCOPY);
+    SelectScope select(source.Get(), look->Get());
+    BitBlt(dc, 0, 0, width, height, source.Get(), 0, 0, SRCCOPY);
   }
   std::wstring caption = GetWindowText();
   SelectScope selectFont(dc, Fonts().Get(TextKind::Label, scale.Dpi()));

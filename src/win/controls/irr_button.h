@@ -18,10 +18,9 @@ Region PolygonRegion(const layout::Point* points, int count, layout::Scale scale
 
 class CIrrButton : public CSkinButton {
  public:
-  // Copies the outline; the window covers its bounding box and takes the outline as its shape. Its hover and
-  // pressed looks are cut then from the window's pictures (which the window holds while it makes its
-  // controls; the hover look, with `hoverLater`, by CutLooksLeft); the normal look is a view of the window's
-  // background.
+  // Copies the outline; the window covers its bounding box and takes the outline as its shape. Its looks are
+  // cut then from the window's pictures (which the window holds while it makes its controls; the hover look,
+  // with `hoverLater`, by CutLooksLeft): the window then keeps only the background around its pages.
   bool Create(const std::wstring& caption, HRGN outline, HWND parent, bool hoverLater = false);
   void CutLooksLeft(int pictureId) override;
   bool IsHover() const { return hover_; }
@@ -47,7 +46,7 @@ class CIrrButton : public CSkinButton {
   Region region_;  // window coordinates
   RECT regionBox_{};
   POINT centre_{};
-  Bitmap hoverLook_, pressedLook_;
+  Bitmap normalLook_, hoverLook_, pressedLook_;
   bool pressed_ = false, hover_ = false, hoverLater_ = false;
 };
 

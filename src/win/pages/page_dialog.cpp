@@ -7,12 +7,14 @@
 
 namespace tarn::win {
 
-bool CPageDlg::CreatePage(HWND parent, const layout::Rect& area, std::function<void(HDC)> paintParent) {
+bool CPageDlg::CreatePage(HWND parent, const layout::Rect& area, std::function<void(HDC)> paintParent,
+                          std::function<void(HDC)> paintParentBackground) {
   // The page follows its window's scale: its place and its pictures.
   const layout::Scale scale = ScaleOf(parent);
   area_ = scale(area);
   pictures_.UseScale(scale);
   paintParent_ = std::move(paintParent);
+  paintParentBackground_ = std::move(paintParentBackground);
   // Held while the controls cut their looks from them (those its first paint does not show once the page has
   // painted); then the page keeps its background alone, and that only while it can be seen.
   pictures_.HoldForFirstPaint(FirstPaintShowsPressed());
@@ -35,18 +37,23 @@ bool CPageDlg::CreatePage(HWND parent, const layout::Rect& area, std::function<v
 }
 
 void CPageDlg::DoPaint(HDC dc) {
-  // The strip below a page's picture shows the main window's own skin, so the seam never shows; the main
-  // window holds that picture while it can be seen.
-  if (const auto parentPicture = SharedResourceBitmap(IDB_MAIN_NORMAL, pictures_.scale.percent);
-      parentPicture && *parentPicture)
-    DrawBitmap(dc, parentPicture->Get(), -area_.left, -area_.top);
-  pictures_.DrawBackground(dc);
-  if (paintParent_) {
+  // In the parent's coordinates.
+  const auto paintAsParent = [this, dc](const std::function<void(HDC)>& paint) {
     POINT origin{};
     OffsetViewportOrgEx(dc, -area_.left, -area_.top, &origin);
-    paintParent_(dc);
+    paint(dc);
     SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+  };
+  // The strip below a page's picture shows the main window's own skin, so the seam never shows; the main
+  // window holds that picture (or the part of it around its pages) while it can be seen.
+  if (paintParentBackground_) {
+    paintAsParent(paintParentBackground_);
+  } else if (const auto parentPicture = SharedResourceBitmap(IDB_MAIN_NORMAL, pictures_.scale.percent);
+             parentPicture && *parentPicture) {
+    DrawBitmap(dc, parentPicture->Get(), -area_.left, -area_.top);
   }
+  pictures_.DrawBackground(dc);
+  if (paintParent_) paintAsParent(paintParent_);
 }
 
 void CPageDlg::FollowVisibility(bool pageShown, bool windowShown) {

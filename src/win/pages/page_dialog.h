@@ -47,8 +47,10 @@ class CPageDlg : public CSkinnedDialog {
 
   // Creates the page hidden, as a child of `parent`, over `area` (the parent's client coordinates).
   // `paintParent` paints, in the parent's coordinates, what of the parent must show over the page's
-  // picture (the labels of a part of the parent the page covers).
-  bool CreatePage(HWND parent, const layout::Rect& area, std::function<void(HDC)> paintParent = {});
+  // picture (the labels of a part of the parent the page covers); `paintParentBackground` the parent's
+  // background, which shows where the page's picture ends (without it, the main window's picture is drawn).
+  bool CreatePage(HWND parent, const layout::Rect& area, std::function<void(HDC)> paintParent = {},
+                  std::function<void(HDC)> paintParentBackground = {});
 
   // Shows the settings again after they changed under the page.
   virtual void RefreshFromModel() {}
@@ -92,7 +94,7 @@ class CPageDlg : public CSkinnedDialog {
   std::optional<bool> windowShown_;
   CommandTable commands_;
   layout::Rect area_{};
-  std::function<void(HDC)> paintParent_;
+  std::function<void(HDC)> paintParent_, paintParentBackground_;
   bool seen_ = false;
 };
 

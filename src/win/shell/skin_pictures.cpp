@@ -12,7 +12,7 @@ SkinPictures SkinPictures::Load(int normalId, int hoverId, int pressedId, layout
 
 void SkinPictures::UseScale(layout::Scale newScale) {
   if (newScale == scale) return;
-  const bool background = normal != nullptr, looks = hover || pressed;
+  const bool background = normal != nullptr || !around.empty(), looks = hover || pressed;
   Release();
   scale = newScale;
   if (looks) Hold();
@@ -49,7 +49,33 @@ void SkinPictures::CutLooksLeft(HWND window) {
 }
 
 void SkinPictures::HoldBackground() {
-  if (!normal) normal = SharedResourceBitmap(normalId, scale.percent);
+  if (!normal && around.empty()) normal = SharedResourceBitmap(normalId, scale.percent);
+}
+
+void SkinPictures::KeepBackgroundAround() {
+  if (!normal || !*normal || covered.Width() <= 0 || covered.Height() <= 0) return;
+  const SIZE size = BitmapSize(normal->Get());
+  const layout::Rect hole = scale(covered);
+  // Above and below the hole across the whole width, then left and right of it.
+  const RECT pieces[4] = {{0, 0, size.cx, hole.top},
+                          {0, hole.bottom, size.cx, size.cy},
+                          {0, hole.top, hole.left, hole.bottom},
+                          {hole.right, hole.top, size.cx, hole.bottom}};
+  std::vector<Piece> kept;
+  for (const RECT& piece : pieces) {
+    if (piece.right <= piece.left || piece.bottom <= piece.top) continue;
+    Bitmap cut = CopyBitmapArea(normal->Get(), piece.left, piece.top, piece.right - piece.left, piece.bottom - piece.top);
+    if (!cut) return;  // the whole picture stays
+    kept.push_back(Piece{std::move(cut), POINT{piece.left, piece.top}});
+  }
+  around = std::move(kept);
+  aroundSize = size;
+  normal.reset();
+}
+
+void SkinPictures::DrawBackground(HDC dc) const {
+  if (normal && *normal) DrawBitmap(dc, normal->Get(), 0, 0);
+  for (const Piece& piece : around) DrawBitmap(dc, piece.picture.Get(), piece.at.x, piece.at.y);
 }
 
 void SkinPictures::ReleaseLooks() {
@@ -59,12 +85,14 @@ void SkinPictures::ReleaseLooks() {
 
 void SkinPictures::Release() {
   normal.reset();
+  around.clear();
   hover.reset();
   pressed.reset();
 }
 
 SIZE SkinPictures::Size(layout::Size fallback) const {
   SIZE size = normal && *normal ? BitmapSize(normal->Get()) : SIZE{};
+  if (!around.empty()) size = aroundSize;
   if (size.cx <= 0 || size.cy <= 0) size = SIZE{scale(fallback.width), scale(fallback.height)};
   return size;
 }

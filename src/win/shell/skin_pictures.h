@@ -6,11 +6,14 @@
 // (At 200 % a whole-window look is 7 MB; the buttons' own cuts are a few kilobytes each.) A window about to
 // show for the first time leaves out what its first paint does not show (the hover picture; the pressed one
 // too when no control of it is checked then): its buttons cut those looks once it has painted, so the wait
-// for the window holds one or two decodes, not three.
+// for the window holds one or two decodes, not three. A window whose children always cover part of its
+// background (the main window's pages) keeps, once its buttons have cut their looks, only the background
+// around that part (at 200 % the part under the pages is 3.4 MB of the main window's 5.4 MB).
 
 #include <windows.h>
 
 #include <memory>
+#include <vector>
 
 #include "core/layout/rect.h"
 #include "core/layout/scale.h"
@@ -27,6 +30,15 @@ struct SkinPictures {
   layout::Scale scale;
   // Looks of these pictures were left for after the window's first paint.
   bool hoverLeft = false, pressedLeft = false;
+  // The part of the background (in the layout's 100 % pixels) that children cover for good; empty for none.
+  layout::Rect covered{};
+  // The background around `covered`, once KeepBackgroundAround has cut it (then `normal` is let go).
+  struct Piece {
+    Bitmap picture;
+    POINT at{};
+  };
+  std::vector<Piece> around;
+  SIZE aroundSize{};  // the whole picture's, when only `around` is kept
 
   // The pictures' ids, all three held.
   static SkinPictures Load(int normalId, int hoverId, int pressedId, layout::Scale scale = {});
@@ -38,7 +50,11 @@ struct SkinPictures {
   // control shows its pressed look). Buttons made then leave the looks of the others for CutLooksLeft.
   void HoldForFirstPaint(bool pressedShows = true);
   // Takes the background only: what a window that can be seen paints from once its buttons are made.
+  // Nothing when the background around `covered` is held.
   void HoldBackground();
+  // Keeps only the background around `covered` and lets the whole picture go: for a window whose buttons
+  // have cut every look they show (none is a view of the background) and whose looks left are cut.
+  void KeepBackgroundAround();
   // True while buttons made now leave looks for CutLooksLeft.
   bool LooksLeft() const { return hoverLeft || pressedLeft; }
   // The picture whose looks buttons made now leave for later, or 0: one id each.
@@ -51,10 +67,8 @@ struct SkinPictures {
   // Lets the pictures go: a window that cannot be seen needs none of them.
   void Release();
   HBITMAP Normal() const { return normal ? normal->Get() : nullptr; }
-  // Paints the normal picture at the window's origin.
-  void DrawBackground(HDC dc) const {
-    if (normal && *normal) DrawBitmap(dc, normal->Get(), 0, 0);
-  }
+  // Paints the normal picture at the window's origin (around `covered` only, once that is all it keeps).
+  void DrawBackground(HDC dc) const;
   // The normal picture's size, or `fallback` (at 100 %) scaled when it did not load.
   SIZE Size(layout::Size fallback) const;
   // Creates `button` over `rect` (the layout's, scaled to the owner) of `owner` with its looks from the
