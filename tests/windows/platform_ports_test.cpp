@@ -83,12 +83,12 @@ TEST_F(FileContract, OtherFailures) {
 
 namespace {
 
-// The pages of this thread's stack from its base up to 64 kB below `position` that are in memory.
+// The pages of this thread's stack from its base up to 16 kB below `position` that are in memory.
 int ResidentStackPagesBelow(const void* position) {
   MEMORY_BASIC_INFORMATION info{};
   if (!VirtualQuery(position, &info, sizeof info)) return -1;
   const auto low = reinterpret_cast<std::uintptr_t>(info.AllocationBase);
-  const std::uintptr_t top = (reinterpret_cast<std::uintptr_t>(position) - 64 * 1024) & ~std::uintptr_t{0xFFF};
+  const std::uintptr_t top = (reinterpret_cast<std::uintptr_t>(position) - 16 * 1024) & ~std::uintptr_t{0xFFF};
   std::vector<PSAPI_WORKING_SET_EX_INFORMATION> pages;
   for (std::uintptr_t at = low; at < top; at += 0x1000) {
     PSAPI_WORKING_SET_EX_INFORMATION page{};

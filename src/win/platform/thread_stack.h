@@ -17,8 +17,9 @@ namespace tarn::win {
 // thread's stack only when another thread ends). The contents of the pages given back are discarded;
 // a page touched again reads as zero.
 inline void ReleaseStackBelowUse() {
-  // The margin left below this frame, for the calls the thread makes next.
-  constexpr std::uintptr_t kMargin = 64 * 1024;
+  // Kept below this frame: the frames of the calls made here (a few hundred bytes down to the system call)
+  // are there while the pages below are given back. What lies further down is no frame's.
+  constexpr std::uintptr_t kMargin = 16 * 1024;
   volatile char here = 0;
   MEMORY_BASIC_INFORMATION info{};
   if (!VirtualQuery(const_cast<char*>(&here), &info, sizeof info)) return;
