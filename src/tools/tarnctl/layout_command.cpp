@@ -160,8 +160,8 @@ int LayoutCommand(const Args& args) {
   out["main_window"] = Window(scale, [](Group& g) {
     using namespace layout::main_window;
     TARN_LAYOUT(g, kSize, kMinimise, kClose, kAutoSwitchBox, kProgramButton, kApply, kReset, kPageTabs, kNameEdit,
-                kVersionLabel, kAutoSwitchLabel, kProfileNameLabel, kPageArea, kMacroPageArea, kProfileTabs, kMakerName,
-                kProductName, kTagline, kTabStrip, kProfileBar);
+                kVersionLabel, kAutoSwitchLabel, kProfileNameLabel, kPageArea, kMacroPageArea, kUnderEveryPage,
+                kProfileTabs, kMakerName, kProductName, kTagline, kTabStrip, kProfileBar);
   });
   out["tray_menu"] = Window(scale, [](Group& g) {
     using namespace layout::tray_menu;
