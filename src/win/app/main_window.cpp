@@ -408,8 +408,7 @@ void CHalmMouseDlg::ShowPage(PageId page) {
   for (int i = 0; i < 4; ++i) pageTabs_[i].SetChecked(i + 1 == static_cast<int>(page));
   if (!waitingInTray_ && !EnsurePage(page) && !skin_.around.empty()) {
     // No page could be made to cover the middle: the window shows its whole background there.
-    skin_.Release();
-    skin_.HoldBackground();
+    skin_.HoldWholeBackground();
     Invalidate();
   }
   for (PageId other : {PageId::Buttons, PageId::Performance, PageId::Lighting, PageId::Macros}) {

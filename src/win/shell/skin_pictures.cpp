@@ -69,7 +69,6 @@ void SkinPictures::KeepBackgroundAround() {
     kept.push_back(Piece{std::move(cut), POINT{piece.left, piece.top}});
   }
   around = std::move(kept);
-  aroundSize = size;
   normal.reset();
 }
 
@@ -92,7 +91,6 @@ void SkinPictures::Release() {
 
 SIZE SkinPictures::Size(layout::Size fallback) const {
   SIZE size = normal && *normal ? BitmapSize(normal->Get()) : SIZE{};
-  if (!around.empty()) size = aroundSize;
   if (size.cx <= 0 || size.cy <= 0) size = SIZE{scale(fallback.width), scale(fallback.height)};
   return size;
 }

@@ -38,7 +38,6 @@ struct SkinPictures {
     POINT at{};
   };
   std::vector<Piece> around;
-  SIZE aroundSize{};  // the whole picture's, when only `around` is kept
 
   // The pictures' ids, all three held.
   static SkinPictures Load(int normalId, int hoverId, int pressedId, layout::Scale scale = {});
@@ -55,6 +54,11 @@ struct SkinPictures {
   // Keeps only the background around `covered` and lets the whole picture go: for a window whose buttons
   // have cut every look they show (none is a view of the background) and whose looks left are cut.
   void KeepBackgroundAround();
+  // The whole background again, in place of the pieces around `covered`.
+  void HoldWholeBackground() {
+    around.clear();
+    HoldBackground();
+  }
   // True while buttons made now leave looks for CutLooksLeft.
   bool LooksLeft() const { return hoverLeft || pressedLeft; }
   // The picture whose looks buttons made now leave for later, or 0: one id each.
