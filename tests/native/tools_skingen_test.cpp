@@ -24,6 +24,7 @@
 #include "core/layout/pages.h"
 #include "core/layout/scale.h"
 #include "core/layout/skin_files.h"
+#include "core/util/png.h"
 #include "win/res/event_icons.h"
 #include "win/res/picture_looks.h"
 #include "win/res/resource.h"
@@ -262,6 +263,17 @@ TEST_F(Skingen, RecompressionKeepsEveryPixelAndTheFormat) {
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) pixels.clear();
     return pixels;
   };
+  auto programRgba = [](const std::vector<uint8_t>& png) {
+    std::vector<uint8_t> pixels;
+    const auto info = tarn::ReadPngInfo(png);
+    if (!info) return pixels;
+    const bool read = tarn::DecodePng(png, [&](uint32_t, const uint8_t* row) {
+      for (uint32_t x = 0; x < info->width; ++x, row += info->channels)
+        pixels.insert(pixels.end(), {row[0], row[1], row[2], info->channels == 4 ? row[3] : uint8_t(255)});
+    });
+    if (!read) pixels.clear();
+    return pixels;
+  };
   const fs::path from = root / "a", to = root / "recompressed";
   fs::remove_all(to);
   std::vector<fs::path> files;
@@ -288,6 +300,9 @@ TEST_F(Skingen, RecompressionKeepsEveryPixelAndTheFormat) {
     const auto pixels = rgba(from / file);
     EXPECT_FALSE(pixels.empty()) << file;
     EXPECT_TRUE(pixels == rgba(to / file)) << file;
+    // The program's own reader gives libpng's pixels, from skingen's filters and from optipng's.
+    EXPECT_TRUE(pixels == programRgba(original)) << file;
+    EXPECT_TRUE(pixels == programRgba(recompressed)) << file;
     EXPECT_LE(recompressed.size(), original.size()) << file;
     before += original.size();
     after += recompressed.size();

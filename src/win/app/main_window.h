@@ -171,8 +171,10 @@ class CHalmMouseDlg : public CSkinnedDialog {
 
   Icon icon_, smallIcon_, trayIcon_;
   // Held while the window can be seen; a window waiting in the tray holds no picture.
-  SkinPictures skin_{IDB_MAIN_NORMAL, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, nullptr, nullptr, nullptr, {},
-                     false, false, layout::main_window::kUnderEveryPage};
+  SkinPictures skin_{.normalId = IDB_MAIN_NORMAL,
+                     .hoverId = IDB_MAIN_HOVER,
+                     .pressedId = IDB_MAIN_PRESSED,
+                     .covered = layout::main_window::kUnderEveryPage};
   Brush editBrush_;
 
   CGDIBitmapBtn minimise_, close_, autoSwitch_, program_, apply_, reset_;

@@ -89,7 +89,7 @@ void CGDIBitmapBtn::DrawLook(HDC dc, const Look& look) const {
   const RECT client = GetClientRect();
   MemoryDc source(dc);
   SelectScope select(source.Get(), picture->Get());
-  BitBlt(dc, 0, 0, client.right, client.bottom, source.Get(), origin.x, origin.y, SRCCOPY);
+  BlitInBands(dc, 0, 0, client.right, client.bottom, source.Get(), origin.x, origin.y);
 }
 
 void CGDIBitmapBtn::SetCaption(const std::wstring& text) {

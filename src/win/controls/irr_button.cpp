@@ -80,7 +80,7 @@ void CIrrButton::DoPaint(HDC dc) {
   if (*look) {
     MemoryDc source(dc);
     SelectScope select(source.Get(), look->Get());
-    BitBlt(dc, 0, 0, width, height, source.Get(), 0, 0, SRCCOPY);
+    BlitInBands(dc, 0, 0, width, height, source.Get(), 0, 0);
   }
   std::wstring caption = GetWindowText();
   SelectScope selectFont(dc, Fonts().Get(TextKind::Label, scale.Dpi()));

@@ -91,7 +91,7 @@ void CPngHSlider::DoPaint(HDC dc) {
     MapWindowPoints(nullptr, *bar_, reinterpret_cast<POINT*>(&placed), 2);
     MemoryDc source(dc);
     SelectScope select(source.Get(), bar_->Background());
-    BitBlt(dc, 0, 0, width_, height_, source.Get(), placed.left, placed.top, SRCCOPY);
+    BlitInBands(dc, 0, 0, width_, height_, source.Get(), placed.left, placed.top);
   }
   if (picture_) {
     Gdiplus::Graphics graphics(dc);

@@ -1,5 +1,6 @@
 #include "win/framework/gdi.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -92,7 +93,24 @@ void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y) {
   SIZE size = BitmapSize(bitmap);
   MemoryDc memory(dc);
   SelectScope select(memory.Get(), bitmap);
-  BitBlt(dc, x, y, size.cx, size.cy, memory.Get(), 0, 0, SRCCOPY);
+  BlitInBands(dc, x, y, size.cx, size.cy, memory.Get(), 0, 0);
+}
+
+void BlitInBands(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY) {
+  if (width <= 0 || height <= 0) return;
+  // Under the C library's smallest size for a block of its own (128 kB), so each copy reuses the last one's.
+  constexpr int kBandBytes = 96 * 1024;
+  const int rows = std::max(1, kBandBytes / (width * 4));
+  int top = y, bottom = y + height;
+  RECT visible{};
+  if (GetClipBox(target, &visible) != ERROR && visible.bottom > visible.top) {
+    top = std::max(top, int(visible.top));
+    bottom = std::min(bottom, int(visible.bottom));
+  }
+  for (int band = top; band < bottom; band += rows) {
+    const int count = std::min(rows, bottom - band);
+    BitBlt(target, x, band, width, count, source, sourceX, sourceY + (band - y), SRCCOPY);
+  }
 }
 
 }  // namespace tarn::win

@@ -141,7 +141,7 @@ Bitmap NewDib24(int width, int height, void** bits = nullptr);
 Bitmap CopyBitmapArea(HBITMAP source, int left, int top, int width, int height);
 // A picture of this module's resources (or of the given module's) made for a display scale, kept there as a
 // PNG (resource type kPictureResourceType at 100 %, the type followed by the percent at the other scales) and
-// decoded with GDI+ into a 24-bit bitmap; a hover or pressed look is laid over its normal look
+// decoded by the program's PNG reader straight into a 24-bit bitmap; a hover or pressed look is laid over its normal look
 // (resources::kLookBases). Empty when missing or unreadable.
 inline constexpr const wchar_t* kPictureResourceType = L"PNG";
 Bitmap LoadResourceBitmap(int id, HINSTANCE module = nullptr, int percent = 100);
@@ -153,5 +153,10 @@ Bitmap LoadResourceLook(int id, const Bitmap& base, HINSTANCE module = nullptr, 
 std::shared_ptr<const Bitmap> SharedResourceBitmap(int id, int percent = 100);
 // Copies bitmap at its full size to dc at (x, y).
 void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y);
+// BitBlt with SRCCOPY of the width x height area at (sourceX, sourceY) of `source` to (x, y) of `target`, in
+// bands of rows, only where `target` may draw. Wine converts a 24-bit picture drawn on the 32-bit screen
+// through a copy of the whole area in its own heap, which keeps the space of the largest copy for good;
+// bands keep each copy small. On Windows the bands cost a few calls more.
+void BlitInBands(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY);
 
 }  // namespace tarn::win

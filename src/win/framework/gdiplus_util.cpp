@@ -1,12 +1,13 @@
 #include "win/framework/gdiplus_util.h"
 
-#include <shlwapi.h>
-
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "core/util/png.h"
 #include "win/res/picture_looks.h"
 
 namespace tarn::win {
@@ -21,8 +22,112 @@ bool EnsureGdiplus() {
   return started;
 }
 
+namespace {
+
+// The picture of PNG bytes in GDI+'s form for them (24-bit RGB, or 32-bit ARGB with the alpha), read by the
+// program's own reader; null when the bytes are not a PNG it reads.
+std::unique_ptr<Gdiplus::Bitmap> PictureFromPng(ByteView png) {
+  const auto info = ReadPngInfo(png);
+  if (!info || !EnsureGdiplus()) return nullptr;
+  const bool alpha = info->channels == 4;
+  const Gdiplus::PixelFormat format = alpha ? PixelFormat32bppARGB : PixelFormat24bppRGB;
+  const INT width = static_cast<INT>(info->width), height = static_cast<INT>(info->height);
+  auto picture = std::make_unique<Gdiplus::Bitmap>(width, height, format);
+  if (picture->GetLastStatus() != Gdiplus::Ok) return nullptr;
+  Gdiplus::Rect area(0, 0, width, height);
+  Gdiplus::BitmapData data{};
+  if (picture->LockBits(&area, Gdiplus::ImageLockModeWrite, format, &data) != Gdiplus::Ok) return nullptr;
+  const bool read = DecodePng(png, [&](std::uint32_t y, const std::uint8_t* row) {
+    BYTE* to = static_cast<BYTE*>(data.Scan0) + static_cast<std::ptrdiff_t>(y) * data.Stride;
+    for (std::uint32_t x = 0; x < info->width; ++x, row += info->channels) {
+      *to++ = row[2];
+      *to++ = row[1];
+      *to++ = row[0];
+      if (alpha) *to++ = row[3];
+    }
+  });
+  picture->UnlockBits(&data);
+  return read ? std::move(picture) : nullptr;
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const std::wstring& path) {
+  std::vector<std::uint8_t> bytes;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return bytes;
+  LARGE_INTEGER size{};
+  DWORD read = 0;
+  // A skin picture is a few hundred kilobytes at most; anything far larger is not one.
+  if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart <= (64 << 20)) {
+    bytes.resize(static_cast<std::size_t>(size.QuadPart));
+    if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) || read != bytes.size())
+      bytes.clear();
+  }
+  CloseHandle(file);
+  return bytes;
+}
+
+// The PNG as a top-down 24-bit DIB section, each row written straight into it (the alpha of an RGBA picture
+// left out); an empty bitmap when the bytes do not read.
+Bitmap DibFromPng(ByteView png) {
+  const auto info = ReadPngInfo(png);
+  if (!info) return Bitmap();
+  void* bits = nullptr;
+  Bitmap dib = NewDib24(static_cast<int>(info->width), static_cast<int>(info->height), &bits);
+  if (!dib) return Bitmap();
+  const std::size_t stride = (std::size_t(info->width) * 3 + 3) & ~std::size_t(3);
+  const bool read = DecodePng(png, [&](std::uint32_t y, const std::uint8_t* row) {
+    BYTE* to = static_cast<BYTE*>(bits) + y * stride;
+    for (std::uint32_t x = 0; x < info->width; ++x, row += info->channels, to += 3) {
+      to[0] = row[2];
+      to[1] = row[1];
+      to[2] = row[0];
+    }
+  });
+  return read ? std::move(dib) : Bitmap();
+}
+
+// Copies the opaque pixels of the PNG `look` over `base` (a DIB from DibFromPng of the same size): the look's
+// resource keeps only where it differs from the base. False when the sizes differ or the look does not read.
+bool LayOver(ByteView look, const Bitmap& base) {
+  DIBSECTION section{};
+  if (!GetObjectW(base.Get(), sizeof(section), &section) || !section.dsBm.bmBits) return false;
+  const auto info = ReadPngInfo(look);
+  if (!info || static_cast<LONG>(info->width) != section.dsBm.bmWidth ||
+      static_cast<LONG>(info->height) != std::abs(section.dsBm.bmHeight))
+    return false;
+  GdiFlush();
+  auto* target = static_cast<BYTE*>(section.dsBm.bmBits);
+  return DecodePng(look, [&](std::uint32_t y, const std::uint8_t* from) {
+    BYTE* to = target + static_cast<std::ptrdiff_t>(y) * section.dsBm.bmWidthBytes;
+    for (std::uint32_t x = 0; x < info->width; ++x, from += info->channels, to += 3) {
+      // skingen writes only fully transparent and fully opaque pixels
+      if (info->channels == 4 && from[3] < 128) continue;
+      to[0] = from[2];
+      to[1] = from[1];
+      to[2] = from[0];
+    }
+  });
+}
+
+// The bytes of a PNG resource made for a display scale; empty when missing. They live as long as the module.
+ByteView ResourceBytes(int id, HINSTANCE module, int percent) {
+  if (!module) module = GetModuleHandleW(nullptr);
+  const std::wstring type = percent == 100 ? kPictureResourceType : kPictureResourceType + std::to_wstring(percent);
+  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), type.c_str());
+  HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+  const DWORD size = found ? SizeofResource(module, found) : 0;
+  const void* bytes = loaded ? LockResource(loaded) : nullptr;
+  if (!bytes) return {};
+  return ByteView(static_cast<const std::uint8_t*>(bytes), size);
+}
+
+}  // namespace
+
 std::unique_ptr<Gdiplus::Bitmap> LoadPicture(const std::wstring& path) {
   if (!EnsureGdiplus()) return nullptr;
+  // The program's reader first: GDI+ under Wine reads through the imaging library, which then stays loaded
+  // with its buffers for good. Any other file (another PNG kind, another format) is GDI+'s.
+  if (auto own = PictureFromPng(ReadWholeFile(path))) return own;
   std::unique_ptr<Gdiplus::Bitmap> picture(Gdiplus::Bitmap::FromFile(path.c_str(), FALSE));
   if (!picture || picture->GetLastStatus() != Gdiplus::Ok || picture->GetWidth() == 0) return nullptr;
   return picture;
@@ -35,103 +140,6 @@ Bitmap PictureToBitmap(Gdiplus::Bitmap& picture, COLORREF background) {
   return Bitmap(bitmap);
 }
 
-namespace {
-
-// The picture as a top-down 24-bit DIB section, GDI+ writing the pixels straight into it: one decoded copy,
-// three bytes a pixel (the pictures are opaque).
-Bitmap ToDib24(Gdiplus::Bitmap& picture) {
-  const UINT width = picture.GetWidth(), height = picture.GetHeight();
-  void* bits = nullptr;
-  Bitmap dib = NewDib24(static_cast<int>(width), static_cast<int>(height), &bits);
-  if (!dib) return Bitmap();
-  Gdiplus::BitmapData data{};
-  data.Width = width;
-  data.Height = height;
-  data.Stride = static_cast<INT>((width * 3 + 3) & ~3u);
-  data.PixelFormat = PixelFormat24bppRGB;
-  data.Scan0 = bits;
-  Gdiplus::Rect area(0, 0, static_cast<INT>(width), static_cast<INT>(height));
-  if (picture.LockBits(&area, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
-                       PixelFormat24bppRGB, &data) != Gdiplus::Ok) {
-    return Bitmap();
-  }
-  picture.UnlockBits(&data);
-  GdiFlush();
-  return dib;
-}
-
-// Copies the opaque pixels of `look` over `base` (a DIB from ToDib24 of the same size): the look's resource
-// keeps only where it differs from the base. False when the sizes differ or the pixels cannot be read.
-bool LayOver(Gdiplus::Bitmap& look, const Bitmap& base) {
-  DIBSECTION section{};
-  if (!GetObjectW(base.Get(), sizeof(section), &section) || !section.dsBm.bmBits) return false;
-  const UINT width = look.GetWidth(), height = look.GetHeight();
-  if (static_cast<LONG>(width) != section.dsBm.bmWidth || static_cast<LONG>(height) != section.dsBm.bmHeight) return false;
-  Gdiplus::Rect area(0, 0, static_cast<INT>(width), static_cast<INT>(height));
-  Gdiplus::BitmapData data{};
-  if (look.LockBits(&area, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok) return false;
-  GdiFlush();
-  auto* target = static_cast<BYTE*>(section.dsBm.bmBits);
-  const auto* source = static_cast<const BYTE*>(data.Scan0);
-  for (UINT y = 0; y < height; ++y) {
-    const BYTE* from = source + static_cast<std::ptrdiff_t>(y) * data.Stride;
-    BYTE* to = target + static_cast<std::ptrdiff_t>(y) * section.dsBm.bmWidthBytes;
-    for (UINT x = 0; x < width; ++x, from += 4, to += 3) {
-      if (from[3] < 128) continue;  // skingen writes only fully transparent and fully opaque pixels
-      to[0] = from[0];
-      to[1] = from[1];
-      to[2] = from[2];
-    }
-  }
-  look.UnlockBits(&data);
-  return true;
-}
-
-// Decodes a PNG resource and hands the picture to `use` while the stream it reads from lives; does nothing
-// when the resource is missing or unreadable.
-template <class Use>
-void DecodeResource(int id, HINSTANCE module, Use use, int percent = 100) {
-  if (!module) module = GetModuleHandleW(nullptr);
-  const std::wstring type = percent == 100 ? kPictureResourceType : kPictureResourceType + std::to_wstring(percent);
-  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), type.c_str());
-  HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
-  const DWORD size = found ? SizeofResource(module, found) : 0;
-  const void* bytes = loaded ? LockResource(loaded) : nullptr;
-  if (!bytes || size == 0 || !EnsureGdiplus()) return;
-  // GDI+ reads from a stream, which it may go back to until the picture is gone.
-  IStream* stream = SHCreateMemStream(static_cast<const BYTE*>(bytes), size);
-  if (!stream) return;
-  {
-    std::unique_ptr<Gdiplus::Bitmap> picture(Gdiplus::Bitmap::FromStream(stream, FALSE));
-    if (picture && picture->GetLastStatus() == Gdiplus::Ok) use(*picture);
-  }
-  stream->Release();
-}
-
-// A copy of the picture's pixels in its own pixel format (so drawing it gives the same pixels), free of the
-// stream it was decoded from.
-std::unique_ptr<Gdiplus::Bitmap> CopyPicture(Gdiplus::Bitmap& picture) {
-  const INT width = static_cast<INT>(picture.GetWidth()), height = static_cast<INT>(picture.GetHeight());
-  if (width == 0 || height == 0) return nullptr;
-  Gdiplus::PixelFormat format = picture.GetPixelFormat();
-  if (Gdiplus::IsIndexedPixelFormat(format)) format = PixelFormat32bppARGB;  // the copy would lack the palette
-  auto copy = std::make_unique<Gdiplus::Bitmap>(width, height, format);
-  if (copy->GetLastStatus() != Gdiplus::Ok) return nullptr;
-  Gdiplus::Rect area(0, 0, width, height);
-  Gdiplus::BitmapData target{};
-  if (copy->LockBits(&area, Gdiplus::ImageLockModeWrite, format, &target) != Gdiplus::Ok) return nullptr;
-  // The picture's pixels are read straight into the copy's.
-  Gdiplus::BitmapData source = target;
-  const bool read = picture.LockBits(&area, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf, format,
-                                     &source) == Gdiplus::Ok;
-  if (read) picture.UnlockBits(&source);
-  copy->UnlockBits(&target);
-  if (!read) return nullptr;
-  return copy;
-}
-
-}  // namespace
-
 Bitmap LoadResourceLook(int id, const Bitmap& base, HINSTANCE module, int percent) {
   DIBSECTION section{};
   if (!base || !GetObjectW(base.Get(), sizeof(section), &section) || !section.dsBm.bmBits ||
@@ -143,27 +151,18 @@ Bitmap LoadResourceLook(int id, const Bitmap& base, HINSTANCE module, int percen
   GdiFlush();
   std::memcpy(bits, section.dsBm.bmBits,
               static_cast<std::size_t>(section.dsBm.bmWidthBytes) * static_cast<std::size_t>(section.dsBm.bmHeight));
-  bool laid = false;
-  DecodeResource(id, module, [&](Gdiplus::Bitmap& picture) { laid = LayOver(picture, copy); }, percent);
-  return laid ? std::move(copy) : Bitmap();
+  return LayOver(ResourceBytes(id, module, percent), copy) ? std::move(copy) : Bitmap();
 }
 
 Bitmap LoadResourceBitmap(int id, HINSTANCE module, int percent) {
   const int base = resources::LookBaseOf(id);
-  Bitmap result;
-  DecodeResource(base ? base : id, module, [&result](Gdiplus::Bitmap& picture) { result = ToDib24(picture); }, percent);
-  if (base && result) {
-    bool laid = false;
-    DecodeResource(id, module, [&](Gdiplus::Bitmap& picture) { laid = LayOver(picture, result); }, percent);
-    if (!laid) return Bitmap();
-  }
+  Bitmap result = DibFromPng(ResourceBytes(base ? base : id, module, percent));
+  if (base && result && !LayOver(ResourceBytes(id, module, percent), result)) return Bitmap();
   return result;
 }
 
 std::unique_ptr<Gdiplus::Bitmap> LoadResourcePicture(int id, HINSTANCE module, int percent) {
-  std::unique_ptr<Gdiplus::Bitmap> result;
-  DecodeResource(id, module, [&result](Gdiplus::Bitmap& picture) { result = CopyPicture(picture); }, percent);
-  return result;
+  return PictureFromPng(ResourceBytes(id, module, percent));
 }
 
 }  // namespace tarn::win

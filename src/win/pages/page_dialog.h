@@ -43,7 +43,7 @@ struct PageServices {
 class CPageDlg : public CSkinnedDialog {
  public:
   CPageDlg(UINT templateId, int normalId, int hoverId, int pressedId, const FontSet& fonts)
-      : CSkinnedDialog(templateId), pictures_{normalId, hoverId, pressedId, nullptr, nullptr, nullptr, {}}, fonts_(fonts) {}
+      : CSkinnedDialog(templateId), pictures_{.normalId = normalId, .hoverId = hoverId, .pressedId = pressedId}, fonts_(fonts) {}
 
   // Creates the page hidden, as a child of `parent`, over `area` (the parent's client coordinates).
   // `paintParent` paints, in the parent's coordinates, what of the parent must show over the page's

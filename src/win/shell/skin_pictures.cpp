@@ -5,7 +5,7 @@
 namespace tarn::win {
 
 SkinPictures SkinPictures::Load(int normalId, int hoverId, int pressedId, layout::Scale scale) {
-  SkinPictures pictures{normalId, hoverId, pressedId, nullptr, nullptr, nullptr, scale};
+  SkinPictures pictures{.normalId = normalId, .hoverId = hoverId, .pressedId = pressedId, .scale = scale};
   pictures.Hold();
   return pictures;
 }

@@ -25,9 +25,9 @@ namespace tarn::win {
 
 struct SkinPictures {
   int normalId = 0, hoverId = 0, pressedId = 0;
-  std::shared_ptr<const Bitmap> normal, hover, pressed;
+  std::shared_ptr<const Bitmap> normal{}, hover{}, pressed{};
   // The display scale the pictures are made for.
-  layout::Scale scale;
+  layout::Scale scale{};
   // Looks of these pictures were left for after the window's first paint.
   bool hoverLeft = false, pressedLeft = false;
   // The part of the background (in the layout's 100 % pixels) that children cover for good; empty for none.
@@ -37,7 +37,7 @@ struct SkinPictures {
     Bitmap picture;
     POINT at{};
   };
-  std::vector<Piece> around;
+  std::vector<Piece> around{};
 
   // The pictures' ids, all three held.
   static SkinPictures Load(int normalId, int hoverId, int pressedId, layout::Scale scale = {});
