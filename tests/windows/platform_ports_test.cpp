@@ -133,6 +133,44 @@ TEST(ThreadStack, PagesBelowTheThreadsUseAreGivenBackAndItsFramesKept) {
   EXPECT_TRUE(grows);
 }
 
+// Another thread, waiting with a frame of its own and never asking, has its stack given back by the thread
+// that asks: its frame kept, the pages below it gone, its stack still growing once it runs again. Twice
+// over (a stack given back already is walked again without harm).
+TEST(ThreadStack, WaitingThreadsOfTheProcessHaveTheirStacksGivenBack) {
+  HANDLE waiting = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE wake = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_TRUE(waiting && wake);
+  const char* framePosition = nullptr;
+  int residentBefore = -2;
+  bool frameKept = false, grows = false;
+  std::thread other([&] {
+    volatile char frame[16 * 1024];
+    for (std::size_t i = 0; i < sizeof frame; ++i) frame[i] = char(i * 5);
+    grows = UseStack(256);  // pages below the frame used once, as a deep call leaves them
+    framePosition = const_cast<char*>(&frame[0]);
+    residentBefore = ResidentStackPagesBelow(framePosition);
+    SetEvent(waiting);
+    WaitForSingleObject(wake, INFINITE);
+    frameKept = true;
+    for (std::size_t i = 0; i < sizeof frame; ++i) frameKept = frameKept && frame[i] == char(i * 5);
+    grows = grows && UseStack(512);
+  });
+  ASSERT_EQ(WaitForSingleObject(waiting, 10000), WAIT_OBJECT_0);
+  Sleep(50);  // into its wait
+  tarn::win::ReleaseOtherThreadsStacks();
+  tarn::win::ReleaseOtherThreadsStacks();
+  // Read from here: the pages of the other thread's stack below its frame, less the margin its calls keep.
+  const int residentAfter = ResidentStackPagesBelow(framePosition - 16 * 1024);
+  SetEvent(wake);
+  other.join();
+  CloseHandle(waiting);
+  CloseHandle(wake);
+  EXPECT_GT(residentBefore, 16);
+  EXPECT_EQ(residentAfter, 0);
+  EXPECT_TRUE(frameKept);
+  EXPECT_TRUE(grows);
+}
+
 TEST(Win32KeyboardLayout, CharactersOfTheLayout) {
   tarn::Win32KeyboardLayout layout;
   EXPECT_EQ(layout.CharacterOfKey('A'), std::optional<std::uint8_t>('a'));

@@ -9,6 +9,7 @@
 #include "win/framework/accessible.h"
 #include "win/framework/key_navigation.h"
 #include "win/framework/win_util.h"
+#include "win/platform/thread_stack.h"
 #include "win/platform/win_notifications.h"
 #include "win/platform/win_pointer_settings.h"
 #include "win/platform/win_text.h"
@@ -463,7 +464,9 @@ void CHalmMouseDlg::LetPagesGo() {
     return;
   }
   KillTimer(kLetPagesGoTimer);
-  if (waitingInTray_ && !::IsWindowVisible(hwnd_)) DestroyPages();
+  if (!waitingInTray_ || ::IsWindowVisible(hwnd_)) return;
+  DestroyPages();
+  ReleaseOtherThreadsStacks();
 }
 
 void CHalmMouseDlg::SetProfileBarEnabled(bool enabled) {
@@ -600,6 +603,8 @@ void CHalmMouseDlg::OnPainted() {
   skin_.CutLooksLeft(hwnd_);
   KeepBackgroundAroundPage();
   if (std::exchange(trayIconWaits_, false)) CreateTrayIcon();
+  // The threads started meanwhile by the system's libraries (the device notifications' listener) wait now.
+  ReleaseOtherThreadsStacks();
 }
 
 HBRUSH CHalmMouseDlg::OnCtlColor(HDC dc, HWND control) {
