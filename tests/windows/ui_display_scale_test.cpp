@@ -161,8 +161,11 @@ TEST(DisplayScaleAtSystemDpi, BackgroundKeptAroundThePagesDrawsThePictureThere) 
   const L::Scale scale = L::ScaleForDpi(ExpectedDpi());
   const SkinPictures whole = SkinPictures::Load(IDB_MAIN_NORMAL, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, scale);
   ASSERT_TRUE(whole.normal && *whole.normal);
-  SkinPictures pictures{IDB_MAIN_NORMAL, IDB_MAIN_HOVER, IDB_MAIN_PRESSED, nullptr, nullptr, nullptr, scale,
-                        false, false, L::main_window::kUnderEveryPage};
+  SkinPictures pictures{.normalId = IDB_MAIN_NORMAL,
+                        .hoverId = IDB_MAIN_HOVER,
+                        .pressedId = IDB_MAIN_PRESSED,
+                        .scale = scale,
+                        .covered = L::main_window::kUnderEveryPage};
   pictures.HoldBackground();
   const SIZE size = pictures.Size(L::main_window::kSize);
   pictures.KeepBackgroundAround();

@@ -1,6 +1,8 @@
 #include "win/framework/gdi.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <utility>
 
@@ -10,6 +12,10 @@
 namespace tarn::win {
 
 namespace {
+
+// The most bytes (at four a pixel) drawn in one band: under the C library's smallest size for a block of its
+// own (128 kB), so each of Wine's copies reuses the last one's.
+constexpr int kBandBytes = 96 * 1024;
 
 // A top-down DIB section: its pixels are the process's own memory, given back the moment it is deleted. (Wine
 // keeps a compatible bitmap's pixels in its Unix-side heap, which keeps the space of a window-sized buffer
@@ -55,6 +61,51 @@ SIZE BitmapSize(HBITMAP bitmap) {
 
 Bitmap NewDib24(int width, int height, void** bits) { return NewTopDownDib(width, height, 24, bits); }
 
+Bitmap NewDib32(int width, int height, void** bits) { return NewTopDownDib(width, height, 32, bits); }
+
+PixelRuns PackBitmapArea(HBITMAP source, int left, int top, int width, int height) {
+  DIBSECTION section{};
+  // (GetObject tells no DIB section's row order: every 24-bit one here is made top-down by NewDib24.)
+  if (!source || GetObjectW(source, sizeof section, &section) != sizeof section || !section.dsBm.bmBits ||
+      section.dsBm.bmBitsPixel != 24)
+    return PixelRuns();
+  if (left < 0 || top < 0 || width <= 0 || height <= 0 || left + width > section.dsBm.bmWidth ||
+      top + height > section.dsBm.bmHeight)
+    return PixelRuns();
+  GdiFlush();
+  const auto* bits = static_cast<const std::uint8_t*>(section.dsBm.bmBits);
+  const std::size_t stride = static_cast<std::size_t>(section.dsBm.bmWidthBytes);
+  return PixelRuns::Pack(bits + std::size_t(top) * stride + std::size_t(left) * 3, stride, width, height);
+}
+
+void DrawRuns(HDC dc, const PixelRuns& runs, int x, int y) {
+  if (runs.Empty()) return;
+  int first = 0, last = runs.Height();
+  RECT visible{};
+  const int clip = GetClipBox(dc, &visible);
+  if (clip == NULLREGION) return;
+  if (clip != ERROR) {
+    first = std::max(first, int(visible.top) - y);
+    last = std::min(last, int(visible.bottom) - y);
+  }
+  if (first >= last) return;
+  // As many rows a band as BlitInBands draws: the screen takes these without a copy, the band is reused.
+  const int width = runs.Width();
+  const int rows = std::min(last - first, std::max(1, kBandBytes / (width * 4)));
+  void* bits = nullptr;
+  Bitmap band = NewDib32(width, rows, &bits);
+  if (!band) return;
+  MemoryDc memory(dc);
+  SelectScope select(memory.Get(), band.Get());
+  auto* pixels = static_cast<std::uint32_t*>(bits);
+  for (int row = first; row < last; row += rows) {
+    const int count = std::min(rows, last - row);
+    GdiFlush();  // the last band has reached dc before this one is written over it
+    for (int i = 0; i < count; ++i) runs.UnpackRow(row + i, pixels + std::size_t(i) * std::size_t(width));
+    BitBlt(dc, x, y + row, width, count, memory.Get(), 0, 0, SRCCOPY);
+  }
+}
+
 Bitmap CopyBitmapArea(HBITMAP source, int left, int top, int width, int height) {
   if (!source || width <= 0 || height <= 0) return Bitmap();
   ClientDc screen(nullptr);
@@ -98,8 +149,6 @@ void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y) {
 
 void BlitInBands(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY) {
   if (width <= 0 || height <= 0) return;
-  // Under the C library's smallest size for a block of its own (128 kB), so each copy reuses the last one's.
-  constexpr int kBandBytes = 96 * 1024;
   const int rows = std::max(1, kBandBytes / (width * 4));
   int top = y, bottom = y + height;
   RECT visible{};

@@ -7,6 +7,8 @@
 #include <memory>
 #include <utility>
 
+#include "core/util/pixel_runs.h"
+
 namespace tarn::win {
 
 struct DeleteGdiObject {
@@ -137,6 +139,8 @@ SIZE BitmapSize(HBITMAP bitmap);
 // when it cannot be made. The skin's pictures and their cuts are opaque: three bytes a pixel, and memory
 // of the process's own that goes back when the bitmap does.
 Bitmap NewDib24(int width, int height, void** bits = nullptr);
+// The same with four bytes a pixel (blue, green, red, unused): the screen's own form.
+Bitmap NewDib32(int width, int height, void** bits = nullptr);
 // A new 24-bit bitmap (NewDib24) holding the width x height area of source at (left, top); empty when source is.
 Bitmap CopyBitmapArea(HBITMAP source, int left, int top, int width, int height);
 // A picture of this module's resources (or of the given module's) made for a display scale, kept there as a
@@ -153,6 +157,11 @@ Bitmap LoadResourceLook(int id, const Bitmap& base, HINSTANCE module = nullptr, 
 std::shared_ptr<const Bitmap> SharedResourceBitmap(int id, int percent = 100);
 // Copies bitmap at its full size to dc at (x, y).
 void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y);
+// The width x height area at (left, top) of a 24-bit DIB section made top-down (NewDib24, LoadResourceBitmap) as
+// runs of one colour; empty when `source` is not such a bitmap or the area leaves it.
+PixelRuns PackBitmapArea(HBITMAP source, int left, int top, int width, int height);
+// Draws the runs at (x, y) of dc: the rows dc may draw on, unpacked a band at a time into a 32-bit bitmap.
+void DrawRuns(HDC dc, const PixelRuns& runs, int x, int y);
 // BitBlt with SRCCOPY of the width x height area at (sourceX, sourceY) of `source` to (x, y) of `target`, in
 // bands of rows, only where `target` may draw. Wine converts a 24-bit picture drawn on the 32-bit screen
 // through a copy of the whole area in its own heap, which keeps the space of the largest copy for good;

@@ -64,8 +64,8 @@ void SkinPictures::KeepBackgroundAround() {
   std::vector<Piece> kept;
   for (const RECT& piece : pieces) {
     if (piece.right <= piece.left || piece.bottom <= piece.top) continue;
-    Bitmap cut = CopyBitmapArea(normal->Get(), piece.left, piece.top, piece.right - piece.left, piece.bottom - piece.top);
-    if (!cut) return;  // the whole picture stays
+    PixelRuns cut = PackBitmapArea(normal->Get(), piece.left, piece.top, piece.right - piece.left, piece.bottom - piece.top);
+    if (cut.Empty()) return;  // the whole picture stays
     kept.push_back(Piece{std::move(cut), POINT{piece.left, piece.top}});
   }
   around = std::move(kept);
@@ -74,7 +74,7 @@ void SkinPictures::KeepBackgroundAround() {
 
 void SkinPictures::DrawBackground(HDC dc) const {
   if (normal && *normal) DrawBitmap(dc, normal->Get(), 0, 0);
-  for (const Piece& piece : around) DrawBitmap(dc, piece.picture.Get(), piece.at.x, piece.at.y);
+  for (const Piece& piece : around) DrawRuns(dc, piece.picture, piece.at.x, piece.at.y);
 }
 
 void SkinPictures::ReleaseLooks() {

@@ -17,6 +17,7 @@
 
 #include "core/layout/rect.h"
 #include "core/layout/scale.h"
+#include "core/util/pixel_runs.h"
 #include "win/controls/gdi_bitmap_btn.h"
 #include "win/framework/gdi.h"
 #include "win/framework/win_util.h"
@@ -33,8 +34,9 @@ struct SkinPictures {
   // The part of the background (in the layout's 100 % pixels) that children cover for good; empty for none.
   layout::Rect covered{};
   // The background around `covered`, once KeepBackgroundAround has cut it (then `normal` is let go).
+  // Kept as runs of one colour: these strips are nearly flat, and take a few percent of their pixels' size.
   struct Piece {
-    Bitmap picture;
+    PixelRuns picture;
     POINT at{};
   };
   std::vector<Piece> around{};
