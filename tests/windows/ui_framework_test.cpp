@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/util/pixel_runs.h"
 #include "win/framework/dialog.h"
 #include "win/framework/gdi.h"
 #include "win/framework/win_util.h"
@@ -78,6 +79,76 @@ TEST(GdiOwnership, CopyBitmapAreaCutsTheRightPixels) {
   EXPECT_EQ(GetPixel(dc.Get(), 0, 0), RGB(21, 0, 0));
   EXPECT_EQ(GetPixel(dc.Get(), 1, 0), RGB(31, 0, 0));
   EXPECT_FALSE(CopyBitmapArea(nullptr, 0, 0, 2, 2)) << "no source, no copy";
+}
+
+// Drawn in bands, or from runs of one colour, a picture gives the same pixels as one blit of it: every row
+// of every band (the last one short), from an offset in the picture, only inside the clip.
+TEST(GdiOwnership, BandsAndRunsDrawWhatOneBlitDraws) {
+  // 300 x 200: bands of 81 rows at four bytes a pixel, so three of them and the last one short. Every pixel
+  // its own colour, with runs of one colour in the right half.
+  constexpr int kWidth = 300, kHeight = 200;
+  void* bits = nullptr;
+  Bitmap picture = NewDib24(kWidth, kHeight, &bits);
+  ASSERT_TRUE(picture);
+  const auto colour = [](int x, int y) -> COLORREF {
+    return x < kWidth / 2 ? RGB(x & 0xFF, y, (x >> 8) * 64 + 7) : RGB(0, y / 3, 200);
+  };
+  const int stride = (kWidth * 3 + 3) & ~3;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      BYTE* p = static_cast<BYTE*>(bits) + y * stride + x * 3;
+      const COLORREF c = colour(x, y);
+      p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
+    }
+  // A 32-bit target, as the screen is, filled with a colour no pixel of the picture has.
+  struct Target {
+    void* bits = nullptr;  // before the bitmap, which sets it
+    Bitmap bitmap;
+    MemoryDc dc;
+    explicit Target(int width, int height) : bitmap(NewDib32(width, height, &bits)) {
+      SelectObject(dc.Get(), bitmap.Get());
+      const RECT all{0, 0, width, height};
+      Brush fill(CreateSolidBrush(RGB(255, 0, 255)));
+      FillRect(dc.Get(), &all, fill.Get());
+    }
+    COLORREF Pixel(int x, int y, int width) const {
+      GdiFlush();
+      const DWORD p = static_cast<const DWORD*>(bits)[y * width + x];
+      return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    }
+  };
+  constexpr int kTargetWidth = 320, kTargetHeight = 220;
+  // The picture's area from (5, 3), 290 x 190, at (10, 7) of the target, the target clipped to rows 40-170.
+  const RECT area{5, 3, 295, 193};
+  const POINT at{10, 7};
+  const RECT clip{0, 40, kTargetWidth, 170};
+  Target banded(kTargetWidth, kTargetHeight), runs(kTargetWidth, kTargetHeight);
+  MemoryDc source;
+  SelectScope select(source.Get(), picture.Get());
+  IntersectClipRect(banded.dc.Get(), clip.left, clip.top, clip.right, clip.bottom);
+  BlitInBands(banded.dc.Get(), at.x, at.y, area.right - area.left, area.bottom - area.top, source.Get(), area.left,
+              area.top);
+  const tarn::PixelRuns packed =
+      PackBitmapArea(picture.Get(), area.left, area.top, area.right - area.left, area.bottom - area.top);
+  ASSERT_FALSE(packed.Empty());
+  IntersectClipRect(runs.dc.Get(), clip.left, clip.top, clip.right, clip.bottom);
+  DrawRuns(runs.dc.Get(), packed, at.x, at.y);
+  int wrongBanded = 0, wrongRuns = 0;
+  for (int y = 0; y < kTargetHeight; ++y)
+    for (int x = 0; x < kTargetWidth; ++x) {
+      const bool inside = x >= at.x && x < at.x + (area.right - area.left) && y >= at.y &&
+                          y < at.y + (area.bottom - area.top) && y >= clip.top && y < clip.bottom;
+      const COLORREF expected = inside ? colour(x - at.x + area.left, y - at.y + area.top) : RGB(255, 0, 255);
+      wrongBanded += banded.Pixel(x, y, kTargetWidth) != expected;
+      wrongRuns += runs.Pixel(x, y, kTargetWidth) != expected;
+    }
+  EXPECT_EQ(wrongBanded, 0);
+  EXPECT_EQ(wrongRuns, 0);
+  // Only an area inside a 24-bit picture packs.
+  EXPECT_TRUE(PackBitmapArea(picture.Get(), 290, 0, 20, 10).Empty());
+  EXPECT_TRUE(PackBitmapArea(picture.Get(), 0, 0, 0, 10).Empty());
+  EXPECT_TRUE(PackBitmapArea(banded.bitmap.Get(), 0, 0, 10, 10).Empty()) << "32 bits a pixel";
+  EXPECT_TRUE(PackBitmapArea(nullptr, 0, 0, 10, 10).Empty());
 }
 
 // Records what reaches it.
