@@ -17,6 +17,22 @@ namespace {
 // own (128 kB), so each of Wine's copies reuses the last one's.
 constexpr int kBandBytes = 96 * 1024;
 
+// The rows of a band `width` pixels wide.
+int BandRows(int width) { return std::max(1, kBandBytes / (width * 4)); }
+
+// The rows from y to y + height that dc may draw on, as [first, last); empty when it may draw on none.
+std::pair<int, int> VisibleRows(HDC dc, int y, int height) {
+  int first = y, last = y + height;
+  RECT visible{};
+  const int clip = GetClipBox(dc, &visible);
+  if (clip == NULLREGION) return {first, first};
+  if (clip != ERROR) {
+    first = std::max(first, int(visible.top));
+    last = std::min(last, int(visible.bottom));
+  }
+  return {first, std::max(first, last)};
+}
+
 // A top-down DIB section: its pixels are the process's own memory, given back the moment it is deleted. (Wine
 // keeps a compatible bitmap's pixels in its Unix-side heap, which keeps the space of a window-sized buffer
 // after every paint.)
@@ -80,18 +96,12 @@ PixelRuns PackBitmapArea(HBITMAP source, int left, int top, int width, int heigh
 
 void DrawRuns(HDC dc, const PixelRuns& runs, int x, int y) {
   if (runs.Empty()) return;
-  int first = 0, last = runs.Height();
-  RECT visible{};
-  const int clip = GetClipBox(dc, &visible);
-  if (clip == NULLREGION) return;
-  if (clip != ERROR) {
-    first = std::max(first, int(visible.top) - y);
-    last = std::min(last, int(visible.bottom) - y);
-  }
-  if (first >= last) return;
-  // As many rows a band as BlitInBands draws: the screen takes these without a copy, the band is reused.
+  const auto [top, bottom] = VisibleRows(dc, y, runs.Height());
+  if (top >= bottom) return;
+  const int first = top - y, last = bottom - y;
+  // The screen takes a 32-bit band without a copy; the band is reused.
   const int width = runs.Width();
-  const int rows = std::min(last - first, std::max(1, kBandBytes / (width * 4)));
+  const int rows = std::min(last - first, BandRows(width));
   void* bits = nullptr;
   Bitmap band = NewDib32(width, rows, &bits);
   if (!band) return;
@@ -149,13 +159,8 @@ void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y) {
 
 void BlitInBands(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY) {
   if (width <= 0 || height <= 0) return;
-  const int rows = std::max(1, kBandBytes / (width * 4));
-  int top = y, bottom = y + height;
-  RECT visible{};
-  if (GetClipBox(target, &visible) != ERROR && visible.bottom > visible.top) {
-    top = std::max(top, int(visible.top));
-    bottom = std::min(bottom, int(visible.bottom));
-  }
+  const int rows = BandRows(width);
+  const auto [top, bottom] = VisibleRows(target, y, height);
   for (int band = top; band < bottom; band += rows) {
     const int count = std::min(rows, bottom - band);
     BitBlt(target, x, band, width, count, source, sourceX, sourceY + (band - y), SRCCOPY);
