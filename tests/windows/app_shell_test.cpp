@@ -138,6 +138,8 @@ TEST_F(VirtualControlTest, AnswersEveryCommandAndRefusesBadOnes) {
       {"fail 1", "ok"},                {"fail 0", "error"}, {"fail x", "error"},   {"state", "ok {"},
       {"log", "ok ["},                 {"", "error"},       {"reboot", "error"},
       {"driver off", "ok"},            {"driver on", "ok"}, {"driver", "error"},   {"driver maybe", "error"},
+      // Words apart by any blanks, as a shell or a pipe hands them over.
+      {" press\t 3\r\n", "ok not reported"}, {"press 3x", "error"}, {"dpi 47", "error"}, {"dpi", "error"},
   };
   for (const Case& c : cases) {
     const std::string answer = control.Execute(c.command);

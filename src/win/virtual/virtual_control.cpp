@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <sstream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -50,9 +50,30 @@ std::vector<std::uint8_t> CurrentUserOnly() {
   return descriptor;
 }
 
-bool ParseNumber(std::istringstream& in, unsigned long& value) {
-  std::string word;
-  if (!(in >> word) || word.empty() || word.size() > 9) return false;
+// The words of a command, one at a time, split at spaces and tabs. (No string streams here: they would
+// bring the C++ library's locales into this build, half again its code, which the real program has not.)
+class Words {
+ public:
+  explicit Words(std::string_view text) : rest_(text) {}
+  std::string Next() {
+    const std::size_t start = rest_.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos) {
+      rest_ = {};
+      return {};
+    }
+    const std::size_t end = std::min(rest_.find_first_of(" \t\r\n", start), rest_.size());
+    std::string word(rest_.substr(start, end - start));
+    rest_.remove_prefix(end);
+    return word;
+  }
+
+ private:
+  std::string_view rest_;
+};
+
+bool ParseNumber(Words& in, unsigned long& value) {
+  const std::string word = in.Next();
+  if (word.empty() || word.size() > 9) return false;
   for (char c : word) {
     if (c < '0' || c > '9') return false;
   }
@@ -284,9 +305,8 @@ void VirtualControl::SetLastReopen(std::uint32_t elapsed) {
 }
 
 std::string VirtualControl::Execute(const std::string& command) {
-  std::istringstream in(command);
-  std::string verb;
-  in >> verb;
+  Words in(command);
+  const std::string verb = in.Next();
   unsigned long number = 0;
   if (verb == "plug") {
     mouse_.Plug();
@@ -300,8 +320,7 @@ std::string VirtualControl::Execute(const std::string& command) {
   }
   if (verb == "driver") {
     // The driver installed (or allowed by Windows) or not, with the mouse on USB: no device notification.
-    std::string state;
-    in >> state;
+    const std::string state = in.Next();
     if (state != "on" && state != "off") return "error: driver takes on or off";
     mouse_.SetDriverInstalled(state == "on");
     return "ok";
