@@ -14,6 +14,8 @@ namespace flyout {
 namespace {
 
 constexpr wchar_t kMenuClass[] = L"TarnFlyoutMenu";
+// Where a menu window keeps its level: the first of the class's extra bytes.
+constexpr int kLevelSlot = 0;
 constexpr int kTextLeft = 12;
 constexpr int kTextRight = 28;  // room for the sub-menu arrow
 constexpr int kNarrowest = 120;
@@ -122,6 +124,8 @@ bool Menu::Open() {
   wc.cbSize = sizeof(wc);
   wc.style = CS_DROPSHADOW;
   wc.lpfnWndProc = &Menu::WindowProc;
+  // The level a window shows; its user data is left to the accessible description's chain.
+  wc.cbWndExtra = sizeof(LONG_PTR);
   wc.hInstance = Module();
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.lpszClassName = kMenuClass;
@@ -181,7 +185,7 @@ void Menu::Abandon() {
   if (menuWithKeyboard == this) menuWithKeyboard = nullptr;
   for (const auto& level : levels_) {
     if (level->window == nullptr) continue;
-    SetWindowLongPtrW(level->window, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(level->window, kLevelSlot, 0);
     if (GetCapture() == level->window) ReleaseCapture();
     PostMessageW(level->window, WM_CLOSE, 0, 0);
   }
@@ -297,14 +301,14 @@ void Menu::CloseLevelsAfter(std::size_t level) {
 LRESULT CALLBACK Menu::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   DispatchScope scope;
   if (msg == WM_NCCREATE) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+    SetWindowLongPtrW(hwnd, kLevelSlot,
                       reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
   }
-  auto* level = reinterpret_cast<Level*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* level = reinterpret_cast<Level*>(GetWindowLongPtrW(hwnd, kLevelSlot));
   if (level == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
   switch (msg) {
     case WM_NCDESTROY:
-      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      SetWindowLongPtrW(hwnd, kLevelSlot, 0);
       level->window = nullptr;
       if (!level->menu->closing_) level->menu->Abandon();
       return DefWindowProcW(hwnd, msg, wParam, lParam);

@@ -1,21 +1,19 @@
 #include "win/framework/accessible.h"
 
-#include <commctrl.h>
-
 #include <memory>
 #include <utility>
 
 #include "core/layout/palette.h"
 #include "win/framework/gdi.h"
+#include "win/framework/subclass.h"
 #include "win/platform/win_library.h"
 
 namespace tarn::win {
 
 namespace {
 
-// Our place in the window's subclass chain, apart from CWnd's, and where the window keeps its description.
+// Our place in the window's chain of handlers, apart from CWnd's; its data is the window's description.
 constexpr UINT_PTR kAccessibleSubclassId = 0x7A2F;
-constexpr wchar_t kHolderProperty[] = L"TarnAccessible";
 
 // The description and whether its window still lives: an object a reader holds may outlive the window,
 // and the description's functions reach into the window's object.
@@ -444,39 +442,34 @@ LRESULT CALLBACK AccessibleSubclass(HWND window, UINT message, WPARAM wParam, LP
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
       // The focus ring comes and goes with the focus and with the keyboard cues.
-      const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+      const LRESULT result = NextSubclass(window, message, wParam, lParam);
       InvalidateRect(window, nullptr, FALSE);
       return result;
     }
     case WM_NCDESTROY: {
       holder->shared->alive = false;
-      RemovePropW(window, kHolderProperty);
-      RemoveWindowSubclass(window, &AccessibleSubclass, kAccessibleSubclassId);
+      RemoveSubclass(window, &AccessibleSubclass, kAccessibleSubclassId);
       delete holder;
-      return DefSubclassProc(window, message, wParam, lParam);
+      return NextSubclass(window, message, wParam, lParam);
     }
     default:
       break;
   }
-  return DefSubclassProc(window, message, wParam, lParam);
+  return NextSubclass(window, message, wParam, lParam);
 }
 
 }  // namespace
 
 bool MakeAccessible(HWND window, AccessibleDescription description) {
   if (!window) return false;
-  if (auto* existing = static_cast<Holder*>(GetPropW(window, kHolderProperty))) {
+  DWORD_PTR existing = 0;
+  if (FindSubclass(window, &AccessibleSubclass, kAccessibleSubclassId, &existing)) {
     // Objects handed out before keep the old description; new ones get this.
-    existing->shared = std::make_shared<Shared>(Shared{std::move(description), true});
+    reinterpret_cast<Holder*>(existing)->shared = std::make_shared<Shared>(Shared{std::move(description), true});
     return true;
   }
   auto* holder = new Holder{std::make_shared<Shared>(Shared{std::move(description), true})};
-  if (!SetPropW(window, kHolderProperty, holder)) {
-    delete holder;
-    return false;
-  }
-  if (!SetWindowSubclass(window, &AccessibleSubclass, kAccessibleSubclassId, reinterpret_cast<DWORD_PTR>(holder))) {
-    RemovePropW(window, kHolderProperty);
+  if (!AddSubclass(window, &AccessibleSubclass, kAccessibleSubclassId, reinterpret_cast<DWORD_PTR>(holder))) {
     delete holder;
     return false;
   }

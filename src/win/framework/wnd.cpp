@@ -1,12 +1,12 @@
 #include "win/framework/wnd.h"
 
-#include <commctrl.h>
 #include <shellscalingapi.h>
 
 #include <cwchar>
 
 #include "win/framework/accessible.h"
 #include "win/framework/gdi.h"
+#include "win/framework/subclass.h"
 #include "win/framework/win_util.h"
 
 namespace tarn::win {
@@ -15,9 +15,8 @@ const wchar_t kWindowClass[] = L"TarnWindow";
 
 namespace {
 
-// Where a window keeps its object, found again by FromHandle whatever else subclasses the window.
-constexpr wchar_t kObjectProperty[] = L"TarnWindowObject";
-// Our place in the window's subclass chain; others subclass with their own ids.
+// Our place in the window's chain of handlers, where FromHandle finds the object; the accessible
+// description has its own.
 constexpr UINT_PTR kSubclassId = 0x7A2E;
 
 void ReportToDebugger(HWND window) {
@@ -92,11 +91,8 @@ RECT ScaledRect(HWND window, const layout::Rect& rect) {
 }
 
 CWnd* CWnd::FromHandle(HWND window) {
-  if (!window) return nullptr;
-  // A window of another process may carry a property of the same name, never one of our objects.
-  DWORD process = 0;
-  if (!GetWindowThreadProcessId(window, &process) || process != GetCurrentProcessId()) return nullptr;
-  return static_cast<CWnd*>(GetPropW(window, kObjectProperty));
+  DWORD_PTR self = 0;
+  return FindSubclass(window, &SubclassProc, kSubclassId, &self) ? reinterpret_cast<CWnd*>(self) : nullptr;
 }
 
 LRESULT CALLBACK CWnd::ClassWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -243,23 +239,18 @@ bool COwnerDrawButton::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESUL
 LRESULT CWnd::Default(UINT message, WPARAM wParam, LPARAM lParam) {
   // Nothing is left to pass on once the window went during the message (a dialog ending itself).
   if (!hwnd_) return 0;
-  return DefSubclassProc(hwnd_, message, wParam, lParam);
+  return NextSubclass(hwnd_, message, wParam, lParam);
 }
 
 bool CWnd::Bind(HWND window) {
-  if (!SetPropW(window, kObjectProperty, this)) return false;
-  if (!SetWindowSubclass(window, &SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) {
-    RemovePropW(window, kObjectProperty);
-    return false;
-  }
+  if (!AddSubclass(window, &SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) return false;
   hwnd_ = window;
   return true;
 }
 
 void CWnd::Unbind() {
   if (!hwnd_) return;
-  RemoveWindowSubclass(hwnd_, &SubclassProc, kSubclassId);
-  RemovePropW(hwnd_, kObjectProperty);
+  RemoveSubclass(hwnd_, &SubclassProc, kSubclassId);
   hwnd_ = nullptr;
 }
 

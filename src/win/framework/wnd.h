@@ -1,7 +1,7 @@
 #pragma once
-// Our thin window layer. A CWnd is bound to its HWND once, as a subclass of the window (comctl32's
-// SetWindowSubclass), and sees every message through one virtual WindowProc; what it does not handle goes to
-// Default(), the next procedure in the window's chain. Whoever subclasses the window later stays in that chain.
+// Our thin window layer. A CWnd is bound to its HWND once, as a handler in the window's chain (subclass.h),
+// and sees every message through one virtual WindowProc; what it does not handle goes to Default(), the next
+// procedure in the window's chain. Whoever subclasses the window later stays in that chain.
 
 #include <windows.h>
 
