@@ -8,7 +8,6 @@ extern "C" {
 }
 
 #include <cstdint>
-#include <vector>
 
 #include "components/portis/hid_request.h"
 
@@ -45,21 +44,36 @@ class FileHandle {
   HANDLE handle_;
 };
 
-std::vector<wchar_t> InterfacePath(HDEVINFO list, SP_DEVICE_INTERFACE_DATA& data) {
-  DWORD size = 0;
-  SetupDiGetDeviceInterfaceDetailW(list, &data, nullptr, 0, &size, nullptr);
-  if (size < sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W)) return {};
-  // The detail record is a header followed by the path; keep it in storage aligned for the header.
-  std::vector<std::uint64_t> storage((size + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t));
-  auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_W*>(storage.data());
-  detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W);
-  if (!SetupDiGetDeviceInterfaceDetailW(list, &data, detail, size, nullptr, nullptr)) return {};
-  const wchar_t* path = detail->DevicePath;
-  std::vector<wchar_t> copy;
-  while (*path != L'\0') copy.push_back(*path++);
-  copy.push_back(L'\0');
-  return copy;
-}
+// The detail record of one interface (a header followed by its path) in a block of the process heap. (No
+// standard containers in this library: they would bring the C++ library's run-time into a DLL this small,
+// about 120 kB of code, mapped in every process that loads it.)
+class InterfaceDetail {
+ public:
+  InterfaceDetail(HDEVINFO list, SP_DEVICE_INTERFACE_DATA& data) {
+    DWORD size = 0;
+    SetupDiGetDeviceInterfaceDetailW(list, &data, nullptr, 0, &size, nullptr);
+    if (size < sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W)) return;
+    // HeapAlloc's blocks are aligned for the header.
+    detail_ = static_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_W*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, size));
+    if (!detail_) return;
+    detail_->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W);
+    if (!SetupDiGetDeviceInterfaceDetailW(list, &data, detail_, size, nullptr, nullptr) ||
+        detail_->DevicePath[0] == L'\0') {
+      HeapFree(GetProcessHeap(), 0, detail_);
+      detail_ = nullptr;
+    }
+  }
+  ~InterfaceDetail() {
+    if (detail_) HeapFree(GetProcessHeap(), 0, detail_);
+  }
+  InterfaceDetail(const InterfaceDetail&) = delete;
+  InterfaceDetail& operator=(const InterfaceDetail&) = delete;
+  // The interface's path, or null when it could not be read.
+  const wchar_t* Path() const { return detail_ ? detail_->DevicePath : nullptr; }
+
+ private:
+  SP_DEVICE_INTERFACE_DETAIL_DATA_W* detail_ = nullptr;
+};
 
 // Reads the ids and the top-level collection of one interface; false when it cannot be asked.
 bool Describe(const wchar_t* path, const portis::HidRequest& request, portis::HidInterfaceInfo& info) {
@@ -102,13 +116,14 @@ extern "C" __declspec(dllexport) HANDLE OpenHidDevice(std::uint32_t usagePage, s
   SP_DEVICE_INTERFACE_DATA data{};
   data.cbSize = sizeof(data);
   for (DWORD index = 0; SetupDiEnumDeviceInterfaces(list.get(), nullptr, &hidClass, index, &data); ++index) {
-    const std::vector<wchar_t> path = InterfacePath(list.get(), data);
-    if (path.empty()) continue;
+    const InterfaceDetail detail(list.get(), data);
+    const wchar_t* path = detail.Path();
+    if (!path) continue;
     portis::HidInterfaceInfo info;
-    if (!Describe(path.data(), request, info)) continue;
+    if (!Describe(path, request, info)) continue;
     if (!portis::MatchesDevice(request, info) || !portis::MatchesCollection(request, info)) continue;
     if (skip-- != 0) continue;
-    HANDLE handle = CreateFileW(path.data(), request.desiredAccess, request.shareMode, nullptr, OPEN_EXISTING,
+    HANDLE handle = CreateFileW(path, request.desiredAccess, request.shareMode, nullptr, OPEN_EXISTING,
                                 request.flagsAndAttributes, nullptr);
     // The caller tests for null, never for INVALID_HANDLE_VALUE.
     return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
