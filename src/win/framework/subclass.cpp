@@ -37,10 +37,12 @@ bool OfThisProcess(HWND window) {
 
 Chain* ChainOf(HWND window) {
   if (!window || !OfThisProcess(window)) return nullptr;
+  const LONG_PTR data = GetWindowLongPtrW(window, GWLP_USERDATA);
   if (GetWindowLongPtrW(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&ChainProc)) {
-    return reinterpret_cast<Chain*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return reinterpret_cast<Chain*>(data);
   }
-  return static_cast<Chain*>(GetPropW(window, kChainProperty));
+  // Without user data the window has no chain (a window being made, or one never given a handler).
+  return data != 0 ? static_cast<Chain*>(GetPropW(window, kChainProperty)) : nullptr;
 }
 
 // The chain leaves the window: its procedure back as it was when nobody came after us, else it stays a
