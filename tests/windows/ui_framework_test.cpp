@@ -566,6 +566,9 @@ TEST(PaintPath, PrintClientPaintsIntoTheGivenDcAndErasingDoesNothing) {
 
 // Fills its item in a colour picked by the drawing state.
 class StateButton : public COwnerDrawButton {
+ public:
+  using COwnerDrawButton::SetShape;
+
  protected:
   void DoPaint(HDC dc) override {
     Brush brush(CreateSolidBrush(DrawState() & ODS_SELECTED ? RGB(200, 0, 0) : RGB(0, 0, 200)));
@@ -601,7 +604,7 @@ TEST(PaintPath, OwnerDrawnButtonPaintsItsStateAtTheItemAndOnlyInsideItsShape) {
   }
 
   // Shaped to its left half: the right half of the item keeps what was there.
-  ASSERT_TRUE(SetWindowRgn(button, CreateRectRgn(0, 0, 5, 10), FALSE));
+  ASSERT_TRUE(button.SetShape(CreateRectRgn(0, 0, 5, 10)));
   Canvas canvas(20, 20);
   draw(0, canvas);
   EXPECT_EQ(canvas.Pixel(8, 8), RGB(0, 0, 200));

@@ -37,7 +37,7 @@ bool CIrrButton::Create(const std::wstring& caption, HRGN outline, HWND parent, 
   // The window owns the region it is given; we keep our own copy for hit tests and clipping.
   HRGN shape = CreateRectRgn(0, 0, 0, 0);
   CombineRgn(shape, region_.Get(), nullptr, RGN_COPY);
-  if (!SetWindowRgn(hwnd_, shape, TRUE)) DeleteObject(shape);
+  if (!SetShape(shape)) DeleteObject(shape);
   return true;
 }
 

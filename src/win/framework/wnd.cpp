@@ -220,8 +220,9 @@ bool COwnerDrawButton::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESUL
   if (!buffer.Ok()) return true;
   drawState_ = draw.itemState;
   DoPaint(buffer.Dc());
-  // A shaped button leaves what lies outside its shape as it was.
-  Region shape(CreateRectRgn(0, 0, 0, 0));
+  // A shaped button leaves what lies outside its shape as it was. (Only a button given a shape asks for it:
+  // under Wine each question is a round trip to its server, at every paint of every button.)
+  Region shape(shaped_ ? CreateRectRgn(0, 0, 0, 0) : nullptr);
   const bool shaped = shape && GetWindowRgn(hwnd_, shape.Get()) != ERROR;
   // The keyboard's focus, in every button's own look, while the window shows keyboard cues.
   if ((draw.itemState & ODS_FOCUS) && FocusCuesShown(hwnd_))
@@ -233,6 +234,12 @@ bool COwnerDrawButton::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESUL
   }
   buffer.Present(item.left, item.top);
   if (shaped) RestoreDC(draw.hDC, saved);
+  return true;
+}
+
+bool COwnerDrawButton::SetShape(HRGN shape) {
+  if (!hwnd_ || !SetWindowRgn(hwnd_, shape, TRUE)) return false;
+  shaped_ = true;
   return true;
 }
 

@@ -163,9 +163,12 @@ class COwnerDrawButton : public CButton {
   virtual void DoPaint(HDC dc) = 0;
   UINT DrawState() const { return drawState_; }
   bool OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  // Gives the window the shape (which it then owns, as SetWindowRgn); painting keeps to it from then on.
+  bool SetShape(HRGN shape);
 
  private:
   UINT drawState_ = 0;
+  bool shaped_ = false;
 };
 class CListBox : public CWnd {
  public:
