@@ -1,6 +1,5 @@
 #include "win/framework/subclass.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace tarn::win {
@@ -45,14 +44,27 @@ Chain* ChainOf(HWND window) {
   return data != 0 ? static_cast<Chain*>(GetPropW(window, kChainProperty)) : nullptr;
 }
 
+// The chain's record leaves the window and is freed.
+void Forget(HWND window, Chain* chain) {
+  SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+  RemovePropW(window, kChainProperty);
+  delete chain;
+}
+
 // The chain leaves the window: its procedure back as it was when nobody came after us, else it stays a
 // pass-through that the later procedure still calls.
 void Retire(HWND window, Chain* chain) {
   if (GetWindowLongPtrW(window, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&ChainProc)) return;
   SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(chain->original));
-  SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-  RemovePropW(window, kChainProperty);
-  delete chain;
+  Forget(window, chain);
+}
+
+// The live link of `handler` with `id`, or null.
+Link* LiveLink(Chain& chain, SubclassHandler handler, UINT_PTR id) {
+  for (Link& link : chain.links) {
+    if (!link.removed && link.handler == handler && link.id == id) return &link;
+  }
+  return nullptr;
 }
 
 void Tidy(HWND window, Chain* chain) {
@@ -81,9 +93,7 @@ LRESULT CALLBACK ChainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   if (message == WM_NCDESTROY) chain->destroyed = true;
   if (chain->depth == 0 && chain->destroyed) {
     // The window is gone: whatever procedure is in front, nothing calls this chain again.
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    RemovePropW(window, kChainProperty);
-    delete chain;
+    Forget(window, chain);
   } else {
     Tidy(window, chain);
   }
@@ -95,10 +105,7 @@ LRESULT CALLBACK ChainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 bool AddSubclass(HWND window, SubclassHandler handler, UINT_PTR id, DWORD_PTR data) {
   if (!window || !handler || !OfThisProcess(window)) return false;
   if (Chain* chain = ChainOf(window)) {
-    const auto same = std::find_if(chain->links.begin(), chain->links.end(), [&](const Link& link) {
-      return !link.removed && link.handler == handler && link.id == id;
-    });
-    if (same != chain->links.end()) {
+    if (Link* same = LiveLink(*chain, handler, id)) {
       same->data = data;
     } else {
       chain->links.push_back(Link{handler, id, data, false});
@@ -116,9 +123,7 @@ bool AddSubclass(HWND window, SubclassHandler handler, UINT_PTR id, DWORD_PTR da
   chain->original = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ChainProc)));
   if (!chain->original) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    RemovePropW(window, kChainProperty);
-    delete chain;
+    Forget(window, chain);
     return false;
   }
   return true;
@@ -134,14 +139,10 @@ void RemoveSubclass(HWND window, SubclassHandler handler, UINT_PTR id) {
 }
 
 bool FindSubclass(HWND window, SubclassHandler handler, UINT_PTR id, DWORD_PTR* data) {
-  const Chain* chain = ChainOf(window);
-  if (!chain) return false;
-  for (const Link& link : chain->links) {
-    if (link.removed || link.handler != handler || link.id != id) continue;
-    if (data) *data = link.data;
-    return true;
-  }
-  return false;
+  Chain* chain = ChainOf(window);
+  const Link* link = chain ? LiveLink(*chain, handler, id) : nullptr;
+  if (link && data) *data = link->data;
+  return link != nullptr;
 }
 
 LRESULT NextSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
